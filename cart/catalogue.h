@@ -1,0 +1,39 @@
+// The built-in game catalogue (generated from data/ by tools/gen_catalogue.py).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace harvell {
+
+struct GameRecord {
+    const char* name;     // English name with region
+    const char* name_jp;  // UTF-8; may be empty
+    std::uint32_t size;
+    std::uint32_t image_crc;
+    std::uint32_t game_id;
+};
+
+struct ImageRecord {
+    std::uint32_t image_crc;
+    std::uint32_t head_crc;  // CRC-32 of the first 1024 bytes: the lookup key
+    std::uint32_t size;
+    const char* name;
+};
+
+// A known good dump, keyed by the CRC-32 of the whole image.
+struct KnownDump {
+    std::uint32_t image_crc;
+    std::uint32_t size;
+    const char* name;
+};
+
+extern const GameRecord catalogue_by_id[];
+extern const std::size_t catalogue_by_id_count;
+extern const ImageRecord catalogue_by_crc[];
+extern const std::size_t catalogue_by_crc_count;
+
+// The known good dump with this whole-image CRC-32, or null.
+const KnownDump* find_known_dump(std::uint32_t image_crc);
+
+}  // namespace harvell

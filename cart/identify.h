@@ -1,0 +1,28 @@
+// Recognising a cartridge from its first 1024 bytes and naming it from the catalogue.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace harvell {
+
+constexpr int cart_head_size = 1024;
+
+struct CartInfo {
+    int found = 0;        // 1 when a catalogue row matched
+    int game_id = 0;
+    int size = 0;         // image size from the matched row; 1 when none matched
+    int system_code = 0;  // 0x10: colour
+    QString header_title;
+    QString title;
+    QString description;
+};
+
+// False (and `info` untouched) when the head carries no licence text.
+bool identify_cart(const std::uint8_t* head, CartInfo& info);
+
+// Image size the catalogue gives for a CRC-32 of the first 1024 bytes; 0 when unknown.
+int size_by_crc(std::uint32_t head_crc);
+
+}  // namespace harvell

@@ -1,0 +1,11 @@
+# Project-wide compiler flags: warnings everywhere, optionally fatal, optionally sanitized.
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  add_compile_options(-Wall -Wextra -Wpedantic -Wshadow)
+  if(HARVELL_WERROR)
+    add_compile_options(-Werror)
+  endif()
+  if(HARVELL_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
+    add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+  endif()
+endif()

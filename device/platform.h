@@ -1,0 +1,61 @@
+// The operating-system services the device layer is written against.
+// One implementation per OS (platform_linux.cpp, platform_win.cpp), picked by CMake;
+// tests substitute their own to play drives and files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace harvell {
+
+enum class DriveType { Removable, Fixed, Remote, Optical, Unknown };
+
+struct Drive {
+    std::string root;   // prefix of the device file paths: "E:" on Windows, the mount point on Linux
+    DriveType type = DriveType::Unknown;
+    std::string label;  // volume label, empty when unknown
+};
+
+// A file opened for unbuffered reading; closed when destroyed.
+class RawReader {
+public:
+    virtual ~RawReader() = default;
+    // Reads the next 1024-byte piece into `piece` (1024 bytes, any alignment).
+    // Returns the bytes read: fewer than 1024 at the end of the file, 0 on failure.
+    virtual std::size_t read_piece(std::uint8_t* piece) = 0;
+};
+
+class Platform {
+public:
+    static constexpr std::size_t piece_size = 1024;
+
+    virtual ~Platform() = default;
+
+    // The drives present, in a stable order; the order decides which reader wins.
+    virtual std::vector<Drive> drives() = 0;
+
+    // Opens `path` for reads that bypass every cache, positioned at `offset`
+    // (a multiple of 1024). Null when the file cannot be opened.
+    virtual std::unique_ptr<RawReader> open_unbuffered(const std::string& path,
+                                                       std::uint32_t offset) = 0;
+
+    // Creates or truncates `path`, writes `length` bytes in one write and makes sure they
+    // have reached the device before returning. Returns the bytes written, 0 when the file
+    // cannot be created.
+    virtual std::size_t write_whole_file(const std::string& path, const std::uint8_t* data,
+                                         std::size_t length) = 0;
+
+    // Path of the file `name` in the root directory `root`.
+    virtual std::string join(const std::string& root, const std::string& name) const = 0;
+
+    virtual void sleep_ms(unsigned milliseconds) = 0;
+    virtual std::uint64_t now_ms() = 0;  // monotonic
+};
+
+// The real services of the OS this was built for.
+Platform& system_platform();
+
+}  // namespace harvell
