@@ -1,0 +1,11 @@
+#include "dump_thread.h"
+
+namespace harvell {
+
+void DumpThread::run()
+{
+    cancel_flag = 0;
+    emit error(0);  // the job itself is not built yet
+}
+
+}  // namespace harvell
