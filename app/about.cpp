@@ -31,7 +31,7 @@ About::About(QWidget* parent)
     group_layout->addWidget(copyright_label);
 
     site_label = new QLabel(
-        tr("Web site: <a href=https://harvell.example.org/>harvell.example.org</a>"), group_box);
+        tr("Web site: <a href=https://harvell.example.org>harvell.example.org</a>"), group_box);
     site_label->setOpenExternalLinks(true);
     group_layout->addWidget(site_label);
 

@@ -7,6 +7,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
 #include <QTimer>
 #include <QtTest>
 
@@ -22,6 +25,21 @@ QStringList texts(const About& about)
             about.close_button->text()};
 }
 
+// The links of a rich-text label as "shown text -> target".
+QStringList links(const QLabel& label)
+{
+    QTextDocument document;
+    document.setHtml(label.text());
+    QStringList found;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isAnchor())
+                found << it.fragment().text() + " -> " + it.fragment().charFormat().anchorHref();
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 class TestAbout : public QObject {
@@ -35,13 +53,15 @@ private slots:
                  (QStringList{
                      "About", "Varnok Driver Series", "Harvell",
                      "Copyright (C) 2026 The Harvell developers",
-                     "Web site: <a href=https://harvell.example.org/>harvell.example.org</a>",
+                     "Web site: <a href=https://harvell.example.org>harvell.example.org</a>",
                      "This program and device, called set, enables to:\n"
                      "- make game backups from owned cartridges and play them on PC,\n"
                      "- test written by yourself games directly on console \n"
                      "  (rewritable cartridge required).\n",
                      "Close"}));
         QVERIFY(about.site_label->openExternalLinks());
+        QCOMPARE(links(*about.site_label),
+                 QStringList{"harvell.example.org -> https://harvell.example.org"});
         QCOMPARE(about.group_box->width(), 400);
         QVERIFY(about.width() > 400);
     }
