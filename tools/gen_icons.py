@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the Harvell icon (a cartridge) and writes harvell.ico and the PNGs next to this file.
+"""Draws the Harvell icon (a cartridge) and writes app/icons/harvell.ico and the PNGs.
 
 The .ico holds the three images the Windows executable carries: 16x16 at 1 bit per pixel,
 32x32 at 32 bits per pixel and 16x16 at 32 bits per pixel. Standard library only; rerun after
@@ -107,7 +107,7 @@ def png(pixels):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
+    here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app", "icons")
     small = draw(16)
     with open(os.path.join(here, "harvell.ico"), "wb") as f:
         f.write(ico([
