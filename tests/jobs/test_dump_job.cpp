@@ -85,8 +85,10 @@ JobRecord DumpJobTest::dump(const QStringList& options, const QString& target,
                             const std::function<void(JobThread&, int, int)>& hook)
 {
     EmulatedReader reader(options);
-    if (!reader.mounted())
+    if (!reader.mounted()) {
+        qWarning("%s", qPrintable(reader.error()));
         return {};
+    }
     Session::program().set_device_dir(reader.root().toStdString());
     DumpThread job;
     JobRecord record = run_job(job, target, hook);

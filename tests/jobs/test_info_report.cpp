@@ -141,7 +141,7 @@ void InfoReportTest::report()
     QFETCH(QStringList, expected);
 
     EmulatedReader reader(options + QStringList{"--firmware", firmware});
-    QVERIFY(reader.mounted());
+    QVERIFY2(reader.mounted(), qPrintable(reader.error()));
     Session session;
     session.set_device_dir(reader.root().toStdString());
     RecordingSink sink;

@@ -6,13 +6,13 @@
 
 #include <memory>
 
-class EmulatorMount;
-
 namespace harvell::test {
+
+class EmulatorMount;
 
 class EmulatedReader {
 public:
-    // Mounts the emulator with `options` (ngp-reader-emu's own), logging to a file of its own.
+    // Mounts the emulator with `options` (ngp-reader-emu's own).
     explicit EmulatedReader(const QStringList& options);
     ~EmulatedReader();
     EmulatedReader(const EmulatedReader&) = delete;
@@ -24,10 +24,11 @@ public:
     QStringList log() const;
     // Unmounts; the daemon's exit code.
     int stop();
+    // What went wrong when it did not mount, with the daemon's output.
+    QString error() const;
 
 private:
     std::unique_ptr<EmulatorMount> mount_;
-    QString log_path_;
 };
 
 // Whether FUSE can be used here; tests exit with 77 (skipped) when it cannot.
