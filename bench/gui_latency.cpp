@@ -1,0 +1,141 @@
+// How late the window's thread gets while a job reports to it: a timer in the GUI thread fires
+// every few milliseconds and the largest gap beyond its interval is the figure. Also reports the
+// GUI thread's CPU time per progress signal and the process's peak resident memory.
+//
+//   harvell-bench-gui flood COUNT      a worker that emits COUNT progress signals at full speed
+//                                      without touching a device
+//   harvell-bench-gui dump DIR FILE    a real Dump job from the reader mounted at DIR into FILE
+//
+// Prints one line of key=value figures. Run it with QT_QPA_PLATFORM=offscreen where there is
+// no display.
+#include "dump_thread.h"
+#include "gui.h"
+#include "session.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+constexpr int probe_interval_ms = 5;
+constexpr int settle_ms = 500;  // the window's first paint is not part of the figure
+
+class FloodJob : public harvell::DumpThread {
+public:
+    explicit FloodJob(int count) : count_(count) {}
+
+protected:
+    void run() override
+    {
+        for (int i = 0; i < count_; ++i)
+            emit set_progress(i, count_);
+        emit error(1);
+    }
+
+private:
+    int count_;
+};
+
+long peak_rss_kib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+double thread_cpu_us()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: harvell-bench-gui flood COUNT | dump DIR FILE\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty())
+        return usage();
+
+    harvell::DumpThread* worker = nullptr;
+    QString target;
+    if (args[0] == QLatin1String("flood") && args.size() == 2) {
+        worker = new FloodJob(args[1].toInt());
+        target = QStringLiteral("flood");
+    } else if (args[0] == QLatin1String("dump") && args.size() == 3) {
+        harvell::Session::program().set_device_dir(args[1].toStdString());
+        worker = new harvell::DumpThread;
+        target = args[2];
+    } else {
+        return usage();
+    }
+
+    harvell::Gui gui(nullptr, worker);
+    gui.ask_dump_file = [target] { return target; };
+    gui.show();
+
+    bool measuring = false;
+    QElapsedTimer since_tick;
+    qint64 worst_delay_ms = 0;
+    long ticks = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(probe_interval_ms);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 gap = since_tick.restart();
+        if (measuring) {
+            worst_delay_ms = std::max(worst_delay_ms, gap - probe_interval_ms);
+            ++ticks;
+        }
+    });
+
+    int progress_signals = 0;
+    QObject::connect(worker, &harvell::JobThread::set_progress, &gui, [&] { ++progress_signals; });
+
+    int result = -1;
+    QElapsedTimer wall;
+    double cpu_at_start = 0;
+    double gui_cpu_us = 0;
+    // Queued behind every signal the job sent before it, so the window has shown them all.
+    QObject::connect(worker, &harvell::JobThread::error, &app, [&](int err) {
+        gui_cpu_us = thread_cpu_us() - cpu_at_start;
+        result = err;
+        app.quit();
+    });
+    since_tick.start();
+    probe.start();
+    QTimer::singleShot(settle_ms, &gui, [&] {
+        measuring = true;
+        wall.start();
+        cpu_at_start = thread_cpu_us();
+        gui.dump();
+    });
+
+    app.exec();
+    gui.finish_jobs();
+    std::printf("result=%d max_delay_ms=%lld ticks=%ld wall_ms=%lld progress_signals=%d "
+                "gui_cpu_us_per_signal=%.1f peak_rss_kib=%ld\n",
+                result, static_cast<long long>(worst_delay_ms), ticks,
+                static_cast<long long>(wall.elapsed()), progress_signals,
+                progress_signals > 0 ? gui_cpu_us / progress_signals : 0.0, peak_rss_kib());
+    return result == 1 ? 0 : 1;
+}
