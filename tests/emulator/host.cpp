@@ -1,8 +1,10 @@
 #include "host.h"
 
 #include <fcntl.h>
+#include <gcrypt.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -85,6 +87,22 @@ std::vector<Step> sector_erase_steps(std::uint32_t base, std::uint32_t sector) {
 Bytes operator+(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+void encipher_header(const std::uint8_t* key, std::uint8_t* data) {
+    gcry_check_version(nullptr);
+    gcry_cipher_hd_t cipher = nullptr;
+    gcry_cipher_open(&cipher, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_ECB, 0);
+    gcry_cipher_ctl(cipher, GCRYCTL_SET_ALLOW_WEAK_KEY, nullptr, 1);
+    gcry_cipher_setkey(cipher, key, 8);
+    for (std::uint8_t* block = data; block < data + 256; block += 8) {
+        std::reverse(block, block + 4);
+        std::reverse(block + 4, block + 8);
+        gcry_cipher_encrypt(cipher, block, 8, nullptr, 0);
+        std::reverse(block, block + 4);
+        std::reverse(block + 4, block + 8);
+    }
+    gcry_cipher_close(cipher);
 }
 
 namespace {

@@ -180,6 +180,14 @@ void daemon_exits_cleanly() {
     }
 }
 
+void missing_mountpoint_fails() {
+    EmulatorMount emu;
+    CHECK_EQ(rmdir(emu.root().c_str()), 0);
+    CHECK(!emu.start({}));
+    CHECK(emu.error().find("exited with status 1") != std::string::npos) ||
+        (std::cerr << "  " << emu.error() << "\n", false);
+}
+
 }  // namespace
 
 int main() {
@@ -195,5 +203,6 @@ int main() {
              command_file_takes_effect_before_next_open);
     run_case("an empty command file counts once", empty_command_file_counts_once);
     run_case("daemon exits cleanly", daemon_exits_cleanly);
+    run_case("a missing mount point fails", missing_mountpoint_fails);
     return finish();
 }
