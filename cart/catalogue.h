@@ -1,4 +1,5 @@
-// The built-in game catalogue (generated from data/ by tools/gen_catalogue.py).
+// The built-in game catalogue (catalogue_data.cpp, generated from data/ by tools/gen_catalogue.py).
+// Tables are scanned from the first row; where two rows share a key the earlier one wins.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +33,9 @@ extern const GameRecord catalogue_by_id[];
 extern const std::size_t catalogue_by_id_count;
 extern const ImageRecord catalogue_by_crc[];
 extern const std::size_t catalogue_by_crc_count;
+// Every catalogue image whose whole-image CRC-32 is known, bad dumps left out.
+extern const KnownDump known_dumps[];
+extern const std::size_t known_dumps_count;
 
 // The known good dump with this whole-image CRC-32, or null.
 const KnownDump* find_known_dump(std::uint32_t image_crc);

@@ -35,6 +35,8 @@ public:
     virtual ~Platform() = default;
 
     // The drives present, in a stable order; the order decides which reader wins.
+    // Directories named in the environment variable HARVELL_DRIVES (separated by ':', on
+    // Windows by ';') come first, as removable drives labelled with the directory's own name.
     virtual std::vector<Drive> drives() = 0;
 
     // Opens `path` for reads that bypass every cache, positioned at `offset`
@@ -43,10 +45,10 @@ public:
                                                        std::uint32_t offset) = 0;
 
     // Creates or truncates `path`, writes `length` bytes in one write and makes sure they
-    // have reached the device before returning. Returns the bytes written, 0 when the file
-    // cannot be created.
-    virtual std::size_t write_whole_file(const std::string& path, const std::uint8_t* data,
-                                         std::size_t length) = 0;
+    // have reached the device before returning. True when all of them did; false when the
+    // file cannot be created, written or flushed.
+    virtual bool write_whole_file(const std::string& path, const std::uint8_t* data,
+                                  std::size_t length) = 0;
 
     // Path of the file `name` in the root directory `root`.
     virtual std::string join(const std::string& root, const std::string& name) const = 0;
@@ -57,5 +59,11 @@ public:
 
 // The real services of the OS this was built for.
 Platform& system_platform();
+
+// The drives named in a HARVELL_DRIVES value: each non-empty entry between `list_separator`s,
+// in order, as a removable drive whose label is the entry's last path component (components
+// split at any of `path_separators`). A null value names none.
+std::vector<Drive> drives_from_list(const char* value, char list_separator,
+                                    const char* path_separators);
 
 }  // namespace harvell

@@ -8,14 +8,21 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 
 namespace harvell {
 
 constexpr std::size_t command_block_size = 512;
+constexpr std::size_t max_sequence_writes = 10;
 constexpr std::uint32_t firmware_offset = 0x8000;
+constexpr std::size_t firmware_record_size = 1024;
+constexpr std::size_t firmware_text_size = 16;
+constexpr std::size_t key_reply_size = 2048;
 
+// CRC-16/XMODEM (polynomial 0x1021, initial 0, no reflection, no final XOR).
+std::uint16_t crc16_xmodem(const std::uint8_t* data, std::size_t length);
 // CRC-16/XMODEM of the block's bytes 0..509.
 std::uint16_t block_crc16(const std::uint8_t* block);
 
@@ -27,45 +34,62 @@ public:
 
     // Discovery: the first removable drive whose label and firmware string start with
     // `prefix` (first three characters) or "GEN". Prints "FW:..." for every drive whose
-    // label passes. On success sets the device root and the device name.
+    // label passes. On success sets the device root and the device name; on failure the
+    // device root is cleared (nothing is sent until a reader is found again) and the device
+    // name stays as it was. A firmware read that fails or comes back short fails the drive.
     bool find_device(const char* prefix);
     // Takes `root` as the reader's drive without scanning or testing a label; the firmware
     // test still applies. For a user who names the drive.
     bool use_device_at(const std::string& root, const char* prefix);
+    // Where the "FW:" lines go; standard output unless a test says otherwise.
+    void set_discovery_output(std::FILE* out) { discovery_output_ = out; }
 
     const std::string& device_root() const { return root_; }
     const std::string& device_name() const { return name_; }
 
+    // Paths of the device files; empty while no reader has been found.
     std::string command_file() const;
     std::string status_file() const;
     std::string cartridge_file() const;
 
     // Stamps mark and CRC into each block of `buffer` and writes it as one command file.
-    // `length` is a multiple of 512. Returns false when the file could not be written.
+    // `length` is a multiple of 512. False when the file could not be written (or no
+    // reader has been found).
     bool send_command_blocks(std::uint8_t* buffer, std::size_t length);
     // Reads `count` bytes at `offset` in 1024-byte pieces, stopping at the first short
-    // piece. `buffer` must hold `count` rounded up to a multiple of 1024. Returns the total.
+    // piece. `buffer` must hold `count` rounded up to a multiple of 1024. Returns the total;
+    // 0 and the buffer untouched when the file cannot be opened.
     std::size_t read_device_file(const std::string& path, std::uint8_t* buffer,
                                  std::size_t count, std::uint32_t offset);
     std::size_t read_cartridge(std::uint8_t* buffer, std::size_t count, std::uint32_t offset);
+    // Creates or truncates `path` and writes `length` bytes, flushed to the device.
+    // Returns `length`, or 0 when the file could not be created or written.
     std::size_t write_whole_file(const std::string& path, const std::uint8_t* data,
                                  std::size_t length);
 
-    void cmd_prepare();
-    void cmd_write_byte(std::uint32_t address, std::uint8_t value);
-    // At most 10 writes in one command file.
-    void cmd_write_sequence(const std::uint32_t* addresses, const std::uint8_t* values,
+    // Each command returns whether its command file was written.
+    bool cmd_prepare();
+    bool cmd_write_byte(std::uint32_t address, std::uint8_t value);
+    // At most 10 writes in one command file; more (or a negative count) sends nothing.
+    bool cmd_write_sequence(const std::uint32_t* addresses, const std::uint8_t* values,
                             int count);
-    // The cartridge byte at `address`, or nothing when the status file could not be read.
+    // The cartridge byte at `address`; nothing when the command could not be sent or the
+    // status file could not be read, so a stale reply never passes for a fresh one.
     std::optional<std::uint8_t> cmd_read_byte(std::uint32_t address);
-    // Reads the 2048-byte key reply into `buffer`; bytes 0..7 are the key.
+    // Reads the 2048-byte key reply into `buffer` (at least 2048 bytes); bytes 0..7 are the
+    // key. Returns the bytes read; 0 (buffer untouched) when the request could not be sent.
     std::size_t cmd_key_request(std::uint8_t* buffer);
 
 private:
+    bool send_single(std::uint8_t* block);
+    bool firmware_test(const std::string& root, const char* prefix);
+    std::string device_file(const char* name) const;
+
     Platform& platform_;
+    std::FILE* discovery_output_ = stdout;
     std::string root_;
     std::string name_;
-    std::array<std::uint8_t, 1024> firmware_record_{};
+    std::array<std::uint8_t, firmware_record_size> firmware_record_{};
 };
 
 }  // namespace harvell

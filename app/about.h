@@ -1,0 +1,28 @@
+// The About dialog: product name, copyright, web site and what the tool is for.
+#pragma once
+
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace harvell {
+
+class About : public QDialog {
+    Q_OBJECT
+public:
+    explicit About(QWidget* parent);
+
+    QPushButton* close_button;
+    QVBoxLayout* main_layout;
+    QGroupBox* group_box;
+    QLabel* name_label;
+    QLabel* copyright_label;
+    QLabel* description_label;
+    QLabel* site_label;
+    QVBoxLayout* group_layout;
+};
+
+}  // namespace harvell

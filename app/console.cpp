@@ -1,0 +1,34 @@
+#include "console.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+
+namespace harvell {
+
+Console::Console(QWidget* parent)
+    : QTextEdit(parent)
+{
+    setMinimumWidth(400);
+    setReadOnly(true);
+
+    QPalette console_palette = QApplication::palette();
+    console_palette.setBrush(QPalette::Base, QBrush(QColor(112, 146, 190, 255)));
+    setPalette(console_palette);
+
+    setFont(QFont(QStringLiteral("Courier"), 9));
+}
+
+void Console::print_separator()
+{
+    append(QStringLiteral("<hr><br>"));
+}
+
+void Console::print_text(QString text)
+{
+    append(text);
+}
+
+}  // namespace harvell

@@ -1,0 +1,87 @@
+#include "identify.h"
+
+#include "catalogue.h"
+#include "crc32.h"
+
+#include <cstring>
+
+namespace harvell {
+namespace {
+
+constexpr int licence_prefix_length = 8;
+constexpr int game_id_offset = 0x20;
+constexpr int system_code_offset = 0x23;
+constexpr int title_offset = 0x24;
+constexpr int title_length = 12;
+
+// The console's two licence texts; only their first 8 bytes are tested.
+bool has_licence_prefix(const std::uint8_t* head)
+{
+    return std::memcmp(head, " LICENSE", licence_prefix_length) == 0
+        || std::memcmp(head, "COPYRIGH", licence_prefix_length) == 0;
+}
+
+const GameRecord* find_by_id(int game_id)
+{
+    for (std::size_t i = 0; i < catalogue_by_id_count; ++i) {
+        if (catalogue_by_id[i].game_id == std::uint32_t(game_id))
+            return &catalogue_by_id[i];
+    }
+    return nullptr;
+}
+
+const ImageRecord* find_by_head_crc(std::uint32_t head_crc)
+{
+    for (std::size_t i = 0; i < catalogue_by_crc_count; ++i) {
+        if (catalogue_by_crc[i].head_crc == head_crc)
+            return &catalogue_by_crc[i];
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool identify_cart(const std::uint8_t* head, CartInfo& info)
+{
+    if (!has_licence_prefix(head))
+        return false;
+
+    info.game_id = head[game_id_offset] + 256 * head[game_id_offset + 1];
+    info.system_code = head[system_code_offset];
+
+    // One byte more than the field, so a title that fills all 12 bytes is terminated too.
+    char title[title_length + 1] = {};
+    std::memcpy(title, head + title_offset, title_length);
+    info.header_title = QString::fromUtf8(title);
+
+    // The id table is asked first: a game it knows is named from it even if its CRC is known too.
+    if (const GameRecord* game = find_by_id(info.game_id)) {
+        info.found = 1;
+        info.description = QString::fromUtf8(game->name);
+        // Western-only releases have no Japanese name; show the English one rather than nothing.
+        info.title = game->name_jp[0] != '\0' ? QString::fromUtf8(game->name_jp) : info.description;
+        info.size = int(game->size);
+        return true;
+    }
+
+    if (const ImageRecord* image = find_by_head_crc(crc32(cart_head_size, head))) {
+        info.found = 1;
+        info.title = QString::fromUtf8(image->name);
+        info.description = info.title;
+        info.size = int(image->size);
+        return true;
+    }
+
+    info.title = info.header_title;
+    info.description = info.header_title;
+    info.size = 1;
+    return true;
+}
+
+int size_by_crc(std::uint32_t head_crc)
+{
+    const ImageRecord* image = find_by_head_crc(head_crc);
+    return image ? int(image->size) : 0;
+}
+
+}  // namespace harvell

@@ -1,0 +1,7 @@
+#include "check_flag.h"
+
+namespace harvell {
+
+int check_flag = 0;
+
+}  // namespace harvell

@@ -1,0 +1,163 @@
+// Platforms for tests: FakePlatform plays drives and files in memory and records what the
+// device layer does with them; CountingPlatform passes through to a real one and counts.
+#pragma once
+
+#include "platform.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace harvell::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class FakePlatform : public Platform {
+public:
+    std::vector<Drive> drive_list;
+    std::map<std::string, Bytes> files;
+    std::vector<std::string> read_files;            // path of every open_unbuffered
+    std::vector<std::pair<std::string, Bytes>> writes;  // every write_whole_file that succeeded
+    bool refuse_writes = false;
+    unsigned sleeps = 0;
+    std::uint64_t clock_ms = 0;  // advanced only by sleep_ms
+    // Called after every write of a command file, to play the reader's answer.
+    std::function<void(FakePlatform&, const Bytes&)> on_command;
+
+    std::vector<Drive> drives() override { return drive_list; }
+
+    std::unique_ptr<RawReader> open_unbuffered(const std::string& path,
+                                               std::uint32_t offset) override
+    {
+        read_files.push_back(path);
+        const auto file = files.find(path);
+        if (file == files.end())
+            return nullptr;
+        return std::make_unique<Reader>(file->second, offset);
+    }
+
+    bool write_whole_file(const std::string& path, const std::uint8_t* data,
+                          std::size_t length) override
+    {
+        if (refuse_writes)
+            return false;
+        Bytes bytes(data, data + length);
+        files[path] = bytes;
+        writes.emplace_back(path, bytes);
+        if (on_command && path.size() >= 7 && path.compare(path.size() - 7, 7, "CMD.CMD") == 0)
+            on_command(*this, bytes);
+        return true;
+    }
+
+    std::string join(const std::string& root, const std::string& name) const override
+    {
+        return root + "/" + name;
+    }
+
+    void sleep_ms(unsigned milliseconds) override
+    {
+        ++sleeps;
+        clock_ms += milliseconds;
+    }
+    std::uint64_t now_ms() override { return clock_ms; }
+
+    // Command files written, in order.
+    std::vector<Bytes> command_files() const
+    {
+        std::vector<Bytes> out;
+        for (const auto& write : writes)
+            if (write.first.size() >= 7 &&
+                write.first.compare(write.first.size() - 7, 7, "CMD.CMD") == 0)
+                out.push_back(write.second);
+        return out;
+    }
+
+private:
+    class Reader : public RawReader {
+    public:
+        Reader(Bytes content, std::uint32_t offset) : content_(std::move(content)), at_(offset) {}
+        std::size_t read_piece(std::uint8_t* piece) override
+        {
+            if (at_ >= content_.size())
+                return 0;
+            const std::size_t got = std::min(piece_size, content_.size() - at_);
+            std::memcpy(piece, content_.data() + at_, got);
+            at_ += got;
+            return got;
+        }
+
+    private:
+        Bytes content_;
+        std::size_t at_;
+    };
+};
+
+class CountingPlatform : public Platform {
+public:
+    explicit CountingPlatform(Platform& inner) : inner_(inner) {}
+
+    unsigned opens = 0;
+    unsigned pieces = 0;
+    unsigned sleeps = 0;
+
+    std::vector<Drive> drives() override { return inner_.drives(); }
+    std::unique_ptr<RawReader> open_unbuffered(const std::string& path,
+                                               std::uint32_t offset) override
+    {
+        ++opens;
+        std::unique_ptr<RawReader> reader = inner_.open_unbuffered(path, offset);
+        if (!reader)
+            return nullptr;
+        return std::make_unique<Reader>(std::move(reader), pieces);
+    }
+    bool write_whole_file(const std::string& path, const std::uint8_t* data,
+                          std::size_t length) override
+    {
+        return inner_.write_whole_file(path, data, length);
+    }
+    std::string join(const std::string& root, const std::string& name) const override
+    {
+        return inner_.join(root, name);
+    }
+    void sleep_ms(unsigned milliseconds) override
+    {
+        ++sleeps;
+        inner_.sleep_ms(milliseconds);
+    }
+    std::uint64_t now_ms() override { return inner_.now_ms(); }
+
+private:
+    class Reader : public RawReader {
+    public:
+        Reader(std::unique_ptr<RawReader> inner, unsigned& pieces)
+            : inner_(std::move(inner)), pieces_(pieces)
+        {
+        }
+        std::size_t read_piece(std::uint8_t* piece) override
+        {
+            ++pieces_;
+            return inner_->read_piece(piece);
+        }
+
+    private:
+        std::unique_ptr<RawReader> inner_;
+        unsigned& pieces_;
+    };
+
+    Platform& inner_;
+};
+
+// A status file whose firmware string at 0x8000 is `firmware`, `length` bytes long.
+inline Bytes status_file_with_firmware(const std::string& firmware,
+                                       std::size_t length = 0x8000 + 1024)
+{
+    Bytes bytes(length, 0);
+    for (std::size_t i = 0; i < firmware.size() && 0x8000 + i < length; ++i)
+        bytes[0x8000 + i] = static_cast<std::uint8_t>(firmware[i]);
+    return bytes;
+}
+
+}  // namespace harvell::test
