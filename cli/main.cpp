@@ -2,6 +2,7 @@
 #include "arguments.h"
 #include "output.h"
 #include "session.h"
+#include "terminal.h"
 #include "verbs.h"
 
 #include <QCoreApplication>
@@ -55,7 +56,11 @@ int main(int argc, char* argv[])
         return exit_success;
     }
 
+    harvell::Session& session = harvell::Session::program();
+    // Standard output carries the jobs' lines only; discovery's "FW:" lines go nowhere.
+    if (std::FILE* nowhere = null_stream())
+        session.link().set_discovery_output(nowhere);
     if (!call.device_dir.isEmpty())
-        harvell::Session::program().set_device_dir(call.device_dir.toLocal8Bit().toStdString());
+        session.set_device_dir(call.device_dir.toLocal8Bit().toStdString());
     return run_verb(call);
 }

@@ -1,5 +1,7 @@
 #include "progress_bar.h"
 
+#include "terminal.h"
+
 #include <algorithm>
 
 namespace harvell::cli {

@@ -39,6 +39,5 @@ private:
     QElapsedTimer draw_clock_;
 };
 
-bool is_terminal(std::FILE* stream);
 
 }  // namespace harvell::cli

@@ -1,4 +1,4 @@
-#include "progress_bar.h"
+#include "terminal.h"
 
 #include <unistd.h>
 
@@ -7,6 +7,12 @@ namespace harvell::cli {
 bool is_terminal(std::FILE* stream)
 {
     return isatty(fileno(stream)) == 1;
+}
+
+std::FILE* null_stream()
+{
+    static std::FILE* const stream = std::fopen("/dev/null", "w");
+    return stream;
 }
 
 }  // namespace harvell::cli

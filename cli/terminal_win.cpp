@@ -1,4 +1,4 @@
-#include "progress_bar.h"
+#include "terminal.h"
 
 #include <io.h>
 
@@ -7,6 +7,12 @@ namespace harvell::cli {
 bool is_terminal(std::FILE* stream)
 {
     return _isatty(_fileno(stream)) != 0;
+}
+
+std::FILE* null_stream()
+{
+    static std::FILE* const stream = std::fopen("NUL", "w");
+    return stream;
 }
 
 }  // namespace harvell::cli

@@ -6,8 +6,6 @@ namespace harvell {
 
 namespace {
 
-constexpr int sequence_length = 3;
-
 bool known_maker(std::uint8_t maker)
 {
     return maker == 0x98 || maker == 0xEC || maker == 0xB0;
@@ -25,25 +23,25 @@ std::uint32_t probe_chip(ReaderLink& link, std::uint32_t chip_base, std::uint8_t
 
 void send_reset_by_single_writes(ReaderLink& link, std::uint32_t chip_base)
 {
-    std::uint32_t addresses[sequence_length];
-    std::uint8_t values[sequence_length];
+    std::uint32_t addresses[reset_sequence_length];
+    std::uint8_t values[reset_sequence_length];
     reset_sequence(chip_base, addresses, values);
-    for (int i = 0; i < sequence_length; ++i)
+    for (int i = 0; i < reset_sequence_length; ++i)
         link.cmd_write_byte(addresses[i], values[i]);
 }
 
 std::size_t read_flash_id(ReaderLink& link, std::uint32_t chip_base, std::uint8_t* buffer,
                           IdModeEntry entry)
 {
-    std::uint32_t addresses[2 * sequence_length];
-    std::uint8_t values[2 * sequence_length];
+    std::uint32_t addresses[reset_sequence_length + id_mode_sequence_length];
+    std::uint8_t values[reset_sequence_length + id_mode_sequence_length];
     int count = 0;
     if (entry == IdModeEntry::reset_then_id_mode) {
         reset_sequence(chip_base, addresses, values);
-        count = sequence_length;
+        count = reset_sequence_length;
     }
     id_mode_sequence(chip_base, addresses + count, values + count);
-    count += sequence_length;
+    count += id_mode_sequence_length;
     link.cmd_write_sequence(addresses, values, count);
 
     const std::size_t got = link.read_cartridge(buffer, flash_id_read_size, chip_base);
