@@ -19,6 +19,9 @@ constexpr std::uint8_t sector_erase_confirm = 0x30;
 
 constexpr std::size_t staging_size = staging_blocks * command_block_size;
 constexpr unsigned ready_poll_pause_ms = 1;
+// Polls in a row in which the reader took no command or gave no reply. A reader that has gone
+// will not report ready later, so the wait ends here instead of at the time bound.
+constexpr int max_unanswered_polls = 3;
 
 // The two unlock cycles followed by `command` at 0x5555.
 void command_cycles(std::uint32_t chip_base, std::uint8_t command, std::uint32_t* addresses,
@@ -101,12 +104,14 @@ bool FlashOps::wait_flash_ready(std::uint32_t chip_base)
 {
     Platform& platform = link_.platform();
     const std::uint64_t start = platform.now_ms();
+    int unanswered = 0;
     for (;;) {
         const std::optional<std::uint8_t> a = link_.cmd_read_byte(chip_base);
         const std::optional<std::uint8_t> b = link_.cmd_read_byte(chip_base);
         if (a && b && *a == *b)
             return true;
-        if (platform.now_ms() - start >= ready_timeout_ms_)
+        unanswered = a && b ? 0 : unanswered + 1;
+        if (unanswered >= max_unanswered_polls || platform.now_ms() - start >= ready_timeout_ms_)
             return false;
         platform.sleep_ms(ready_poll_pause_ms);
     }

@@ -43,13 +43,14 @@ public:
     void build_sector_map();
     const std::array<std::uint32_t, 2 * sectors_per_chip>& sector_map() const { return map_; }
 
-    // Each returns false when a chip did not become ready within the bound, when the erase
-    // command could not be written (no wait then), or when the index is out of range
-    // (nothing is sent).
+    // Each returns false when a chip did not become ready within the bound, when the reader
+    // stopped answering, when the erase command could not be written (no wait then), or when
+    // the index is out of range (nothing is sent).
     bool erase_sector(int index);   // 0..69
     bool erase_sector_pair(int k);  // 0..34
-    // Toggle test at the chip base: true once two successive reads agree. An unreadable
-    // status file counts as not ready. Sleeps 1 ms between passes; false at the bound.
+    // Toggle test at the chip base: true once two successive reads agree. Sleeps 1 ms between
+    // passes; false at the bound, or at once after three passes in a row in which the reader
+    // took no command or gave no reply (it has gone and will not report ready).
     bool wait_flash_ready(std::uint32_t chip_base);
 
     // Sends `length` bytes as write-data blocks in one command file (an empty one for 0).

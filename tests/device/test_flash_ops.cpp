@@ -172,13 +172,14 @@ void a_never_ready_chip_ends_at_the_bound()
         CHECK(!(file == poll(0x200000)));
 }
 
-void an_unreadable_status_file_is_not_ready()
+// A reader that has gone gives no reply: the wait ends after a few passes, long before the bound.
+void an_unreadable_status_file_ends_the_wait_early()
 {
     Reader reader;
     reader.platform.files.erase(status_path);
-    reader.flash.set_ready_timeout_ms(10);
+    reader.flash.set_ready_timeout_ms(60000);
     CHECK(!reader.flash.wait_flash_ready(0));
-    CHECK(reader.platform.sleeps >= 10u);
+    CHECK_EQ(reader.platform.sleeps, 2u);
 }
 
 void an_erase_that_cannot_be_sent_does_not_wait()
@@ -291,7 +292,7 @@ int main()
         {"erase command files and polls", erase_command_files_and_polls},
         {"ready wait polls until two reads agree", ready_wait_polls_until_two_reads_agree},
         {"a never-ready chip ends at the bound", a_never_ready_chip_ends_at_the_bound},
-        {"an unreadable status file is not ready", an_unreadable_status_file_is_not_ready},
+        {"an unreadable status file ends the wait early", an_unreadable_status_file_ends_the_wait_early},
         {"an erase that cannot be sent does not wait", an_erase_that_cannot_be_sent_does_not_wait},
         {"out-of-range sectors send nothing", out_of_range_sectors_send_nothing},
         {"ID-mode and reset files", id_mode_and_reset_files},
