@@ -51,7 +51,8 @@ bool FlashThread::flash(Session& session)
 
     if (!erase(session, size))
         return false;
-    encipher_image(session);
+    if (!encipher_image(session))
+        return false;
     if (!write_image(session, size))
         return false;
 
@@ -128,6 +129,12 @@ bool FlashThread::erase(Session& session, std::uint32_t size)
         const bool ready = plan.unit == EraseUnit::pair ? ops.erase_sector_pair(step)
                                                         : ops.erase_sector(step);
         if (!ready) {
+            // A reader that has gone cannot take the reset either.
+            if (!session.link().cmd_read_byte(0)) {
+                emit show(tr("Erase failed: the reader stopped answering. The cartridge is "
+                             "partly erased and nothing was written."));
+                return false;
+            }
             // Back to read mode, so the chip does not stay in an erase the reader cannot end.
             ops.send_reset(0);
             if (plan.unit == EraseUnit::pair)
@@ -147,16 +154,22 @@ bool FlashThread::erase(Session& session, std::uint32_t size)
 }
 
 // The reader hands out the key; the cartridge gets the header enciphered under it. The plain
-// header is kept for the read-back check.
-void FlashThread::encipher_image(Session& session)
+// header is kept for the read-back check. Without a key nothing is written: a header
+// enciphered under stale bytes would leave a cartridge that does not start.
+bool FlashThread::encipher_image(Session& session)
 {
     ReaderLink& link = session.link();
     link.cmd_prepare();
     std::uint8_t* key = session.reply_buffer();
-    link.cmd_key_request(key);
+    if (link.cmd_key_request(key) < std::size_t(header_key_length)) {
+        emit show(tr("Can not read the key from the reader; the cartridge is erased and "
+                     "nothing was written."));
+        return false;
+    }
     std::uint8_t* image = session.image_buffer();
     std::memcpy(session.plain_header(), image, Session::plain_header_size);
     encipher_header(key, image);
+    return true;
 }
 
 // Full chunks only, the last one too: past the image's end it carries erased bytes.
@@ -168,7 +181,12 @@ bool FlashThread::write_image(Session& session, std::uint32_t size)
     QElapsedTimer timer;
     timer.start();
     for (std::uint32_t offset = 0; offset < size; offset += write_chunk) {
-        ops.write_data(offset, image + offset, write_chunk);
+        if (!ops.write_data(offset, image + offset, write_chunk)) {
+            emit show(tr("Write failed: the reader did not take the data for address %1; "
+                         "the cartridge is partly written.")
+                          .arg(offset));
+            return false;
+        }
         emit set_progress(int(offset + write_chunk), int(size));
         if (stop_requested(size))
             return false;
