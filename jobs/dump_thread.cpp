@@ -10,6 +10,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <array>
 
 namespace harvell {
 
@@ -47,6 +48,9 @@ bool DumpThread::dump(Session& session)
         emit show(tr("Can not Detected Cartridge size."));
         return false;
     }
+    // The size probe reuses the buffer; the head is wanted again after the read.
+    std::array<std::uint8_t, cart_head_size> first_head;
+    std::copy(head, head + cart_head_size, first_head.begin());
     const std::uint32_t size = dump_size(link, head);
 
     std::uint8_t* image = session.image_buffer();
@@ -58,6 +62,15 @@ bool DumpThread::dump(Session& session)
         return false;
     }
     emit set_progress(100, 100);
+
+    // A reset the reader dropped during the size probe leaves the chip in ID mode, where it
+    // shows its ID bytes instead of the game: the image then no longer starts with the head.
+    if (!std::equal(first_head.begin(),
+                    first_head.begin() + std::min<std::uint32_t>(size, cart_head_size), image)) {
+        emit show(tr("The cartridge read differently the second time (a flash chip may have "
+                     "stayed in ID mode); no file was written."));
+        return false;
+    }
 
     if (!save_image(image, size))
         return false;
