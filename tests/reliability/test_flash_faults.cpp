@@ -1,0 +1,221 @@
+// The Flash job against every fault of the reader and of the ROM file. Each row fails with
+// exactly one result 0 and a line that says what happened; a ROM file that cannot be used
+// leaves the cartridge untouched (nothing erased, nothing written).
+#include "cart_images.h"
+#include "check_flag.h"
+#include "emulator_mount.h"
+#include "fault_support.h"
+#include "flash_ops.h"
+#include "flash_thread.h"
+#include "job_record.h"
+#include "session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <random>
+
+using namespace harvell;
+using namespace harvell::test;
+
+namespace {
+
+constexpr int image_size = 300000;  // eight 64 KiB sectors, five write chunks
+constexpr int erase_steps = 8;
+constexpr int ready_bound_ms = 1500;
+
+enum class Rom {
+    good,
+    missing,
+    empty,
+    over_4_mib,
+    directory,
+    no_permission,  // mode 000, read without root's file override
+    read_error,     // opens, but reading fails (a file on a reader whose status is unreadable)
+};
+
+enum class UnplugAt { never, erase_step, before_key, first_chunk };
+
+struct Row {
+    const char* name;
+    QStringList options;  // the emulator's, beside the flash cartridge and its old contents
+    Rom rom;
+    bool check;
+    UnplugAt unplug;
+    QString line;  // a line of the job that starts with this
+};
+
+const Row rows[] = {
+    {"reader unplugged mid-erase", {}, Rom::good, false, UnplugAt::erase_step,
+     "Erase failed: the reader stopped answering."},
+    {"reader unplugged before the key", {}, Rom::good, false, UnplugAt::before_key,
+     "Can not read the key from the reader"},
+    {"reader unplugged mid-write", {}, Rom::good, false, UnplugAt::first_chunk,
+     "Write failed: the reader did not take the data for address 65536"},
+    // Lost erase and write commands only show in the read-back.
+    {"command files dropped", {"--drop-every", "7"}, Rom::good, true, UnplugAt::never,
+     "check error: "},
+    {"short reads", {"--short-read-after", "100000"}, Rom::good, true, UnplugAt::never,
+     "check error: "},
+    {"status file unreadable", {"--status-unreadable"}, Rom::good, false, UnplugAt::never,
+     "Can not open device."},
+    {"status replies unreadable", {"--reply-unreadable"}, Rom::good, false, UnplugAt::never,
+     "Erase failed: the reader stopped answering."},
+    {"chip never ready", {"--never-ready"}, Rom::good, false, UnplugAt::never,
+     "Erase failed: the flash chip did not become ready."},
+    {"ROM missing", {}, Rom::missing, false, UnplugAt::never, "open rom file error."},
+    {"ROM empty", {}, Rom::empty, false, UnplugAt::never, "open rom file error."},
+    {"ROM over 4 MiB", {}, Rom::over_4_mib, false, UnplugAt::never,
+     "The ROM file is larger than 4194304 bytes"},
+    {"ROM is a directory", {}, Rom::directory, false, UnplugAt::never, "open rom file error."},
+    {"ROM without read permission", {}, Rom::no_permission, false, UnplugAt::never,
+     "open rom file error."},
+    {"ROM read fails", {}, Rom::read_error, false, UnplugAt::never, "open rom file error."},
+};
+
+bool has_line_starting(const QStringList& lines, const QString& start)
+{
+    return std::any_of(lines.begin(), lines.end(),
+                       [&start](const QString& line) { return line.startsWith(start); });
+}
+
+int count_events(const std::vector<LogLine>& log, const std::string& kind, const std::string& code = {})
+{
+    return int(std::count_if(log.begin(), log.end(), [&](const LogLine& line) {
+        return line.kind == kind && (code.empty() || line.get("code") == code);
+    }));
+}
+
+QByteArray noise(int size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    QByteArray bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = char(random() & 0xFF);
+    return bytes;
+}
+
+bool should_unplug(UnplugAt when, int ile, int max, int& full_bars)
+{
+    switch (when) {
+    case UnplugAt::never: return false;
+    case UnplugAt::erase_step: return max == erase_steps && ile == 1;
+    // The first (100, 100) closes the erase; the key request comes next.
+    case UnplugAt::before_key: return ile == 100 && max == 100 && full_bars++ == 0;
+    case UnplugAt::first_chunk: return max == image_size && ile == 0x10000;
+    }
+    return false;
+}
+
+}  // namespace
+
+class FlashFaultsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        // The cartridge holds an earlier game, so that an erase or a write that never arrived
+        // shows in the read-back.
+        QVERIFY(write_file(dir_.filePath("old.bin"), noise(0x400000, 1)));
+        QVERIFY(write_file(dir_.filePath("image.ngp"), make_image(image_size, 0, 0x10, "FAULTS")));
+        QVERIFY(write_file(dir_.filePath("empty.ngp"), QByteArray()));
+        QVERIFY(write_file(dir_.filePath("over.ngp"), make_image(0x400001, 0, 0x10, "HUGE")));
+        QVERIFY(QDir().mkpath(dir_.filePath("directory.ngp")));
+        QVERIFY(write_file(dir_.filePath("locked.ngp"), make_image(image_size, 0, 0x10, "LOCKED")));
+        QVERIFY(QFile::setPermissions(dir_.filePath("locked.ngp"), QFile::Permissions()));
+    }
+
+    void cleanup()
+    {
+        check_flag = 0;
+        Session::program().flash().set_ready_timeout_ms(default_ready_timeout_ms);
+    }
+
+    void faults_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(rows)); ++i)
+            QTest::newRow(rows[i].name) << i;
+    }
+
+    void faults()
+    {
+        QFETCH(int, index);
+        const Row& row = rows[index];
+
+        // A second reader whose status file opens but cannot be read: a ROM file that fails
+        // on read rather than on open.
+        std::unique_ptr<EmulatorMount> failing_drive;
+        QString rom = dir_.filePath("image.ngp");
+        switch (row.rom) {
+        case Rom::good: break;
+        case Rom::missing: rom = dir_.filePath("missing.ngp"); break;
+        case Rom::empty: rom = dir_.filePath("empty.ngp"); break;
+        case Rom::over_4_mib: rom = dir_.filePath("over.ngp"); break;
+        case Rom::directory: rom = dir_.filePath("directory.ngp"); break;
+        case Rom::no_permission: rom = dir_.filePath("locked.ngp"); break;
+        case Rom::read_error:
+            failing_drive = std::make_unique<EmulatorMount>(
+                std::initializer_list<std::string>{"--status-unreadable"});
+            QVERIFY2(failing_drive->mounted(), failing_drive->error().c_str());
+            rom = QString::fromStdString(failing_drive->path("V-DRIVER.DMP"));
+            break;
+        }
+
+        std::vector<std::string> options = {"--cart", "flash", "--rom",
+                                            dir_.filePath("old.bin").toStdString()};
+        for (const QString& option : row.options)
+            options.push_back(option.toStdString());
+        EmulatorMount reader(options);
+        QVERIFY2(reader.mounted(), reader.error().c_str());
+        Session::program().set_device_dir(reader.root());
+        Session::program().flash().set_ready_timeout_ms(ready_bound_ms);
+        check_flag = row.check ? 1 : 0;
+
+        std::unique_ptr<WithoutFileOverride> unprivileged;
+        if (row.rom == Rom::no_permission) {
+            unprivileged = std::make_unique<WithoutFileOverride>();
+            QFile probe(rom);
+            if (!unprivileged->active() || probe.open(QIODevice::ReadOnly))
+                QSKIP("cannot drop the right to read any file here");
+        }
+
+        std::atomic<bool> unplugged{false};
+        int full_bars = 0;
+        FlashThread job;
+        const JobRecord record = run_job(job, rom, [&](JobThread&, int ile, int max) {
+            if (should_unplug(row.unplug, ile, max, full_bars) && !unplugged.exchange(true))
+                unplug(reader);
+        });
+        unprivileged.reset();
+
+        QCOMPARE(record.results, QList<int>{0});
+        QVERIFY2(has_line_starting(record.lines, row.line), qPrintable(record.lines.join(" | ")));
+        QCOMPARE(unplugged.load(), row.unplug != UnplugAt::never);
+        // Only a run that wrote everything gets as far as the check.
+        QCOMPARE(has_line_starting(record.lines, "Flash finished. Time: "), row.check);
+        if (row.rom != Rom::good) {
+            const std::vector<LogLine> log = reader.log();
+            QCOMPARE(count_events(log, "erase"), 0);
+            QCOMPARE(count_events(log, "block", "0408"), 0);
+        }
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (!EmulatorMount::available())
+        return 77;
+    FlashFaultsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_flash_faults.moc"

@@ -1,0 +1,102 @@
+// The Info command against every fault of the reader. Each row ends with a line that says what
+// was found or why nothing was, and the report ends as its outcome says: closed by the rule
+// only when it is complete.
+#include "cart_images.h"
+#include "emulator_mount.h"
+#include "info_report.h"
+#include "session.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace harvell;
+using namespace harvell::test;
+
+namespace {
+
+const QString rule = QStringLiteral("<hr><br>");
+
+class RecordingSink : public InfoSink {
+public:
+    QStringList lines;
+    void line(const QString& text) override { lines << text; }
+    void separator() override { lines << rule; }
+};
+
+struct Row {
+    const char* name;
+    QStringList options;  // the emulator's, beside the flash cartridge holding a game
+    InfoOutcome outcome;
+    QString last_line;  // the report's last line before the rule, if any
+};
+
+const Row rows[] = {
+    // Gone after the ID-mode command file: the ID read finds nothing.
+    {"reader unplugged mid-command", {"--unplug-after", "2"}, InfoOutcome::no_cartridge,
+     "Can not Detected Cartridge info."},
+    {"command files dropped", {"--drop-every", "2"}, InfoOutcome::reported, "System: Color"},
+    {"short reads", {"--short-read-after", "1024"}, InfoOutcome::no_cartridge,
+     "Can not Detected Cartridge info."},
+    {"status file unreadable", {"--status-unreadable"}, InfoOutcome::no_reader,
+     "Can not found device."},
+    {"status replies unreadable", {"--reply-unreadable"}, InfoOutcome::reported, "System: Color"},
+    {"chip never ready", {"--never-ready"}, InfoOutcome::reported, "System: Color"},
+};
+
+}  // namespace
+
+class InfoFaultsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        QVERIFY(write_file(dir_.filePath("cart.bin"), make_image(0x10000, 0xFFF0, 0x10, "FAULTS")));
+    }
+
+    void faults_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(rows)); ++i)
+            QTest::newRow(rows[i].name) << i;
+    }
+
+    void faults()
+    {
+        QFETCH(int, index);
+        const Row& row = rows[index];
+
+        std::vector<std::string> options = {"--cart", "flash", "--rom",
+                                            dir_.filePath("cart.bin").toStdString()};
+        for (const QString& option : row.options)
+            options.push_back(option.toStdString());
+        EmulatorMount reader(options);
+        QVERIFY2(reader.mounted(), reader.error().c_str());
+        Session::program().set_device_dir(reader.root());
+
+        RecordingSink sink;
+        const InfoOutcome outcome = run_info(Session::program(), sink);
+
+        QCOMPARE(int(outcome), int(row.outcome));
+        QStringList lines = sink.lines;
+        QCOMPARE(lines.endsWith(rule), outcome == InfoOutcome::reported);
+        if (outcome == InfoOutcome::reported)
+            lines.removeLast();
+        QVERIFY(!lines.isEmpty());
+        QCOMPARE(lines.last(), row.last_line);
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (!EmulatorMount::available())
+        return 77;
+    InfoFaultsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_info_faults.moc"
