@@ -1,0 +1,139 @@
+// A thousand jobs in one process, as a long session at the window would run them: Info, Flash
+// and Dump in turn on one reader, with the same two worker objects started again each time.
+// Every job must succeed, and the process must not keep what a job opened or started: open
+// file descriptors, threads and resident memory stay within a small bound of where they were
+// after a warm-up.
+#include "cart_images.h"
+#include "dump_thread.h"
+#include "emulator_mount.h"
+#include "flash_thread.h"
+#include "info_report.h"
+#include "job_record.h"
+#include "session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace harvell;
+using namespace harvell::test;
+
+namespace {
+
+constexpr int jobs = 1000;
+constexpr int warm_up = 60;
+constexpr int image_size = 32768;  // known to the catalogue, so a dump reads just this much
+constexpr long rss_bound_kib = 4096;
+
+class CountingSink : public InfoSink {
+public:
+    int rules = 0;
+    void line(const QString&) override {}
+    void separator() override { ++rules; }
+};
+
+struct Usage {
+    int fds = 0;
+    int threads = 0;
+    long rss_kib = 0;
+};
+
+long status_field(const QByteArray& status, const char* name)
+{
+    for (const QByteArray& line : status.split('\n')) {
+        if (line.startsWith(name))
+            return line.mid(int(qstrlen(name))).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+Usage usage()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    Usage now;
+    if (status.open(QIODevice::ReadOnly)) {
+        const QByteArray text = status.readAll();
+        now.threads = int(status_field(text, "Threads:"));
+        now.rss_kib = status_field(text, "VmRSS:");
+    }
+    now.fds = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+    return now;
+}
+
+}  // namespace
+
+class SoakTest : public QObject {
+    Q_OBJECT
+private slots:
+    void thousand_jobs()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QByteArray image = make_image(image_size, 0, 0x10, "3DENGINE");
+        force_crc(image, 1024, 0x3F0, 0x9D8F5B73);  // "3D Engine V2 (PD)", 32768 bytes
+        const QString rom = dir.filePath("game.ngp");
+        const QString dumped = dir.filePath("dumped.ngp");
+        QVERIFY(write_file(rom, image));
+
+        EmulatorMount reader({"--cart", "flash"});
+        QVERIFY2(reader.mounted(), reader.error().c_str());
+        Session::program().set_device_dir(reader.root());
+
+        FlashThread flash;
+        DumpThread dump;
+        Usage baseline;
+        Usage peak;
+        for (int i = 0; i < jobs; ++i) {
+            if (i == warm_up)
+                baseline = peak = usage();
+            switch (i % 3) {
+            case 0: {
+                CountingSink sink;
+                QCOMPARE(int(run_info(Session::program(), sink)), int(InfoOutcome::reported));
+                QCOMPARE(sink.rules, 1);
+                break;
+            }
+            case 1: {
+                const JobRecord record = run_job(flash, rom);
+                QVERIFY2(record.results == QList<int>{1}, qPrintable(record.lines.join(" | ")));
+                break;
+            }
+            case 2: {
+                QFile::remove(dumped);
+                const JobRecord record = run_job(dump, dumped);
+                QVERIFY2(record.results == QList<int>{1}, qPrintable(record.lines.join(" | ")));
+                QCOMPARE(read_file(dumped), image);
+                break;
+            }
+            }
+            if (i > warm_up) {
+                const Usage now = usage();
+                peak = {std::max(peak.fds, now.fds), std::max(peak.threads, now.threads),
+                        std::max(peak.rss_kib, now.rss_kib)};
+            }
+        }
+
+        const Usage end = usage();
+        qInfo("after the warm-up: %d fds, %d threads, %ld KiB; highest after: %d fds, %d threads, "
+              "%ld KiB; at the end: %d fds, %d threads, %ld KiB",
+              baseline.fds, baseline.threads, baseline.rss_kib, peak.fds, peak.threads,
+              peak.rss_kib, end.fds, end.threads, end.rss_kib);
+        QCOMPARE(end.fds, baseline.fds);
+        QVERIFY(peak.threads <= baseline.threads + 1);  // a worker that has not quite ended
+        QCOMPARE(end.threads, baseline.threads);
+        QVERIFY2(end.rss_kib - baseline.rss_kib <= rss_bound_kib,
+                 qPrintable(QString("resident memory grew by %1 KiB").arg(end.rss_kib - baseline.rss_kib)));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (!EmulatorMount::available())
+        return 77;
+    SoakTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_soak.moc"
