@@ -2,7 +2,7 @@
 // and Dump in turn on one reader, with the same two worker objects started again each time.
 // Every job must succeed, and the process must not keep what a job opened or started: open
 // file descriptors, threads and resident memory stay within a small bound of where they were
-// after a warm-up.
+// after a warm-up (memory: half-way).
 #include "cart_images.h"
 #include "dump_thread.h"
 #include "emulator_mount.h"
@@ -24,7 +24,9 @@ namespace {
 constexpr int jobs = 1000;
 constexpr int warm_up = 60;
 constexpr int image_size = 32768;  // known to the catalogue, so a dump reads just this much
-constexpr long rss_bound_kib = 4096;
+// Memory is judged over the second half: by then the allocator's caches (and a sanitizer's
+// quarantine) have filled, so what still grows is what the jobs keep.
+constexpr long rss_bound_kib = 2048;
 
 class CountingSink : public InfoSink {
 public:
@@ -83,10 +85,13 @@ private slots:
         FlashThread flash;
         DumpThread dump;
         Usage baseline;
+        Usage middle;
         Usage peak;
         for (int i = 0; i < jobs; ++i) {
             if (i == warm_up)
                 baseline = peak = usage();
+            if (i == jobs / 2)
+                middle = usage();
             switch (i % 3) {
             case 0: {
                 CountingSink sink;
@@ -115,15 +120,16 @@ private slots:
         }
 
         const Usage end = usage();
-        qInfo("after the warm-up: %d fds, %d threads, %ld KiB; highest after: %d fds, %d threads, "
-              "%ld KiB; at the end: %d fds, %d threads, %ld KiB",
-              baseline.fds, baseline.threads, baseline.rss_kib, peak.fds, peak.threads,
-              peak.rss_kib, end.fds, end.threads, end.rss_kib);
+        qInfo("after the warm-up: %d fds, %d threads, %ld KiB; half-way: %ld KiB; highest after "
+              "the warm-up: %d fds, %d threads, %ld KiB; at the end: %d fds, %d threads, %ld KiB",
+              baseline.fds, baseline.threads, baseline.rss_kib, middle.rss_kib, peak.fds,
+              peak.threads, peak.rss_kib, end.fds, end.threads, end.rss_kib);
         QCOMPARE(end.fds, baseline.fds);
         QVERIFY(peak.threads <= baseline.threads + 1);  // a worker that has not quite ended
         QCOMPARE(end.threads, baseline.threads);
-        QVERIFY2(end.rss_kib - baseline.rss_kib <= rss_bound_kib,
-                 qPrintable(QString("resident memory grew by %1 KiB").arg(end.rss_kib - baseline.rss_kib)));
+        QVERIFY2(end.rss_kib - middle.rss_kib <= rss_bound_kib,
+                 qPrintable(QString("resident memory grew by %1 KiB over the second half")
+                                .arg(end.rss_kib - middle.rss_kib)));
     }
 };
 
