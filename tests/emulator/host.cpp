@@ -129,6 +129,16 @@ bool write_command_file_wine_style(const std::string& path, const Bytes& data) {
     return close(fd) == 0 && ok;
 }
 
+bool write_command_file_shell_style(const std::string& path, const Bytes& data) {
+    const int first = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (first < 0) return false;
+    const int fd = dup(first);
+    bool ok = fd >= 0 && close(first) == 0;
+    if (fd < 0) return false;
+    ok = (data.empty() || write_all(fd, data)) && ok;
+    return close(fd) == 0 && ok;
+}
+
 Bytes read_direct(const std::string& path, std::uint64_t offset, std::size_t length, bool* ok) {
     if (ok) *ok = false;
     const int fd = open(path.c_str(), O_RDONLY | O_DIRECT);

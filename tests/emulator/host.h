@@ -47,6 +47,10 @@ bool write_command_file(const std::string& path, const Bytes& data);
 // As Wine writes it for CREATE_ALWAYS: open read-write, truncate, one write, close.
 bool write_command_file_wine_style(const std::string& path, const Bytes& data);
 
+// As a shell redirection writes it: open, dup2 onto another descriptor, close the first,
+// write, close.
+bool write_command_file_shell_style(const std::string& path, const Bytes& data);
+
 // O_DIRECT read of `length` bytes at `offset`; the bytes read (short when the file says so).
 // Sets `ok` false when open or read fails.
 Bytes read_direct(const std::string& path, std::uint64_t offset, std::size_t length,

@@ -131,7 +131,8 @@ void command_file_takes_effect_before_next_open() {
         bool (*write)(const std::string&, const Bytes&);
     };
     const Row rows[] = {{"create, write, fsync, close", write_command_file},
-                        {"open read-write, truncate, write, close", write_command_file_wine_style}};
+                        {"open read-write, truncate, write, close", write_command_file_wine_style},
+                        {"open, dup, close, write, close", write_command_file_shell_style}};
     for (const Row& row : rows) {
         current_case() = std::string("command file: ") + row.name;
         EmulatorMount emu({"--type", "83"});
