@@ -168,7 +168,13 @@ bool FlashThread::write_image(Session& session, std::uint32_t size)
     QElapsedTimer timer;
     timer.start();
     for (std::uint32_t offset = 0; offset < size; offset += write_chunk) {
-        ops.write_data(offset, image + offset, write_chunk);
+        // A chunk the reader never got leaves a hole that only the check would find.
+        if (!ops.write_data(offset, image + offset, write_chunk)) {
+            emit show(tr("Can not send the data at address %1 to the reader; the cartridge is "
+                         "only partly written.")
+                          .arg(offset));
+            return false;
+        }
         emit set_progress(int(offset + write_chunk), int(size));
         if (stop_requested(size))
             return false;

@@ -152,6 +152,8 @@ private slots:
     void stop_during_write();
     void check_finds_corrupted_writes();
     void check_finds_a_dropped_chunk();
+    void check_fails_when_the_read_back_is_short();
+    void reader_gone_during_the_write();
 
 private:
     QString image_file(int size);
@@ -505,6 +507,47 @@ void FlashJobTest::check_finds_a_dropped_chunk()
           << "check error: 262144";
     QCOMPARE(timeless(run->record.lines), lines);
     QCOMPARE(run->record.results, QList<int>{0});
+}
+
+// An image whose two 128 KiB halves are equal, and a reader whose reads come back short from
+// the second check chunk on: what the reply buffer still holds from the first chunk would
+// match, but a chunk that was not read back in full is not a match.
+void FlashJobTest::check_fails_when_the_read_back_is_short()
+{
+    const QByteArray half = make_image(check_chunk, 0x1234, 0x10, "HALVES");
+    const QString file = dir_.filePath("halves.ngp");
+    QVERIFY(write_file(file, half + half));
+    check_flag = 1;
+    const int before_second_chunk = 1024 + 4096 + check_chunk;  // probe, chip switch, chunk 0
+    const auto run = flash({"--short-read-after", QString::number(before_second_chunk)}, file);
+    QVERIFY(run);
+    QCOMPARE(run->record.lines.mid(7), QStringList{"check error: 131072"});
+    QCOMPARE(run->record.results, QList<int>{0});
+}
+
+// The reader is gone after the command file of the chunk at 0x20000: the next chunk cannot be
+// sent, and the job says so and fails instead of reporting a flashed cartridge.
+void FlashJobTest::reader_gone_during_the_write()
+{
+    const int size = 1000001;
+    const QString file = image_file(size);
+    const auto clean = flash({}, file);
+    QVERIFY(clean);
+    std::string last_seq;
+    for (const LogLine& line : clean->log)
+        if (line.kind == "block" && line.get("code") == "0408" && line.hex("addr") == 0x20000)
+            last_seq = line.get("seq");
+    QVERIFY(!last_seq.empty());
+
+    const auto run = flash({"--unplug-after", QString::fromStdString(last_seq)}, file);
+    QVERIFY(run);
+    QCOMPARE(run->record.results, QList<int>{0});
+    QCOMPARE(timeless(run->record.lines),
+             head_lines(file, size) << "Erase finish. Time: Ns"
+                                    << "Can not send the data at address 196608 to the reader; "
+                                       "the cartridge is only partly written.");
+    QCOMPARE(run->record.progress.last(), qMakePair(3 * write_chunk, size));
+    QCOMPARE(write_starts(run->log), (QList<quint32>{0, write_chunk, 2 * write_chunk}));
 }
 
 HARVELL_EMULATOR_TEST_MAIN(FlashJobTest)
