@@ -128,7 +128,8 @@ bool FlashThread::erase(Session& session, std::uint32_t size)
         const bool ready = plan.unit == EraseUnit::pair ? ops.erase_sector_pair(step)
                                                         : ops.erase_sector(step);
         if (!ready) {
-            // Back to read mode, so the chip does not stay in an erase the reader cannot end.
+            // Not ready within the bound, or the erase never reached the reader. A chip that
+            // is still erasing may yet take the reset and return to read mode.
             ops.send_reset(0);
             if (plan.unit == EraseUnit::pair)
                 ops.send_reset(chip1_base);
