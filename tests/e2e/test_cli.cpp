@@ -3,11 +3,16 @@
 #include "cart_images.h"
 #include "emulated_reader.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/types.h>
 
 using namespace harvell::test;
 
@@ -61,6 +66,7 @@ private slots:
     void dump();
     void dump_failure();
     void progress_bar_on_a_terminal();
+    void interrupt_stops_the_dump();
 
 private:
     QTemporaryDir dir_;
@@ -204,6 +210,38 @@ void CliTest::progress_bar_on_a_terminal()
     const QString screen = QString::fromLocal8Bit(process.readAllStandardOutput());
     QVERIFY2(screen.contains("[##############################] 100%"), qPrintable(screen));
     QVERIFY(screen.contains(">Success!"));
+}
+
+void CliTest::interrupt_stops_the_dump()
+{
+    SKIP_WITHOUT_FUSE();
+    // 4 MiB at the reader's real pace: the dump is still reading when Ctrl-C comes.
+    QVERIFY(write_file(dir_.filePath("unknown.ngp"), make_image(0x100000, 0, 0x10, "UNKNOWN")));
+    EmulatedReader reader({"--cart", "rom", "--rom", dir_.filePath("unknown.ngp"), "--throttle"});
+    QVERIFY2(reader.mounted(), qPrintable(reader.error()));
+    const QString target = dir_.filePath("interrupted.ngp");
+    QVERIFY(write_file(target, "kept"));
+
+    QProcess process;
+    process.start(QStringLiteral(HARVELL_CLI), {"--device", reader.root(), "dump", target});
+    QVERIFY(process.waitForStarted());
+    QString out;
+    QDeadlineTimer deadline(60000);
+    while (!out.contains("Cartridge size") && !deadline.hasExpired() && process.state() == QProcess::Running) {
+        process.waitForReadyRead(100);
+        out += QString::fromLocal8Bit(process.readAllStandardOutput());
+    }
+    QVERIFY2(out.contains("Cartridge size not known"), qPrintable(out));
+    ::kill(pid_t(process.processId()), SIGINT);
+    QVERIFY(process.waitForFinished(60000));
+    out += QString::fromLocal8Bit(process.readAllStandardOutput());
+
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(report_lines(out), (QStringList{"Cartridge size not known: reading the whole 4096KB.",
+                                             ">Failure!"}));
+    QCOMPARE(read_file(target), QByteArray("kept"));
+    QCOMPARE(QDir(dir_.path()).entryList({"interrupted.ngp.*"}, QDir::Files), QStringList{});
 }
 
 int main(int argc, char** argv)
