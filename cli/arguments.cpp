@@ -15,6 +15,7 @@ struct VerbShape {
 constexpr VerbShape verbs[] = {
     {"info", false, false},
     {"dump", true, false},
+    {"flash", true, true},
 };
 
 const VerbShape* find_verb(const QString& name)
@@ -103,15 +104,18 @@ QString usage_text()
     return QStringLiteral(
         "Usage: harvell-cli [--device DIR] info\n"
         "       harvell-cli [--device DIR] dump FILE\n"
+        "       harvell-cli [--device DIR] flash FILE [--check]\n"
         "       harvell-cli --help | --version\n"
         "\n"
         "Commands:\n"
         "  info          show the reader, the flash cartridge type and the game in it\n"
         "  dump FILE     copy the cartridge in the reader into the ROM file FILE\n"
+        "  flash FILE    write the ROM file FILE (at most 4 MiB) onto the flash cartridge\n"
         "\n"
         "Options:\n"
         "  --device DIR  the reader's drive is mounted at DIR: no drive scan, no label test\n"
         "                (the reader's firmware string is still checked)\n"
+        "  --check       flash: read the cartridge back afterwards and compare it with FILE\n"
         "  --help        show this text\n"
         "  --version     show the version\n"
         "\n"

@@ -19,6 +19,7 @@ struct VerbEntry {
 constexpr VerbEntry verb_entries[] = {
     {"info", info_verb},
     {"dump", dump_verb},
+    {"flash", flash_verb},
 };
 
 int run_verb(const Invocation& call)

@@ -7,5 +7,6 @@ struct Invocation;
 
 int info_verb(const Invocation& call);
 int dump_verb(const Invocation& call);
+int flash_verb(const Invocation& call);
 
 }  // namespace harvell::cli
