@@ -51,8 +51,7 @@ bool FlashThread::flash(Session& session)
 
     if (!erase(session, size))
         return false;
-    encipher_image(session);
-    if (!write_image(session, size))
+    if (!encipher_image(session) || !write_image(session, size))
         return false;
 
     const bool matches = check_flag == 0 || check_image(session, size);
@@ -148,16 +147,22 @@ bool FlashThread::erase(Session& session, std::uint32_t size)
 }
 
 // The reader hands out the key; the cartridge gets the header enciphered under it. The plain
-// header is kept for the read-back check.
-void FlashThread::encipher_image(Session& session)
+// header is kept for the read-back check. Without a key read in full the cartridge would get a
+// header enciphered under stale bytes, so nothing is written then.
+bool FlashThread::encipher_image(Session& session)
 {
     ReaderLink& link = session.link();
     link.cmd_prepare();
     std::uint8_t* key = session.reply_buffer();
-    link.cmd_key_request(key);
+    if (link.cmd_key_request(key) < std::size_t(header_key_length)) {
+        emit show(tr("Can not read the key from the reader; the cartridge was erased but "
+                     "nothing was written."));
+        return false;
+    }
     std::uint8_t* image = session.image_buffer();
     std::memcpy(session.plain_header(), image, Session::plain_header_size);
     encipher_header(key, image);
+    return true;
 }
 
 // Full chunks only, the last one too: past the image's end it carries erased bytes.

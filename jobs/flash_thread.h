@@ -29,7 +29,7 @@ private:
     std::uint32_t load_image(std::uint8_t* image);
     void report_image(std::uint32_t size);
     bool erase(Session& session, std::uint32_t size);
-    void encipher_image(Session& session);
+    bool encipher_image(Session& session);
     bool write_image(Session& session, std::uint32_t size);
     bool check_image(Session& session, std::uint32_t size);
     bool stop_requested(std::uint32_t size);

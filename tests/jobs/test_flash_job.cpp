@@ -1,6 +1,7 @@
 // The Flash job against the emulated reader: what it erases and writes for each image size,
 // the lines and progress it reports, what the cartridge holds afterwards, the read-back check,
-// every refusal, a chip that never becomes ready, and Stop during the erase and the write.
+// every refusal, a chip that never becomes ready, a key that cannot be read, and Stop during the
+// erase and the write.
 #include "cart_images.h"
 #include "check_flag.h"
 #include "emulated_reader.h"
@@ -148,6 +149,8 @@ private slots:
     void refusals();
     void never_ready_data();
     void never_ready();
+    void key_not_read_data();
+    void key_not_read();
     void stop_during_erase();
     void stop_during_write();
     void check_finds_corrupted_writes();
@@ -408,6 +411,47 @@ void FlashJobTest::never_ready()
     QCOMPARE(count_blocks(run->log, "04F0"), 0);
     QCOMPARE(count_blocks(run->log, "0408"), 0);
     QCOMPARE(last_command_file(run->log), reset);
+}
+
+void FlashJobTest::key_not_read_data()
+{
+    QTest::addColumn<bool>("unplug");  // the reader is gone instead, before the key request
+    QTest::addColumn<QStringList>("last");  // the last command file the device gets
+    QTest::newRow("key reply unreadable") << false << QStringList{"04F0  "};
+    QTest::newRow("reader gone before the key request") << true << QStringList{"0108  "};
+}
+
+// Without the key the header would go out enciphered under stale bytes, and without the check
+// the run would report success: after the erase nothing more reaches the reader, and it fails.
+void FlashJobTest::key_not_read()
+{
+    QFETCH(bool, unplug);
+    QFETCH(QStringList, last);
+
+    const int size = 128 * kib;
+    const QString file = image_file(size);
+    QStringList options{"--key-unreadable"};
+    if (unplug) {
+        const auto clean = flash({}, file);
+        QVERIFY(clean);
+        std::uint64_t key_seq = 0;
+        for (const LogLine& line : clean->log)
+            if (line.kind == "block" && line.get("code") == "04F0")
+                key_seq = line.number("seq");
+        QVERIFY(key_seq > 1);
+        options = QStringList{"--unplug-after", QString::number(key_seq - 1)};
+    }
+    const auto run = flash(options << "--rom" << image_file(1000001), file);
+    QVERIFY(run);
+    QCOMPARE(run->record.results, QList<int>{0});
+    QCOMPARE(timeless(run->record.lines),
+             head_lines(file, size) << "Erase finish. Time: Ns"
+                                    << "Can not read the key from the reader; the cartridge was "
+                                       "erased but nothing was written.");
+    QCOMPARE(run->record.progress.last(), qMakePair(100, 100));
+    QCOMPARE(count_blocks(run->log, "0408"), 0);
+    QCOMPARE(last_command_file(run->log), last);
+    QVERIFY(run->cartridge.left(size).count(char(0xFF)) == size);
 }
 
 // Stop while sector 3 of 16 is erased: that erase ends, then nothing more reaches the reader.
