@@ -1,0 +1,59 @@
+// The cartridge in the reader's slot, over its 4 MiB address space: a rewritable flash
+// cartridge (two flash chips), a game cartridge (mask ROM), or no cartridge at all.
+#pragma once
+
+#include "flash_chip.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace harvell::emulator {
+
+constexpr std::uint32_t cartridge_size = 0x400000;
+constexpr std::uint8_t flash_maker_id = 0x98;
+constexpr std::uint8_t flash_device_id = 0x2F;
+
+enum class CartModel { Flash, Rom, None };
+
+// A bus write and what it started in which chip.
+struct BusEffect {
+    int chip = 0;
+    WriteEffect effect;
+};
+
+class Cartridge {
+public:
+    // `contents`: the initial bytes from address 0 (up to 4 MiB); the rest is erased.
+    static Cartridge flash(const std::vector<std::uint8_t>& contents, std::uint8_t type,
+                           EraseTiming timing);
+    // `image` (1 byte to 4 MiB) repeats through the address space with the period of the
+    // smallest power-of-two chip that holds it. The chips answer the autoselect command only
+    // with an id.
+    static Cartridge rom(const std::vector<std::uint8_t>& image, std::optional<ChipId> chip0_id,
+                         std::optional<ChipId> chip1_id);
+    static Cartridge none();
+
+    CartModel model() const { return model_; }
+
+    // Bus cycles by cartridge address; addresses past 4 MiB reach no chip.
+    std::uint8_t read(std::uint32_t address);
+    BusEffect write(std::uint32_t address, std::uint8_t value);
+    // The reader's own data programming; false when no chip took the byte.
+    bool program(std::uint32_t address, std::uint8_t value);
+    void advance(std::uint64_t ms);
+
+    // The 4 MiB as stored, without bus cycles.
+    std::vector<std::uint8_t> contents() const;
+
+    FlashChip* chip(int index);
+
+private:
+    Cartridge(CartModel model, std::vector<FlashChip> chips);
+    FlashChip* chip_at(std::uint32_t address);
+
+    CartModel model_;
+    std::vector<FlashChip> chips_;
+};
+
+}  // namespace harvell::emulator

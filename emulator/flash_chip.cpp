@@ -1,0 +1,172 @@
+#include "flash_chip.h"
+
+#include <algorithm>
+
+namespace harvell::emulator {
+
+namespace {
+
+constexpr std::uint32_t boot_block_start = 0x1F0000;
+constexpr std::uint32_t main_sector_size = 0x10000;
+
+struct BootSector {
+    std::uint32_t start;
+    std::uint32_t size;
+};
+constexpr BootSector boot_sectors[] = {
+    {0x1F0000, 0x8000}, {0x1F8000, 0x2000}, {0x1FA000, 0x2000}, {0x1FC000, 0x4000}};
+
+constexpr std::uint8_t erased = 0xFF;
+
+bool is(std::uint8_t value, Opcode opcode) { return value == static_cast<std::uint8_t>(opcode); }
+
+}  // namespace
+
+Sector sector_at(std::uint32_t offset) {
+    offset %= chip_size;
+    if (offset < boot_block_start)
+        return {offset / main_sector_size * main_sector_size, main_sector_size};
+    for (const BootSector& s : boot_sectors)
+        if (offset < s.start + s.size) return {s.start, s.size};
+    return {};  // unreachable: the boot sectors cover the rest of the chip
+}
+
+FlashChip::FlashChip(ChipProfile profile) : profile_(profile), array_(chip_size, erased) {}
+
+void FlashChip::load(const std::uint8_t* data, std::size_t length) {
+    std::copy(data, data + std::min<std::size_t>(length, chip_size), array_.begin());
+}
+
+std::uint8_t FlashChip::read(std::uint32_t offset) {
+    offset %= chip_size;
+    if (mode_ == ChipMode::Erasing) {
+        if (!erase_done()) return status_read(offset);
+        mode_ = ChipMode::Read;
+    }
+    if (mode_ == ChipMode::Autoselect) return id_read(offset);
+    return array_[offset];
+}
+
+std::uint8_t FlashChip::status_read(std::uint32_t offset) {
+    ++status_reads_;
+    toggle_dq6_ ^= status_dq6;
+    if (offset >= erasing_.start && offset < erasing_.start + erasing_.size)
+        toggle_dq2_ ^= status_dq2;
+    // DQ7 reads the complement of the erased value's bit 7 until the erase is done.
+    return static_cast<std::uint8_t>(toggle_dq6_ | status_dq3 | toggle_dq2_);
+}
+
+std::uint8_t FlashChip::id_read(std::uint32_t offset) const {
+    switch (offset & 0xFF) {
+    case 0: return profile_.id->maker;
+    case 1: return profile_.id->device;
+    case 3: return profile_.id->type;
+    default: return 0x00;  // offset 2: sector not protected
+    }
+}
+
+bool FlashChip::erase_done() const {
+    return !profile_.erase.never_ready && status_reads_ >= profile_.erase.busy_reads &&
+           busy_elapsed_ms_ >= profile_.erase.busy_ms;
+}
+
+void FlashChip::advance(std::uint64_t ms) {
+    if (mode_ == ChipMode::Erasing) busy_elapsed_ms_ += ms;
+}
+
+WriteEffect FlashChip::write(std::uint32_t offset, std::uint8_t value) {
+    offset %= chip_size;
+    WriteEffect effect;
+    if (mode_ == ChipMode::Erasing) {
+        if (!erase_done()) return effect;  // an embedded erase ignores every command
+        mode_ = ChipMode::Read;
+    }
+    command(offset, value, effect);
+    return effect;
+}
+
+void FlashChip::command(std::uint32_t offset, std::uint8_t value, WriteEffect& effect) {
+    switch (cycle_) {
+    case Cycle::Idle:
+        if (offset == unlock_address1 && is(value, Opcode::Unlock1))
+            cycle_ = Cycle::Unlocked1;
+        else if (is(value, Opcode::Reset))
+            mode_ = ChipMode::Read;
+        return;
+    case Cycle::Unlocked1:
+        cycle_ = offset == unlock_address2 && is(value, Opcode::Unlock2) ? Cycle::Unlocked2
+                                                                         : Cycle::Idle;
+        return;
+    case Cycle::Unlocked2:
+        cycle_ = Cycle::Idle;
+        if (offset != unlock_address1) return;
+        if (is(value, Opcode::Reset)) {
+            mode_ = ChipMode::Read;
+        } else if (is(value, Opcode::Autoselect)) {
+            if (profile_.id) mode_ = ChipMode::Autoselect;
+        } else if (is(value, Opcode::Program)) {
+            cycle_ = Cycle::ProgramSetup;
+        } else if (is(value, Opcode::EraseSetup)) {
+            cycle_ = Cycle::EraseSetup;
+        }
+        return;
+    case Cycle::ProgramSetup:
+        cycle_ = Cycle::Idle;
+        if (program(offset, value)) effect = {WriteEffect::Kind::Program, offset};
+        return;
+    case Cycle::EraseSetup:
+    case Cycle::EraseUnlocked1:
+    case Cycle::EraseUnlocked2:
+        erase_command(offset, value, effect);
+        return;
+    }
+}
+
+void FlashChip::erase_command(std::uint32_t offset, std::uint8_t value, WriteEffect& effect) {
+    if (cycle_ == Cycle::EraseSetup) {
+        cycle_ = offset == unlock_address1 && is(value, Opcode::Unlock1) ? Cycle::EraseUnlocked1
+                                                                         : Cycle::Idle;
+        return;
+    }
+    if (cycle_ == Cycle::EraseUnlocked1) {
+        cycle_ = offset == unlock_address2 && is(value, Opcode::Unlock2) ? Cycle::EraseUnlocked2
+                                                                         : Cycle::Idle;
+        return;
+    }
+    cycle_ = Cycle::Idle;
+    if (is(value, Opcode::SectorErase)) {
+        if (!profile_.writable) return;
+        start_erase(sector_at(offset));
+        effect = {WriteEffect::Kind::SectorErase, erasing_.start};
+    } else if (is(value, Opcode::ChipErase) && offset == unlock_address1) {
+        if (!profile_.writable) return;
+        start_erase({0, chip_size});
+        effect = {WriteEffect::Kind::ChipErase, 0};
+    }
+}
+
+void FlashChip::start_erase(Sector sector) {
+    std::fill_n(array_.begin() + sector.start, sector.size, erased);
+    erasing_ = sector;
+    mode_ = ChipMode::Erasing;
+    status_reads_ = 0;
+    busy_elapsed_ms_ = 0;
+}
+
+bool FlashChip::program(std::uint32_t offset, std::uint8_t value) {
+    offset %= chip_size;
+    if (mode_ == ChipMode::Erasing) {
+        if (!erase_done()) return false;
+        mode_ = ChipMode::Read;
+    }
+    if (!profile_.writable) return false;
+    store(offset, value);
+    return true;
+}
+
+void FlashChip::store(std::uint32_t offset, std::uint8_t value) {
+    // NOR cells: programming only clears bits.
+    array_[offset] = static_cast<std::uint8_t>(array_[offset] & value);
+}
+
+}  // namespace harvell::emulator

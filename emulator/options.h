@@ -1,0 +1,35 @@
+// The emulator's command line.
+#pragma once
+
+#include "cartridge.h"
+#include "reader.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace harvell::emulator {
+
+struct Options {
+    std::string mountpoint;
+    CartModel cart = CartModel::Flash;
+    std::string rom_file;
+    std::uint8_t type = 0x85;
+    std::optional<ChipId> chip0_id;
+    std::optional<ChipId> chip1_id;
+    std::string label = "NGP";
+    std::string save_file;
+    std::string log_file;
+    EraseTiming timing;
+    ReaderConfig reader;
+    bool throttle = false;
+    bool debug = false;
+    bool help = false;
+};
+
+// `args` without the program name. False with a message on bad input.
+bool parse_options(const std::vector<std::string>& args, Options& options, std::string& error);
+
+const char* usage_text();
+
+}  // namespace harvell::emulator
