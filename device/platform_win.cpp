@@ -99,7 +99,14 @@ public:
                                         OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
         if (file == INVALID_HANDLE_VALUE)
             return nullptr;
-        SetFilePointer(file, static_cast<LONG>(offset), nullptr, FILE_BEGIN);
+        // A 64-bit move, so that every 32-bit offset is taken as it is. Reading from the
+        // file's start after a failed move would return the wrong bytes.
+        LARGE_INTEGER distance{};
+        distance.QuadPart = offset;
+        if (!SetFilePointerEx(file, distance, nullptr, FILE_BEGIN)) {
+            CloseHandle(file);
+            return nullptr;
+        }
         return std::make_unique<WinRawReader>(file);
     }
 
