@@ -22,9 +22,19 @@ constexpr std::size_t max_write_data_length = staging_blocks * write_data_payloa
 constexpr std::uint8_t flash_maker_id = 0x98;
 constexpr std::uint8_t flash_device_id = 0x2F;
 
-// Sequences as (offset from chip base, value) steps.
+constexpr int reset_sequence_length = 3;
+constexpr int id_mode_sequence_length = 3;
+constexpr int sector_erase_sequence_length = 9;
+
+// A sector erase takes about a second on such chips and some seconds at worst; a minute is
+// a generous multiple and still ends the wait when a chip never settles.
+constexpr std::uint64_t default_ready_timeout_ms = 60000;
+
+// Sequences as (address, value) steps, addresses already offset by `chip_base`.
 void reset_sequence(std::uint32_t chip_base, std::uint32_t* addresses, std::uint8_t* values);
 void id_mode_sequence(std::uint32_t chip_base, std::uint32_t* addresses, std::uint8_t* values);
+void sector_erase_sequence(std::uint32_t chip_base, std::uint32_t sector_address,
+                           std::uint32_t* addresses, std::uint8_t* values);
 
 class FlashOps {
 public:
@@ -33,25 +43,34 @@ public:
     void build_sector_map();
     const std::array<std::uint32_t, 2 * sectors_per_chip>& sector_map() const { return map_; }
 
-    // Each returns false when a chip did not become ready within the bound.
-    bool erase_sector(int index);
-    bool erase_sector_pair(int k);
+    // Each returns false when a chip did not become ready within the bound, when the erase
+    // command could not be written (no wait then), or when the index is out of range
+    // (nothing is sent).
+    bool erase_sector(int index);   // 0..69
+    bool erase_sector_pair(int k);  // 0..34
+    // Toggle test at the chip base: true once two successive reads agree. An unreadable
+    // status file counts as not ready. Sleeps 1 ms between passes; false at the bound.
     bool wait_flash_ready(std::uint32_t chip_base);
 
-    void write_data(std::uint32_t address, const std::uint8_t* source, std::size_t length);
+    // Sends `length` bytes as write-data blocks in one command file (an empty one for 0).
+    // False when `length` exceeds max_write_data_length (nothing sent) or the command file
+    // could not be written.
+    bool write_data(std::uint32_t address, const std::uint8_t* source, std::size_t length);
 
-    void send_reset(std::uint32_t chip_base);     // one three-block command file
-    void send_id_mode(std::uint32_t chip_base);   // one three-block command file
+    bool send_reset(std::uint32_t chip_base);     // one three-block command file
+    bool send_id_mode(std::uint32_t chip_base);   // one three-block command file
 
     // Longest a ready wait may take before it gives up.
     void set_ready_timeout_ms(std::uint64_t ms) { ready_timeout_ms_ = ms; }
     std::uint64_t ready_timeout_ms() const { return ready_timeout_ms_; }
 
 private:
+    bool send_sector_erase(std::uint32_t chip_base, std::uint32_t sector_address);
+
     ReaderLink& link_;
     std::array<std::uint32_t, 2 * sectors_per_chip> map_{};
     std::vector<std::uint8_t> staging_;
-    std::uint64_t ready_timeout_ms_;
+    std::uint64_t ready_timeout_ms_ = default_ready_timeout_ms;
 };
 
 }  // namespace harvell

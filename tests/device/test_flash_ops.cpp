@@ -1,0 +1,302 @@
+// Flash procedures over an in-memory reader: sector map, erase command files and polling,
+// the ready wait's pauses and bound, and write-data blocks byte for byte.
+#include "check.h"
+#include "fake_platform.h"
+#include "flash_ops.h"
+
+#include <cstdio>
+
+using namespace harvell;
+using harvell::test::Bytes;
+using harvell::test::FakePlatform;
+using harvell::test::status_file_with_firmware;
+
+namespace {
+
+const std::string status_path = "R:/V-DRIVER.DMP";
+
+// One decoded command block.
+struct Block {
+    std::uint16_t code;
+    std::uint32_t address;
+    std::uint8_t value;
+    bool operator==(const Block& o) const
+    {
+        return code == o.code && address == o.address && value == o.value;
+    }
+};
+
+std::vector<Block> decode(const Bytes& file)
+{
+    std::vector<Block> blocks;
+    for (std::size_t at = 0; at + 512 <= file.size(); at += 512) {
+        const std::uint8_t* b = file.data() + at;
+        blocks.push_back(Block{static_cast<std::uint16_t>(b[1] | b[2] << 8),
+                               static_cast<std::uint32_t>(b[3] | b[4] << 8 | b[5] << 16),
+                               b[6]});
+    }
+    return blocks;
+}
+
+// A reader whose read-byte replies come from `reply` (the n-th read from 0), so a test can
+// play a chip that toggles for a while or for ever.
+struct Reader {
+    FakePlatform platform;
+    ReaderLink link{platform};
+    FlashOps flash{link};
+    std::FILE* out = std::tmpfile();
+    int reads = 0;
+    std::function<std::uint8_t(int)> reply = [](int) { return std::uint8_t{0xFF}; };
+
+    Reader()
+    {
+        platform.drive_list.push_back(Drive{"R:", DriveType::Removable, "NGP"});
+        platform.files[status_path] = status_file_with_firmware("NGP");
+        link.set_discovery_output(out);
+        CHECK(link.find_device("NGP"));
+        platform.writes.clear();
+        platform.on_command = [this](FakePlatform& p, const Bytes& file) {
+            if (file.size() == 512 && file[1] == 0x08 && file[2] == 0x03 &&
+                p.files.count(status_path))
+                p.files[status_path][0] = reply(reads++);
+        };
+    }
+    ~Reader() { std::fclose(out); }
+
+    std::vector<std::vector<Block>> command_files() const
+    {
+        std::vector<std::vector<Block>> files;
+        for (const Bytes& file : platform.command_files())
+            files.push_back(decode(file));
+        return files;
+    }
+};
+
+std::vector<Block> erase_blocks(std::uint32_t base, std::uint32_t sector)
+{
+    return {{0x0208, base + 0x5555, 0xAA}, {0x0208, base + 0x2AAA, 0x55},
+            {0x0208, base + 0x5555, 0xF0}, {0x0208, base + 0x5555, 0xAA},
+            {0x0208, base + 0x2AAA, 0x55}, {0x0208, base + 0x5555, 0x80},
+            {0x0208, base + 0x5555, 0xAA}, {0x0208, base + 0x2AAA, 0x55},
+            {0x0208, sector, 0x30}};
+}
+
+std::vector<Block> reset_blocks(std::uint32_t base)
+{
+    return {{0x0208, base + 0x5555, 0xAA}, {0x0208, base + 0x2AAA, 0x55},
+            {0x0208, base + 0x5555, 0xF0}};
+}
+
+std::vector<Block> poll(std::uint32_t address) { return {{0x0308, address, 0}}; }
+
+void sector_map_entries()
+{
+    FakePlatform platform;
+    ReaderLink link(platform);
+    FlashOps flash(link);
+    flash.build_sector_map();
+    const auto& map = flash.sector_map();
+    const std::pair<int, std::uint32_t> expected[] = {
+        {0, 0x000000},  {1, 0x010000},  {30, 0x1E0000}, {31, 0x1F0000}, {32, 0x1F8000},
+        {33, 0x1FA000}, {34, 0x1FC000}, {35, 0x200000}, {66, 0x3F0000}, {67, 0x3F8000},
+        {68, 0x3FA000}, {69, 0x3FC000}};
+    for (const auto& entry : expected)
+        CHECK_EQ(map[static_cast<std::size_t>(entry.first)], entry.second);
+}
+
+struct EraseRow {
+    const char* name;
+    std::function<bool(FlashOps&)> erase;
+    std::vector<std::vector<Block>> files;
+};
+
+void erase_command_files_and_polls()
+{
+    const std::vector<EraseRow> rows = {
+        {"erase_sector(0)", [](FlashOps& f) { return f.erase_sector(0); },
+         {erase_blocks(0, 0x000000), poll(0), poll(0), reset_blocks(0)}},
+        {"erase_sector(34)", [](FlashOps& f) { return f.erase_sector(34); },
+         {erase_blocks(0, 0x1FC000), poll(0), poll(0), reset_blocks(0)}},
+        {"erase_sector(35)", [](FlashOps& f) { return f.erase_sector(35); },
+         {erase_blocks(0x200000, 0x200000), poll(0x200000), poll(0x200000),
+          reset_blocks(0x200000)}},
+        {"erase_sector_pair(31)", [](FlashOps& f) { return f.erase_sector_pair(31); },
+         {erase_blocks(0, 0x1F0000), erase_blocks(0x200000, 0x3F0000), poll(0), poll(0),
+          poll(0x200000), poll(0x200000)}},
+    };
+    for (const EraseRow& row : rows) {
+        std::printf("  row: %s\n", row.name);
+        Reader reader;
+        CHECK(row.erase(reader.flash));
+        CHECK(reader.command_files() == row.files);
+        CHECK_EQ(reader.platform.sleeps, 0u);  // first two reads agreed: no pause
+    }
+}
+
+void ready_wait_polls_until_two_reads_agree()
+{
+    Reader reader;
+    // DQ6 toggles for the first six reads (three passes), then holds.
+    reader.reply = [](int n) { return n < 6 ? std::uint8_t(n % 2 ? 0x40 : 0x00) : std::uint8_t{0xFF}; };
+    CHECK(reader.flash.wait_flash_ready(0x200000));
+    CHECK_EQ(reader.reads, 8);
+    CHECK_EQ(reader.platform.sleeps, 3u);
+    for (const auto& file : reader.command_files())
+        CHECK(file == poll(0x200000));
+}
+
+void a_never_ready_chip_ends_at_the_bound()
+{
+    Reader reader;
+    reader.reply = [](int n) { return std::uint8_t(n % 2 ? 0x40 : 0x00); };
+    reader.flash.set_ready_timeout_ms(50);
+    CHECK(!reader.flash.wait_flash_ready(0));
+    CHECK(reader.platform.clock_ms >= 50);
+    CHECK(reader.platform.clock_ms <= 51);
+    CHECK_EQ(reader.platform.sleeps, static_cast<unsigned>(reader.platform.clock_ms));
+
+    // An erase on such a chip tells its caller, and still sends the reset.
+    Reader erasing;
+    erasing.reply = reader.reply;
+    erasing.flash.set_ready_timeout_ms(20);
+    CHECK(!erasing.flash.erase_sector(3));
+    const auto files = erasing.command_files();
+    CHECK(files.back() == reset_blocks(0));
+
+    // A pair whose chip 0 never settles does not go on to wait for chip 1.
+    Reader pair;
+    pair.reply = reader.reply;
+    pair.flash.set_ready_timeout_ms(20);
+    CHECK(!pair.flash.erase_sector_pair(0));
+    for (const auto& file : pair.command_files())
+        CHECK(!(file == poll(0x200000)));
+}
+
+void an_unreadable_status_file_is_not_ready()
+{
+    Reader reader;
+    reader.platform.files.erase(status_path);
+    reader.flash.set_ready_timeout_ms(10);
+    CHECK(!reader.flash.wait_flash_ready(0));
+    CHECK(reader.platform.sleeps >= 10u);
+}
+
+void an_erase_that_cannot_be_sent_does_not_wait()
+{
+    Reader reader;
+    reader.platform.refuse_writes = true;
+    CHECK(!reader.flash.erase_sector(0));
+    CHECK(!reader.flash.erase_sector_pair(0));
+    CHECK_EQ(reader.platform.sleeps, 0u);
+}
+
+void out_of_range_sectors_send_nothing()
+{
+    Reader reader;
+    CHECK(!reader.flash.erase_sector(-1));
+    CHECK(!reader.flash.erase_sector(70));
+    CHECK(!reader.flash.erase_sector_pair(35));
+    CHECK(reader.platform.writes.empty());
+}
+
+void id_mode_and_reset_files()
+{
+    Reader reader;
+    CHECK(reader.flash.send_id_mode(0));
+    CHECK(reader.flash.send_reset(0x200000));
+    const std::vector<std::vector<Block>> expected = {
+        {{0x0208, 0x5555, 0xAA}, {0x0208, 0x2AAA, 0x55}, {0x0208, 0x5555, 0x90}},
+        reset_blocks(0x200000)};
+    CHECK(reader.command_files() == expected);
+}
+
+Bytes source_bytes(std::size_t length)
+{
+    Bytes bytes(length);
+    for (std::size_t i = 0; i < length; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 13 + (i >> 9));
+    return bytes;
+}
+
+struct WriteRow {
+    std::uint32_t address;
+    std::size_t length;
+    std::size_t blocks;
+    std::uint32_t last_address;
+    std::size_t last_length;
+};
+
+void write_data_blocks_byte_for_byte()
+{
+    const WriteRow rows[] = {
+        {0x000000, 65536, 131, 0x00FEEC, 276},
+        {0x120000, 502, 1, 0x120000, 502},
+        {0x120000, 503, 2, 0x120000 + 502, 1},
+        {0x3F0000, 1, 1, 0x3F0000, 1},
+    };
+    for (const WriteRow& row : rows) {
+        std::printf("  row: %zu bytes at 0x%06X\n", row.length, static_cast<unsigned>(row.address));
+        Reader reader;
+        const Bytes source = source_bytes(row.length);
+        CHECK(reader.flash.write_data(row.address, source.data(), row.length));
+        const auto files = reader.platform.command_files();
+        if (!CHECK_EQ(files.size(), 1u) || !CHECK_EQ(files[0].size(), row.blocks * 512))
+            continue;
+        Bytes payloads;
+        for (std::size_t j = 0; j < row.blocks; ++j) {
+            const std::uint8_t* b = files[0].data() + j * 512;
+            const std::size_t length = static_cast<std::size_t>(b[6] | b[7] << 8);
+            const std::uint32_t address = static_cast<std::uint32_t>(b[3] | b[4] << 8 | b[5] << 16);
+            CHECK_EQ(b[0], std::uint8_t{0x5A});
+            CHECK_EQ(b[1], std::uint8_t{0x08});
+            CHECK_EQ(b[2], std::uint8_t{0x04});
+            CHECK_EQ(address, row.address + static_cast<std::uint32_t>(j * 502));
+            CHECK_EQ(length, j + 1 < row.blocks ? 502u : row.last_length);
+            if (j + 1 == row.blocks)
+                CHECK_EQ(address, row.last_address);
+            CHECK(std::all_of(b + 8 + length, b + 510, [](std::uint8_t x) { return x == 0xFF; }));
+            const std::uint16_t crc = block_crc16(b);
+            CHECK(b[510] == (crc >> 8) && b[511] == (crc & 0xFF));
+            payloads.insert(payloads.end(), b + 8, b + 8 + length);
+        }
+        CHECK(payloads == source);
+    }
+}
+
+void write_data_of_nothing_writes_an_empty_file()
+{
+    Reader reader;
+    CHECK(reader.flash.write_data(0x1000, nullptr, 0));
+    const auto files = reader.platform.command_files();
+    CHECK_EQ(files.size(), 1u);
+    CHECK(files.at(0).empty());
+}
+
+void write_data_beyond_the_staging_buffer_sends_nothing()
+{
+    Reader reader;
+    const Bytes source = source_bytes(max_write_data_length + 1);
+    CHECK(!reader.flash.write_data(0, source.data(), source.size()));
+    CHECK(reader.platform.writes.empty());
+    CHECK(reader.flash.write_data(0, source.data(), max_write_data_length));
+    CHECK_EQ(reader.platform.command_files().at(0).size(), staging_blocks * 512);
+}
+
+}  // namespace
+
+int main()
+{
+    return check::run({
+        {"sector map entries", sector_map_entries},
+        {"erase command files and polls", erase_command_files_and_polls},
+        {"ready wait polls until two reads agree", ready_wait_polls_until_two_reads_agree},
+        {"a never-ready chip ends at the bound", a_never_ready_chip_ends_at_the_bound},
+        {"an unreadable status file is not ready", an_unreadable_status_file_is_not_ready},
+        {"an erase that cannot be sent does not wait", an_erase_that_cannot_be_sent_does_not_wait},
+        {"out-of-range sectors send nothing", out_of_range_sectors_send_nothing},
+        {"ID-mode and reset files", id_mode_and_reset_files},
+        {"write_data blocks byte for byte", write_data_blocks_byte_for_byte},
+        {"write_data of nothing writes an empty file", write_data_of_nothing_writes_an_empty_file},
+        {"write_data beyond the staging buffer sends nothing", write_data_beyond_the_staging_buffer_sends_nothing},
+    });
+}

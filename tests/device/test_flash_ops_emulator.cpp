@@ -1,0 +1,328 @@
+// Flash procedures against the emulated reader: the command files it received, the polls,
+// and what ended up on the emulated cartridge.
+#include "check.h"
+#include "emulator_mount.h"
+#include "fake_platform.h"
+#include "flash_ops.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+using namespace harvell;
+using harvell::test::Bytes;
+using harvell::test::CountingPlatform;
+using harvell::test::EmulatorMount;
+using harvell::test::LogLine;
+
+namespace {
+
+constexpr std::size_t cartridge_size = 0x400000;
+
+// Initial flash contents, none of it erased.
+std::uint8_t initial_byte(std::size_t address)
+{
+    return static_cast<std::uint8_t>((address * 7 + (address >> 12)) & 0x7F);
+}
+
+// A command file as the reader logged it: its blocks, "code addr value" each.
+using LoggedFile = std::vector<std::string>;
+
+// An emulated flash cartridge, found through use_device_at.
+struct Emulated {
+    EmulatorMount emu;
+    CountingPlatform platform{system_platform()};
+    ReaderLink link{platform};
+    FlashOps flash{link};
+    std::size_t log_mark = 0;
+
+    explicit Emulated(std::vector<std::string> options, bool filled = true)
+    {
+        if (filled) {
+            const std::string rom = emu.work_file("initial.bin");
+            Bytes image(cartridge_size);
+            for (std::size_t a = 0; a < image.size(); ++a)
+                image[a] = initial_byte(a);
+            std::ofstream(rom, std::ios::binary)
+                .write(reinterpret_cast<const char*>(image.data()),
+                       static_cast<std::streamsize>(image.size()));
+            options.insert(options.end(), {"--rom", rom});
+        }
+        options.insert(options.begin(), {"--cart", "flash"});
+        if (!CHECK(emu.start(options))) {
+            std::cerr << emu.error() << "\n";
+            return;
+        }
+        std::FILE* out = std::tmpfile();
+        link.set_discovery_output(out);
+        CHECK(link.use_device_at(emu.root(), "NGP"));
+        std::fclose(out);
+        log_mark = emu.log().size();
+    }
+
+    bool ready() const { return !link.device_root().empty(); }
+
+    // Lines logged since the last call.
+    std::vector<LogLine> new_lines()
+    {
+        std::vector<LogLine> all = emu.log();
+        std::vector<LogLine> lines(all.begin() + static_cast<std::ptrdiff_t>(log_mark), all.end());
+        log_mark = all.size();
+        return lines;
+    }
+
+    static std::vector<LoggedFile> files_in(const std::vector<LogLine>& lines)
+    {
+        std::vector<LoggedFile> files;
+        for (const LogLine& line : lines) {
+            if (line.kind == "cmd") {
+                files.emplace_back();
+            } else if (line.kind == "block" && !files.empty()) {
+                std::string text = line.has("bad") ? "bad=" + line.get("bad") : line.get("code");
+                if (line.has("addr"))
+                    text += " " + line.get("addr");
+                if (line.has("value"))
+                    text += " " + line.get("value");
+                if (line.has("len"))
+                    text += " len=" + line.get("len");
+                files.back().push_back(text);
+            }
+        }
+        return files;
+    }
+
+    static std::vector<std::string> erases_in(const std::vector<LogLine>& lines)
+    {
+        std::vector<std::string> erases;
+        for (const LogLine& line : lines)
+            if (line.kind == "erase")
+                erases.push_back(line.get("chip") + " " + line.get("sector"));
+        return erases;
+    }
+
+    Bytes cartridge(std::uint32_t from, std::size_t length)
+    {
+        Bytes bytes(length);
+        CHECK_EQ(link.read_cartridge(bytes.data(), length, from), length);
+        return bytes;
+    }
+};
+
+std::string hex6(std::uint32_t value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(value));
+    return text;
+}
+
+LoggedFile erase_file(std::uint32_t base, std::uint32_t sector)
+{
+    const std::string a1 = hex6(base + 0x5555), a2 = hex6(base + 0x2AAA);
+    return {"0208 " + a1 + " AA", "0208 " + a2 + " 55", "0208 " + a1 + " F0",
+            "0208 " + a1 + " AA", "0208 " + a2 + " 55", "0208 " + a1 + " 80",
+            "0208 " + a1 + " AA", "0208 " + a2 + " 55", "0208 " + hex6(sector) + " 30"};
+}
+
+LoggedFile reset_file(std::uint32_t base)
+{
+    const std::string a1 = hex6(base + 0x5555), a2 = hex6(base + 0x2AAA);
+    return {"0208 " + a1 + " AA", "0208 " + a2 + " 55", "0208 " + a1 + " F0"};
+}
+
+LoggedFile poll_file(std::uint32_t address) { return {"0308 " + hex6(address)}; }
+
+// Files [from, to) are all polls at `address`, at least two of them, an even number.
+bool polls_between(const std::vector<LoggedFile>& files, std::size_t from, std::size_t to,
+                   std::uint32_t address)
+{
+    if (to > files.size() || to < from + 2 || (to - from) % 2 != 0)
+        return false;
+    for (std::size_t i = from; i < to; ++i)
+        if (files[i] != poll_file(address))
+            return false;
+    return true;
+}
+
+// The sector [start, end) reads erased, and the bytes on either side kept their contents.
+void check_erased(Emulated& e, std::uint32_t start, std::uint32_t end)
+{
+    const std::uint32_t from = start >= 1024 ? start - 1024 : start;
+    const Bytes bytes = e.cartridge(from, end + 1024 - from);
+    for (std::uint32_t a = from; a < end + 1024; ++a) {
+        const std::uint8_t expected = a >= start && a < end ? 0xFF : initial_byte(a);
+        if (!CHECK_EQ(bytes[a - from], expected)) {
+            std::printf("    at 0x%06X\n", static_cast<unsigned>(a));
+            return;
+        }
+    }
+}
+
+void erase_sector_0()
+{
+    Emulated e({"--busy-reads", "4"});
+    if (!e.ready())
+        return;
+    CHECK(e.flash.erase_sector(0));
+    CHECK(e.platform.sleeps > 0u);  // the chip was busy for a few reads
+    const auto lines = e.new_lines();
+    const auto files = Emulated::files_in(lines);
+    if (!CHECK(files.size() >= 4))
+        return;
+    CHECK(files.front() == erase_file(0, 0x000000));
+    CHECK(polls_between(files, 1, files.size() - 1, 0x000000));
+    CHECK(files.back() == reset_file(0));
+    CHECK(Emulated::erases_in(lines) == std::vector<std::string>{"0 0x000000"});
+    check_erased(e, 0x000000, 0x010000);
+}
+
+void erase_sector_35()
+{
+    Emulated e({"--busy-reads", "4"});
+    if (!e.ready())
+        return;
+    CHECK(e.flash.erase_sector(35));
+    CHECK(e.platform.sleeps > 0u);  // the chip was busy for a few reads
+    const auto lines = e.new_lines();
+    const auto files = Emulated::files_in(lines);
+    if (!CHECK(files.size() >= 4))
+        return;
+    CHECK(files.front() == erase_file(0x200000, 0x200000));
+    CHECK(polls_between(files, 1, files.size() - 1, 0x200000));
+    CHECK(files.back() == reset_file(0x200000));
+    CHECK(Emulated::erases_in(lines) == std::vector<std::string>{"1 0x200000"});
+    check_erased(e, 0x200000, 0x210000);
+}
+
+void erase_sector_pair_31()
+{
+    Emulated e({"--busy-reads", "4"});
+    if (!e.ready())
+        return;
+    CHECK(e.flash.erase_sector_pair(31));
+    CHECK(e.platform.sleeps > 0u);  // the chip was busy for a few reads
+    const auto lines = e.new_lines();
+    const auto files = Emulated::files_in(lines);
+    if (!CHECK(files.size() >= 6))
+        return;
+    CHECK(files[0] == erase_file(0, 0x1F0000));
+    CHECK(files[1] == erase_file(0x200000, 0x3F0000));
+    // Polls at chip 0 until stable, then at chip 1; no reset follows.
+    std::size_t switch_at = 2;
+    while (switch_at < files.size() && files[switch_at] == poll_file(0))
+        ++switch_at;
+    CHECK(polls_between(files, 2, switch_at, 0x000000));
+    CHECK(polls_between(files, switch_at, files.size(), 0x200000));
+    CHECK((Emulated::erases_in(lines) == std::vector<std::string>{"0 0x1F0000", "1 0x3F0000"}));
+    check_erased(e, 0x1F0000, 0x1F8000);  // 32 KiB
+    check_erased(e, 0x3F0000, 0x3F8000);
+}
+
+void a_ready_chip_costs_two_reads_and_no_pause()
+{
+    Emulated e({});
+    if (!e.ready())
+        return;
+    CHECK(e.flash.wait_flash_ready(0x200000));
+    CHECK_EQ(e.platform.sleeps, 0u);
+    const auto files = Emulated::files_in(e.new_lines());
+    CHECK((files == std::vector<LoggedFile>{poll_file(0x200000), poll_file(0x200000)}));
+}
+
+void a_never_ready_chip_ends_at_the_bound()
+{
+    Emulated e({"--never-ready"});
+    if (!e.ready())
+        return;
+    e.flash.set_ready_timeout_ms(100);
+    CHECK(!e.flash.erase_sector(2));
+    CHECK(e.platform.sleeps > 0u);
+    const auto files = Emulated::files_in(e.new_lines());
+    if (!CHECK(files.size() >= 4))
+        return;
+    CHECK(files.front() == erase_file(0, 0x020000));
+    CHECK(polls_between(files, 1, files.size() - 1, 0x000000));
+    CHECK(files.back() == reset_file(0));
+}
+
+void an_unreadable_status_file_is_not_ready()
+{
+    Emulated e({"--reply-unreadable"});
+    if (!e.ready())
+        return;
+    e.flash.set_ready_timeout_ms(50);
+    CHECK(!e.flash.wait_flash_ready(0));
+}
+
+Bytes source_bytes(std::size_t length)
+{
+    Bytes bytes(length);
+    for (std::size_t i = 0; i < length; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 13 + 5 + (i >> 9));
+    return bytes;
+}
+
+struct WriteRow {
+    std::uint32_t address;
+    std::size_t length;
+    std::size_t blocks;
+    std::string last_block;
+};
+
+void write_data_reaches_the_cartridge()
+{
+    const WriteRow rows[] = {
+        {0x000000, 65536, 131, "0408 00FEEC len=276"},
+        {0x120000, 502, 1, "0408 120000 len=502"},
+        {0x120000, 503, 2, "0408 1201F6 len=1"},
+        {0x001000, 0, 0, ""},
+    };
+    for (const WriteRow& row : rows) {
+        std::printf("  row: %zu bytes at 0x%06X\n", row.length, static_cast<unsigned>(row.address));
+        Emulated e({}, false);  // erased cartridge
+        if (!e.ready())
+            continue;
+        const Bytes source = source_bytes(row.length);
+        CHECK(e.flash.write_data(row.address, source.data(), row.length));
+
+        const auto lines = e.new_lines();
+        std::size_t cmd_lines = 0;
+        for (const LogLine& line : lines) {
+            if (line.kind != "cmd")
+                continue;
+            ++cmd_lines;
+            CHECK_EQ(line.number("blocks"), row.blocks);
+            CHECK_EQ(line.number("bytes"), row.blocks * 512);
+        }
+        CHECK_EQ(cmd_lines, 1u);
+        const auto files = Emulated::files_in(lines);
+        if (!CHECK_EQ(files.size(), 1u) || !CHECK_EQ(files[0].size(), row.blocks))
+            continue;
+        if (row.blocks > 0)
+            CHECK_EQ(files[0].back(), row.last_block);
+
+        // The reader deciphers the first 256 cartridge bytes as the enciphered header, so
+        // a transfer at 0 is compared from 0x100 on.
+        const std::uint32_t compare_from = row.address == 0 ? 0x100 : 0;
+        const Bytes cart = e.cartridge(row.address, 0x11000);
+        CHECK(std::equal(source.begin() + compare_from, source.end(), cart.begin() + compare_from));
+        CHECK(std::all_of(cart.begin() + static_cast<std::ptrdiff_t>(row.length), cart.end(),
+                          [](std::uint8_t b) { return b == 0xFF; }));
+    }
+}
+
+}  // namespace
+
+int main()
+{
+    if (!EmulatorMount::available())
+        check::skip_program("FUSE is not available here");
+    return check::run({
+        {"erase_sector(0)", erase_sector_0},
+        {"erase_sector(35)", erase_sector_35},
+        {"erase_sector_pair(31)", erase_sector_pair_31},
+        {"a ready chip costs two reads and no pause", a_ready_chip_costs_two_reads_and_no_pause},
+        {"a never-ready chip ends at the bound", a_never_ready_chip_ends_at_the_bound},
+        {"an unreadable status file is not ready", an_unreadable_status_file_is_not_ready},
+        {"write_data reaches the cartridge", write_data_reaches_the_cartridge},
+    });
+}
