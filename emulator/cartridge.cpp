@@ -23,11 +23,9 @@ std::vector<FlashChip> two_chips(const ChipProfile& p0, const ChipProfile& p1,
 std::vector<std::uint8_t> mirrored(const std::vector<std::uint8_t>& image) {
     std::size_t period = 1;
     while (period < image.size()) period *= 2;
-    std::vector<std::uint8_t> space(cartridge_size);
-    for (std::size_t a = 0; a < space.size(); ++a) {
-        const std::size_t i = a % period;
-        space[a] = i < image.size() ? image[i] : no_data;
-    }
+    std::vector<std::uint8_t> space(cartridge_size, no_data);
+    for (std::size_t a = 0; a < space.size(); a += period)
+        std::copy_n(image.begin(), std::min(image.size(), space.size() - a), space.begin() + a);
     return space;
 }
 

@@ -50,10 +50,12 @@ std::uint8_t FlashChip::read(std::uint32_t offset) {
 std::uint8_t FlashChip::status_read(std::uint32_t offset) {
     ++status_reads_;
     toggle_dq6_ ^= status_dq6;
+    // DQ2 toggles only on reads within the sector being erased.
+    std::uint8_t dq2 = 0;
     if (offset >= erasing_.start && offset < erasing_.start + erasing_.size)
-        toggle_dq2_ ^= status_dq2;
+        dq2 = toggle_dq2_ ^= status_dq2;
     // DQ7 reads the complement of the erased value's bit 7 until the erase is done.
-    return static_cast<std::uint8_t>(toggle_dq6_ | status_dq3 | toggle_dq2_);
+    return static_cast<std::uint8_t>(toggle_dq6_ | status_dq3 | dq2);
 }
 
 std::uint8_t FlashChip::id_read(std::uint32_t offset) const {

@@ -109,18 +109,22 @@ int serve(const Options& o, Reader& reader, std::mutex& lock, EventLog& log) {
     fuse* f = fuse_new(&args, &ReaderFs::operations(), sizeof(fuse_operations), &fs);
     fuse_opt_free_args(&args);  // option parsing may have copied them
     if (!f) return exit_failure;
-    if (fuse_mount(f, o.mountpoint.c_str()) != 0) {
+    // Handlers first: a signal that comes as soon as the mount is visible must still end
+    // the daemon cleanly.
+    fuse_session* session = fuse_get_session(f);
+    if (fuse_set_signal_handlers(session) != 0) {
         fuse_destroy(f);
         return exit_failure;
     }
-    fuse_session* session = fuse_get_session(f);
     int loop = -1;
-    if (fuse_set_signal_handlers(session) == 0) {
-        SaveOnSignal saver(reader, lock, o.save_file, log);
-        loop = fuse_loop(f);  // ends on unmount, SIGINT, SIGTERM or SIGHUP
-        fuse_remove_signal_handlers(session);
+    if (fuse_mount(f, o.mountpoint.c_str()) == 0) {
+        {
+            SaveOnSignal saver(reader, lock, o.save_file, log);
+            loop = fuse_loop(f);  // ends on unmount, SIGINT, SIGTERM or SIGHUP
+        }
+        fuse_unmount(f);
     }
-    fuse_unmount(f);
+    fuse_remove_signal_handlers(session);
     fuse_destroy(f);
     return loop < 0 ? exit_failure : 0;
 }

@@ -77,7 +77,6 @@ CommandWriter* writer_of(fuse_file_info* fi) {
 
 // Carries out what was written since the last time, as one command file.
 void run_pending(CommandWriter& w) {
-    if (w.ran && w.bytes.size() <= w.carried_out) return;
     {
         std::lock_guard<std::mutex> guard(fs().lock());
         const std::size_t from = std::min(w.carried_out, w.bytes.size());
@@ -207,9 +206,12 @@ int op_truncate(const char* path, off_t size, fuse_file_info* fi) {
 }
 
 // Host close() waits for FLUSH, and fsync() for FSYNC; RELEASE comes later. Carrying the
-// command file out on the first of these makes it take effect before the host goes on.
+// written bytes out on the first of these makes them take effect before the host goes on.
+// A FLUSH before anything was written (a shell's dup2 and close of the first descriptor)
+// carries nothing out.
 int op_flush(const char*, fuse_file_info* fi) {
-    if (CommandWriter* w = writer_of(fi)) run_pending(*w);
+    CommandWriter* w = writer_of(fi);
+    if (w && w->bytes.size() > w->carried_out) run_pending(*w);
     return 0;
 }
 
@@ -217,7 +219,8 @@ int op_fsync(const char*, int, fuse_file_info* fi) { return op_flush(nullptr, fi
 
 int op_release(const char*, fuse_file_info* fi) {
     std::unique_ptr<CommandWriter> w(writer_of(fi));
-    if (w && !w->ran) run_pending(*w);  // an open for writing with no write is an empty file
+    if (w && (!w->ran || w->bytes.size() > w->carried_out))
+        run_pending(*w);  // an open for writing without a write is an empty command file
     return 0;
 }
 

@@ -1,8 +1,10 @@
 #include "host.h"
 
 #include <fcntl.h>
+#include <gcrypt.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -87,6 +89,22 @@ Bytes operator+(Bytes a, const Bytes& b) {
     return a;
 }
 
+void encipher_header(const std::uint8_t* key, std::uint8_t* data) {
+    gcry_check_version(nullptr);
+    gcry_cipher_hd_t cipher = nullptr;
+    gcry_cipher_open(&cipher, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_ECB, 0);
+    gcry_cipher_ctl(cipher, GCRYCTL_SET_ALLOW_WEAK_KEY, nullptr, 1);
+    gcry_cipher_setkey(cipher, key, 8);
+    for (std::uint8_t* block = data; block < data + 256; block += 8) {
+        std::reverse(block, block + 4);
+        std::reverse(block + 4, block + 8);
+        gcry_cipher_encrypt(cipher, block, 8, nullptr, 0);
+        std::reverse(block, block + 4);
+        std::reverse(block + 4, block + 8);
+    }
+    gcry_cipher_close(cipher);
+}
+
 namespace {
 
 bool write_all(int fd, const Bytes& data) {
@@ -107,6 +125,16 @@ bool write_command_file_wine_style(const std::string& path, const Bytes& data) {
     const int fd = open(path.c_str(), O_RDWR | O_CREAT, 0644);
     if (fd < 0) return false;
     bool ok = ftruncate(fd, 0) == 0;
+    ok = (data.empty() || write_all(fd, data)) && ok;
+    return close(fd) == 0 && ok;
+}
+
+bool write_command_file_shell_style(const std::string& path, const Bytes& data) {
+    const int first = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (first < 0) return false;
+    const int fd = dup(first);
+    bool ok = fd >= 0 && close(first) == 0;
+    if (fd < 0) return false;
     ok = (data.empty() || write_all(fd, data)) && ok;
     return close(fd) == 0 && ok;
 }

@@ -38,10 +38,18 @@ std::vector<Step> sector_erase_steps(std::uint32_t chip_base, std::uint32_t sect
 
 Bytes operator+(Bytes a, const Bytes& b);
 
+// The host's header encipherment, done here with libgcrypt: Blowfish ECB over the first
+// 256 bytes, each 32-bit half little-endian.
+void encipher_header(const std::uint8_t* key, std::uint8_t* data);
+
 // As the Linux host writes a command file: create or truncate, one write, fsync, close.
 bool write_command_file(const std::string& path, const Bytes& data);
 // As Wine writes it for CREATE_ALWAYS: open read-write, truncate, one write, close.
 bool write_command_file_wine_style(const std::string& path, const Bytes& data);
+
+// As a shell redirection writes it: open, dup2 onto another descriptor, close the first,
+// write, close.
+bool write_command_file_shell_style(const std::string& path, const Bytes& data);
 
 // O_DIRECT read of `length` bytes at `offset`; the bytes read (short when the file says so).
 // Sets `ok` false when open or read fails.

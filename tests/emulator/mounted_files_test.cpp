@@ -131,7 +131,8 @@ void command_file_takes_effect_before_next_open() {
         bool (*write)(const std::string&, const Bytes&);
     };
     const Row rows[] = {{"create, write, fsync, close", write_command_file},
-                        {"open read-write, truncate, write, close", write_command_file_wine_style}};
+                        {"open read-write, truncate, write, close", write_command_file_wine_style},
+                        {"open, dup, close, write, close", write_command_file_shell_style}};
     for (const Row& row : rows) {
         current_case() = std::string("command file: ") + row.name;
         EmulatorMount emu({"--type", "83"});
@@ -180,6 +181,14 @@ void daemon_exits_cleanly() {
     }
 }
 
+void missing_mountpoint_fails() {
+    EmulatorMount emu;
+    CHECK_EQ(rmdir(emu.root().c_str()), 0);
+    CHECK(!emu.start({}));
+    CHECK(emu.error().find("exited with status 1") != std::string::npos) ||
+        (std::cerr << "  " << emu.error() << "\n", false);
+}
+
 }  // namespace
 
 int main() {
@@ -195,5 +204,6 @@ int main() {
              command_file_takes_effect_before_next_open);
     run_case("an empty command file counts once", empty_command_file_counts_once);
     run_case("daemon exits cleanly", daemon_exits_cleanly);
+    run_case("a missing mount point fails", missing_mountpoint_fails);
     return finish();
 }

@@ -8,6 +8,9 @@
 //   ... plain file I/O on emu.path("DUMP.ROM") ...
 //   for (const LogLine& l : emu.log("erase")) ...
 //   int code = emu.stop();                          // 0 after a clean unmount
+//
+// The daemon is terminated (and unmounts) when the thread that started it ends, so start it
+// from a thread that outlives the EmulatorMount (a test's main thread).
 #pragma once
 
 #include <sys/types.h>
