@@ -205,21 +205,27 @@ int op_truncate(const char* path, off_t size, fuse_file_info* fi) {
     return 0;
 }
 
+bool has_pending(const CommandWriter& w) { return w.bytes.size() > w.carried_out; }
+
 // Host close() waits for FLUSH, and fsync() for FSYNC; RELEASE comes later. Carrying the
 // written bytes out on the first of these makes them take effect before the host goes on.
 // A FLUSH before anything was written (a shell's dup2 and close of the first descriptor)
-// carries nothing out.
+// carries nothing out; an fsync does, even an empty file, as the host asked for it to land.
 int op_flush(const char*, fuse_file_info* fi) {
     CommandWriter* w = writer_of(fi);
-    if (w && w->bytes.size() > w->carried_out) run_pending(*w);
+    if (w && has_pending(*w)) run_pending(*w);
     return 0;
 }
 
-int op_fsync(const char*, int, fuse_file_info* fi) { return op_flush(nullptr, fi); }
+int op_fsync(const char*, int, fuse_file_info* fi) {
+    CommandWriter* w = writer_of(fi);
+    if (w && (!w->ran || has_pending(*w))) run_pending(*w);
+    return 0;
+}
 
 int op_release(const char*, fuse_file_info* fi) {
     std::unique_ptr<CommandWriter> w(writer_of(fi));
-    if (w && (!w->ran || w->bytes.size() > w->carried_out))
+    if (w && (!w->ran || has_pending(*w)))
         run_pending(*w);  // an open for writing without a write is an empty command file
     return 0;
 }
