@@ -12,7 +12,8 @@
 //   flash ROOT CART TYPE PATTERN              ID probe (TYPE: the type byte, hex), sector
 //                                             erases with ready polling, and 64 KiB of data
 //                                             written at 0x10000, also saved to PATTERN
-//                                             for the driver to compare with the cartridge
+//                                             for the driver to compare with the cartridge;
+//                                             then a write of no data
 #include "check.h"
 #include "flash_ops.h"
 #include "platform.h"
@@ -257,6 +258,8 @@ int run_flash(int argc, char** argv)
     CHECK(flash.write_data(0x10000, pattern.data(), pattern.size()));
     CHECK_EQ(link.read_cartridge(sector.data(), sector.size(), 0x10000), sector.size());
     CHECK(sector == pattern);
+    // No data: an empty command file.
+    CHECK(flash.write_data(0x30000, pattern.data(), 0));
 
     std::ofstream out(argv[5], std::ios::binary);
     out.write(reinterpret_cast<const char*>(pattern.data()),

@@ -315,6 +315,8 @@ grep -Eq '^cmd seq=[0-9]+ blocks=131 bytes=67072$' "$work/flash.txt" ||
   fail "the 64 KiB did not travel as one command file of 131 blocks"
 grep -Eq '^block seq=[0-9]+ i=130 code=0408 addr=01FEEC len=276$' "$work/flash.txt" ||
   fail "the last write-data block is not 276 bytes at 01FEEC"
+grep '^cmd ' "$work/flash.txt" | tail -n 1 | grep -Eq ' blocks=0 bytes=0$' ||
+  fail "no empty command file for a write of no data"
 end
 session_end
 
