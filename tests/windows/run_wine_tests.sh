@@ -25,31 +25,14 @@ if [ -z "$program" ] || [ -z "$prefix" ] || [ -z "$cart" ]; then
   exit 2
 fi
 
-unavailable() {
-  if [ "${HARVELL_WINE_REQUIRED:-}" = 1 ]; then
-    echo "FAIL: $1" >&2
-    exit 1
-  fi
-  echo "SKIP: $1"
-  exit 77
-}
-for tool in wine wineserver wineboot fusermount3 mountpoint; do
+. "$(dirname "$0")/wine_prefix.sh"
+for tool in fusermount3 mountpoint; do
   command -v "$tool" >/dev/null || unavailable "$tool is not installed"
 done
 [ -c /dev/fuse ] || unavailable "/dev/fuse is missing"
 [ -n "$emulator" ] && [ -x "$emulator" ] || unavailable "no reader emulator built (ngp-reader-emu)"
 [ -f "$program" ] || { echo "FAIL: $program is missing" >&2; exit 1; }
 [ -f "$cart" ] || { echo "FAIL: $cart is missing" >&2; exit 1; }
-
-prefix=$(realpath -m "$prefix")
-work=$(mktemp -d "${TMPDIR:-/tmp}/harvell-wine.XXXXXX") || exit 1
-mkdir -p "$work/tmp" "$work/home"
-
-# Headless and quiet, and nothing left behind in the home directory or /tmp.
-export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export TMPDIR=$work/tmp HOME=$work/home
-unset DISPLAY WAYLAND_DISPLAY
 
 emulator_pids=()
 mountpoints=()
@@ -75,43 +58,19 @@ stop_emulators() {
 }
 
 cleanup() {
-  # Wine first: a Wine process still holding a file on a mount would keep it busy.
-  wineserver -k 2>/dev/null
-  stop_emulators
-  rm -f "$prefix"/dosdevices/[d-k]: "$prefix/drive_c/harvell/pattern.bin"
-  rm -rf "$work"
+  if [ -n "$wine_work" ]; then
+    # Wine first: a Wine process still holding a file on a mount would keep it busy.
+    wineserver -k 2>/dev/null
+    stop_emulators
+    rm -f "$prefix"/dosdevices/[d-k]: "$prefix/drive_c/harvell/pattern.bin"
+  fi
+  wine_prefix_cleanup
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-# One lock per prefix: two runs must not swap each other's drive letters.
-exec 9>"$prefix.lock"
-flock 9 2>/dev/null || true
-
-# Drive types are set once in the cached prefix: D: fixed, E: to K: removable. A scenario
-# only links the letters it uses to mount points.
-make_prefix() {
-  [ -f "$prefix/.harvell-ready" ] && return 0
-  rm -rf "$prefix"
-  mkdir -p "$prefix"
-  wineboot -i </dev/null >/dev/null 2>&1
-  wineserver -w
-  # The host's root stays out of reach.
-  rm -f "$prefix/dosdevices/z:"
-  local reg=$work/drives.reg
-  {
-    printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Drives]\r\n'
-    printf '"d:"="hd"\r\n'
-    for letter in e f g h i j k; do printf '"%s:"="floppy"\r\n' "$letter"; done
-  } >"$reg"
-  cp "$reg" "$prefix/drive_c/drives.reg"
-  (cd "$prefix/drive_c" && wine reg import 'C:\drives.reg' </dev/null >/dev/null 2>&1)
-  local status=$?
-  rm -f "$prefix/drive_c/drives.reg"
-  wineserver -w
-  [ $status -eq 0 ] && touch "$prefix/.harvell-ready"
-}
-make_prefix || { echo "FAIL: cannot make a Wine prefix in $prefix" >&2; exit 1; }
+wine_prefix_setup "$prefix"
+work=$wine_work
 
 mkdir -p "$prefix/drive_c/harvell"
 cp "$program" "$prefix/drive_c/harvell/device_wine_test.exe"
@@ -144,9 +103,8 @@ map() {
 # run_program ARG...: the test program, output in $work/out and $work/err. The first run of
 # a session starts a fresh Wine server, which reads the drive letters' labels.
 run_program() {
-  (cd "$prefix/drive_c" &&
-     HARVELL_STRICT_UNBUFFERED=1 wine 'C:\harvell\device_wine_test.exe' "$@" \
-       </dev/null >"$work/out.crlf" 2>"$work/err")
+  HARVELL_STRICT_UNBUFFERED=1 wine_in_prefix 'C:\harvell\device_wine_test.exe' "$@" \
+    >"$work/out.crlf" 2>"$work/err"
   local status=$?
   tr -d '\r' <"$work/out.crlf" >"$work/out"
   return $status
