@@ -1,12 +1,31 @@
 #include "gui.h"
 
+#include "console.h"
+#include "info_report.h"
+#include "session.h"
+
 namespace harvell {
 
-// The Info command (reader, flash type, cartridge) runs here, in the window's thread, and
-// writes its report into the console. It arrives with the jobs layer; until then Info does
-// nothing.
+namespace {
+
+// The report goes straight into the console, paragraph by paragraph.
+class ConsoleSink : public InfoSink {
+public:
+    explicit ConsoleSink(Console& console) : console_(console) {}
+    void line(const QString& text) override { console_.print_text(text); }
+    void separator() override { console_.print_separator(); }
+
+private:
+    Console& console_;
+};
+
+}  // namespace
+
+// The Info command runs here, in the window's thread, from start to end.
 void Gui::status()
 {
+    ConsoleSink sink(*console);
+    run_info(Session::program(), sink);
 }
 
 }  // namespace harvell

@@ -1,11 +1,145 @@
 #include "dump_thread.h"
 
+#include "catalogue.h"
+#include "chip_probe.h"
+#include "crc32.h"
+#include "identify.h"
+#include "session.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include <algorithm>
+
 namespace harvell {
+
+namespace {
+
+constexpr std::uint32_t whole_address_space = 0x400000;
+
+QString kilobytes_or_bytes(std::uint32_t size)
+{
+    if (size % 1024 == 0)
+        return QString::number(size / 1024) + DumpThread::tr("KB");
+    return QString::number(size) + DumpThread::tr("B");
+}
+
+}  // namespace
 
 void DumpThread::run()
 {
     cancel_flag = 0;
-    emit error(0);  // the job itself is not built yet
+    const bool saved = dump(Session::program());
+    emit error(saved ? 1 : 0);
+}
+
+bool DumpThread::dump(Session& session)
+{
+    if (!session.find_reader()) {
+        emit show(tr("Can not open device."));
+        return false;
+    }
+    ReaderLink& link = session.link();
+    link.cmd_prepare();
+
+    std::uint8_t* head = session.reply_buffer();
+    if (link.read_cartridge(head, cart_head_size, 0) < std::size_t(cart_head_size)) {
+        emit show(tr("Can not Detected Cartridge size."));
+        return false;
+    }
+    const std::uint32_t size = dump_size(link, head);
+
+    std::uint8_t* image = session.image_buffer();
+    switch (read_image(link, image, size)) {
+    case ReadResult::complete: break;
+    case ReadResult::failed: return false;
+    case ReadResult::stopped:
+        emit set_progress(int(size), int(size));
+        return false;
+    }
+    emit set_progress(100, 100);
+
+    if (!save_image(image, size))
+        return false;
+    emit show(tr("Dump rom success!"));
+    report_known_dump(image, size);
+    return true;
+}
+
+// Bytes to read: the catalogue's size for this head, else what the flash chips say they hold,
+// else the whole address space. One line tells the user which.
+std::uint32_t DumpThread::dump_size(ReaderLink& link, std::uint8_t* head)
+{
+    const int catalogue_size = size_by_crc(crc32(cart_head_size, head));
+    if (catalogue_size > 0) {
+        const auto size = std::min(std::uint32_t(catalogue_size), whole_address_space);
+        emit show(tr("Cartridge size: %1, from the game catalogue.").arg(kilobytes_or_bytes(size)));
+        return size;
+    }
+    const std::uint32_t chip_size = cartridge_size_by_chip_ids(link, head);
+    if (chip_size > 0) {
+        emit show(tr("Cartridge size: %1, from the flash chip IDs.").arg(kilobytes_or_bytes(chip_size)));
+        return chip_size;
+    }
+    emit show(tr("Cartridge size not known: reading the whole %1.")
+                  .arg(kilobytes_or_bytes(whole_address_space)));
+    return whole_address_space;
+}
+
+DumpThread::ReadResult DumpThread::read_image(ReaderLink& link, std::uint8_t* image,
+                                              std::uint32_t size)
+{
+    for (std::uint32_t offset = 0; offset < size; offset += block_size) {
+        if (cancel_requested())
+            return ReadResult::stopped;
+        emit set_progress(int(offset + block_size / 2), int(size));
+        // The reader wants the first block of the second chip read twice; the first read
+        // only switches chips and is overwritten.
+        if (offset == chip1_base)
+            link.read_cartridge(image + offset, block_size, offset);
+        const std::size_t needed = std::min(block_size, size - offset);
+        const std::size_t got = link.read_cartridge(image + offset, block_size, offset);
+        if (got < needed) {
+            emit show(tr("Can not read the cartridge at address %1 (%2 of %3 bytes); "
+                         "no file was written.")
+                          .arg(offset)
+                          .arg(got)
+                          .arg(needed));
+            return ReadResult::failed;
+        }
+    }
+    return ReadResult::complete;
+}
+
+// Through a temporary file renamed into place: a failed save never leaves a truncated file
+// and never touches an existing file of that name.
+bool DumpThread::save_image(const std::uint8_t* image, std::uint32_t size)
+{
+    QSaveFile file(file_name);
+    const bool saved = file.open(QIODevice::WriteOnly)
+                       && file.write(reinterpret_cast<const char*>(image), qint64(size))
+                              == qint64(size)
+                       && file.commit();
+    if (!saved) {
+        emit show(tr("Dump rom fail!"));
+        emit show(tr("Can not save %1: %2")
+                      .arg(QDir::toNativeSeparators(file_name), file.errorString()));
+    }
+    return saved;
+}
+
+void DumpThread::report_known_dump(const std::uint8_t* image, std::uint32_t size)
+{
+    const std::uint32_t crc = crc32(int(size), image);
+    const QString crc_text = QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper();
+    if (const KnownDump* known = find_known_dump(crc)) {
+        emit show(tr("CRC-32 %1: matches the known good dump of %2.")
+                      .arg(crc_text, QString::fromUtf8(known->name)));
+        return;
+    }
+    emit show(tr("CRC-32 %1: not a known good dump. A cartridge that has been played keeps "
+                 "its saves in its flash, so its dump can differ from the known one.")
+                  .arg(crc_text));
 }
 
 }  // namespace harvell

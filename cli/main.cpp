@@ -1,0 +1,66 @@
+// harvell-cli: Info, Dump (and Flash) from a terminal, on the same jobs as the window.
+#include "arguments.h"
+#include "output.h"
+#include "session.h"
+#include "terminal.h"
+#include "verbs.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+using namespace harvell::cli;
+
+struct VerbEntry {
+    const char* name;
+    int (*run)(const Invocation&);
+};
+
+constexpr VerbEntry verb_entries[] = {
+    {"info", info_verb},
+    {"dump", dump_verb},
+    {"flash", flash_verb},
+};
+
+int run_verb(const Invocation& call)
+{
+    for (const VerbEntry& entry : verb_entries) {
+        if (call.verb == QLatin1String(entry.name))
+            return entry.run(call);
+    }
+    return exit_usage;  // parse_arguments lets only known verbs through
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("harvell-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(HARVELL_VERSION));
+
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    const Invocation call = parse_arguments(arguments);
+    if (!call.error.isEmpty()) {
+        write_text(stderr, QStringLiteral("harvell-cli: %1\n").arg(call.error));
+        write_text(stderr, usage_text());
+        return exit_usage;
+    }
+    if (call.help) {
+        write_text(stdout, usage_text());
+        return exit_success;
+    }
+    if (call.version) {
+        write_text(stdout, QStringLiteral("harvell-cli %1\n").arg(QStringLiteral(HARVELL_VERSION)));
+        return exit_success;
+    }
+
+    harvell::Session& session = harvell::Session::program();
+    // Standard output carries the jobs' lines only; discovery's "FW:" lines go nowhere.
+    if (std::FILE* nowhere = null_stream())
+        session.link().set_discovery_output(nowhere);
+    if (!call.device_dir.isEmpty())
+        session.set_device_dir(call.device_dir.toLocal8Bit().toStdString());
+    return run_verb(call);
+}

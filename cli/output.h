@@ -1,0 +1,29 @@
+// What harvell-cli shows: lines on standard output, the progress bar on standard error.
+#pragma once
+
+#include "progress_bar.h"
+
+#include <QString>
+
+namespace harvell::cli {
+
+enum ExitCode { exit_success = 0, exit_failure = 1, exit_usage = 2 };
+
+class Output {
+public:
+    Output();
+
+    // One console line as plain text (markup removed).
+    void line(const QString& text);
+    void progress(int done, int total) { bar_.update(done, total); }
+    // The job's result line, ">Success!" or ">Failure!", with the bar taken off the screen.
+    void result(int err);
+
+private:
+    ProgressBar bar_;
+};
+
+// Writes `text` as it is to `stream` in the terminal's encoding.
+void write_text(std::FILE* stream, const QString& text);
+
+}  // namespace harvell::cli

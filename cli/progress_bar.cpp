@@ -1,0 +1,92 @@
+#include "progress_bar.h"
+
+#include "terminal.h"
+
+#include <algorithm>
+
+namespace harvell::cli {
+
+namespace {
+
+constexpr int bar_width = 30;
+constexpr int redraw_interval_ms = 100;
+// Below this many units a phase counts steps (sectors, a final 100 of 100), not bytes.
+constexpr std::int64_t byte_phase_minimum = 4096;
+
+QString rate_text(double units_per_second)
+{
+    if (units_per_second >= 1024.0 * 1024.0)
+        return QStringLiteral("%1 MiB/s").arg(units_per_second / (1024.0 * 1024.0), 0, 'f', 1);
+    return QStringLiteral("%1 KiB/s").arg(units_per_second / 1024.0, 0, 'f', 0);
+}
+
+QString duration_text(std::int64_t seconds)
+{
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+QString format_progress(std::int64_t done, std::int64_t total, std::int64_t phase_start,
+                        std::int64_t elapsed_ms)
+{
+    const std::int64_t shown = std::clamp<std::int64_t>(done, 0, std::max<std::int64_t>(total, 0));
+    const int percent = total > 0 ? int(shown * 100 / total) : 0;
+    const int filled = total > 0 ? int(shown * bar_width / total) : 0;
+    QString line = QStringLiteral("[%1%2] %3%")
+                       .arg(QString(filled, QLatin1Char('#')),
+                            QString(bar_width - filled, QLatin1Char('-')))
+                       .arg(percent, 3);
+    const std::int64_t moved = shown - phase_start;
+    if (total < byte_phase_minimum || moved <= 0 || elapsed_ms <= 0)
+        return line;
+    const double rate = double(moved) * 1000.0 / double(elapsed_ms);
+    const auto left_seconds = std::int64_t(double(total - shown) / rate + 0.5);
+    return line + QStringLiteral("  %1  %2 left").arg(rate_text(rate), duration_text(left_seconds));
+}
+
+ProgressBar::ProgressBar(std::FILE* stream) : stream_(stream), enabled_(is_terminal(stream)) {}
+
+void ProgressBar::update(int done, int total)
+{
+    if (!enabled_)
+        return;
+    const bool new_phase = total != total_ || done < done_ || !phase_clock_.isValid();
+    if (new_phase) {
+        phase_start_ = std::max(done, 0);
+        phase_clock_.start();
+    }
+    done_ = done;
+    total_ = total;
+    draw(new_phase || done >= total);
+}
+
+void ProgressBar::clear()
+{
+    if (!enabled_ || !shown_)
+        return;
+    std::fprintf(stream_, "\r%*s\r", drawn_width_, "");
+    std::fflush(stream_);
+    shown_ = false;
+}
+
+void ProgressBar::redraw()
+{
+    if (enabled_ && phase_clock_.isValid())
+        draw(true);
+}
+
+void ProgressBar::draw(bool force)
+{
+    if (!force && draw_clock_.isValid() && draw_clock_.elapsed() < redraw_interval_ms)
+        return;
+    draw_clock_.start();
+    const QByteArray line =
+        format_progress(done_, total_, phase_start_, phase_clock_.elapsed()).toLocal8Bit();
+    std::fprintf(stream_, "\r%-*s", drawn_width_, line.constData());
+    std::fflush(stream_);
+    drawn_width_ = std::max(drawn_width_, int(line.size()));
+    shown_ = true;
+}
+
+}  // namespace harvell::cli

@@ -1,0 +1,31 @@
+#include "erase_plan.h"
+
+#include "flash_ops.h"
+
+namespace harvell {
+
+ErasePlan erase_plan(std::uint32_t image_size)
+{
+    // The first 16 sectors are 64 KiB each, so up to 1 MiB the sector count doubles with
+    // the image size, starting from 128 KiB.
+    if (image_size <= 0x20000)
+        return {EraseUnit::sector, 2};
+    if (image_size <= 0x40000)
+        return {EraseUnit::sector, 4};
+    if (image_size <= 0x80000)
+        return {EraseUnit::sector, 8};
+    if (image_size <= 0x100000)
+        return {EraseUnit::sector, 16};
+    if (image_size <= chip1_base)
+        return {EraseUnit::sector, sectors_per_chip};
+    return {EraseUnit::pair, sectors_per_chip};
+}
+
+EraseProgress erase_step_progress(const ErasePlan& plan, int step)
+{
+    if (plan.unit == EraseUnit::pair)
+        return {2 * step, 2 * sectors_per_chip};
+    return {step, plan.steps};
+}
+
+}  // namespace harvell

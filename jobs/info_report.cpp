@@ -1,0 +1,86 @@
+#include "info_report.h"
+
+#include "chip_probe.h"
+#include "identify.h"
+#include "session.h"
+
+#include <QCoreApplication>
+
+#include <cstdint>
+
+namespace harvell {
+
+namespace {
+
+// The report is the window's text: it is translated in the window's context.
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("Gui", text);
+}
+
+QString system_name(int system_code)
+{
+    return system_code == 0x10 ? tr("Color") : tr("Monochrome");
+}
+
+void report_flash_cart(const std::uint8_t* id, InfoSink& sink)
+{
+    if (id[0] != flash_maker_id || id[1] != flash_device_id || id[3] <= 0x80)
+        return;
+    sink.line(tr("--Flash cart information--"));
+    if (id[3] == 0x85)
+        sink.line(tr("Flash type: Brindle."));
+    if (id[3] == 0x83)
+        sink.line(tr("Flash type: Varnok V1."));
+    sink.line(tr("Flash size: 32mbit."));
+}
+
+void report_game_cart(const std::uint8_t* head, InfoSink& sink)
+{
+    CartInfo info;
+    if (!identify_cart(head, info)) {
+        sink.line(tr("Can not detected cartridge info\n"));
+        return;
+    }
+    sink.line(tr("--Game cart information--"));
+    if (info.found == 1) {
+        sink.line(tr("Description: ") + info.description);
+        sink.line(tr("Title: ") + info.title);
+        sink.line(tr("SIZE: ") + QString::number(info.size / 1024) + tr("KB"));
+    } else {
+        sink.line(tr("Title: ") + info.header_title);
+    }
+    sink.line(tr("System: ") + system_name(info.system_code));
+}
+
+}  // namespace
+
+InfoOutcome run_info(Session& session, InfoSink& sink)
+{
+    if (!session.find_reader()) {
+        sink.line(tr("Can not found device."));
+        return InfoOutcome::no_reader;
+    }
+    ReaderLink& link = session.link();
+    sink.line(tr("--Device information--"));
+    sink.line(tr("Device: ") + QString::fromLocal8Bit(link.device_name().c_str()));
+    sink.line(QString());
+
+    std::uint8_t buffer[flash_id_read_size] = {};
+    link.cmd_prepare();
+    link.read_cartridge(buffer, flash_id_read_size, 0);
+    const std::size_t id_count = read_flash_id(link, 0, buffer);  // leaves the chip in read mode
+    if (id_count != flash_id_read_size) {
+        sink.line(tr("Can not Detected Cartridge info."));
+        return InfoOutcome::no_cartridge;
+    }
+    report_flash_cart(buffer, sink);
+    sink.line(QString());
+
+    link.read_cartridge(buffer, flash_id_read_size, 0);
+    report_game_cart(buffer, sink);
+    sink.separator();
+    return InfoOutcome::reported;
+}
+
+}  // namespace harvell

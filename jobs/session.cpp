@@ -1,0 +1,31 @@
+#include "session.h"
+
+namespace harvell {
+
+namespace {
+constexpr const char* reader_prefix = "NGP";
+}
+
+Session::Session(Platform& platform)
+    : link_(platform),
+      flash_(link_),
+      image_(image_buffer_size, 0),
+      reply_(reply_buffer_size, 0),
+      plain_header_(plain_header_size, 0)
+{
+}
+
+Session& Session::program()
+{
+    static Session session;
+    return session;
+}
+
+bool Session::find_reader()
+{
+    if (device_dir_.empty())
+        return link_.find_device(reader_prefix);
+    return link_.use_device_at(device_dir_, reader_prefix);
+}
+
+}  // namespace harvell

@@ -1,0 +1,151 @@
+// The command line of harvell-cli and the text it shows, without a reader.
+#include "arguments.h"
+#include "plain_text.h"
+#include "progress_bar.h"
+
+#include <QtTest>
+
+using harvell::cli::Invocation;
+using harvell::cli::format_progress;
+using harvell::cli::parse_arguments;
+using harvell::cli::plain_text;
+
+class CliTextTest : public QObject {
+    Q_OBJECT
+private slots:
+    void arguments_data();
+    void arguments();
+    void markup_data();
+    void markup();
+    void progress_data();
+    void progress();
+};
+
+void CliTextTest::arguments_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("verb");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<bool>("help");
+    QTest::addColumn<bool>("version");
+    QTest::addColumn<QString>("error");
+
+    const QString none;
+    QTest::newRow("info") << QStringList{"info"} << "info" << none << none << false << false << none;
+    QTest::newRow("dump FILE") << QStringList{"dump", "a.ngp"} << "dump" << "a.ngp" << none << false
+                               << false << none;
+    QTest::newRow("device before verb")
+        << QStringList{"--device", "/mnt/NGP", "dump", "a.ngp"} << "dump" << "a.ngp" << "/mnt/NGP"
+        << false << false << none;
+    QTest::newRow("device= after operand")
+        << QStringList{"dump", "a.ngp", "--device=/mnt/NGP"} << "dump" << "a.ngp" << "/mnt/NGP"
+        << false << false << none;
+    QTest::newRow("file after --") << QStringList{"dump", "--", "-odd.ngp"} << "dump" << "-odd.ngp"
+                                   << none << false << false << none;
+    QTest::newRow("help") << QStringList{"--help"} << none << none << none << true << false << none;
+    QTest::newRow("help with verb") << QStringList{"dump", "-h"} << none << none << none << true
+                                    << false << none;
+    QTest::newRow("version") << QStringList{"--version"} << none << none << none << false << true
+                             << none;
+    QTest::newRow("nothing") << QStringList{} << none << none << none << false << false
+                             << "no command given";
+    QTest::newRow("dump without file") << QStringList{"dump"} << "dump" << none << none << false
+                                       << false << "'dump' needs a FILE argument";
+    QTest::newRow("info with file") << QStringList{"info", "x"} << "info" << none << none << false
+                                    << false << "unexpected argument 'x'";
+    QTest::newRow("dump two files") << QStringList{"dump", "a", "b"} << "dump" << none << none
+                                    << false << false << "unexpected argument 'b'";
+    QTest::newRow("unknown verb") << QStringList{"erase"} << "erase" << none << none << false
+                                  << false << "unknown command 'erase'";
+    QTest::newRow("unknown option") << QStringList{"info", "--fast"} << none << none << none
+                                    << false << false << "unknown option '--fast'";
+    QTest::newRow("device without dir") << QStringList{"info", "--device"} << none << none << none
+                                        << false << false << "option '--device' needs a directory";
+    QTest::newRow("empty device=") << QStringList{"--device=", "info"} << none << none << none
+                                   << false << false << "option '--device' needs a directory";
+    QTest::newRow("check on dump") << QStringList{"dump", "a", "--check"} << "dump" << none << none
+                                   << false << false << "'dump' does not take --check";
+}
+
+void CliTextTest::arguments()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, verb);
+    QFETCH(QString, file);
+    QFETCH(QString, device);
+    QFETCH(bool, help);
+    QFETCH(bool, version);
+    QFETCH(QString, error);
+
+    const Invocation call = parse_arguments(args);
+    QCOMPARE(call.error, error);
+    if (!error.isEmpty())
+        return;
+    QCOMPARE(call.verb, verb);
+    QCOMPARE(call.file, file);
+    QCOMPARE(call.device_dir, device);
+    QCOMPARE(call.help, help);
+    QCOMPARE(call.version, version);
+}
+
+void CliTextTest::markup_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("plain");
+
+    QTest::newRow("plain stays") << "Dump rom success!" << "Dump rom success!";
+    QTest::newRow("result line") << ">Failure!" << ">Failure!";
+    QTest::newRow("trailing line feed") << "Can not detected cartridge info\n"
+                                        << "Can not detected cartridge info\n";
+    QTest::newRow("comparison is no tag") << "a < b and c > d" << "a < b and c > d";
+    QTest::newRow("separator") << "<hr><br>" << "";
+    QTest::newRow("hint") << "Press <span style=\"color:#FFE500;\"><strong>Info</strong></span>  "
+                             "to show cartridge info !"
+                          << "Press Info  to show cartridge info !";
+    QTest::newRow("entities in markup") << "<b>R&amp;D &lt;1&gt; &#65;&#x42;</b>" << "R&D <1> AB";
+}
+
+void CliTextTest::markup()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, plain);
+    QCOMPARE(plain_text(line), plain);
+}
+
+void CliTextTest::progress_data()
+{
+    QTest::addColumn<qint64>("done");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("elapsed");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("start") << qint64(0) << qint64(0x400000) << qint64(0) << qint64(0)
+                           << "[------------------------------]   0%";
+    QTest::newRow("half at 1 MiB/s")
+        << qint64(0x200000) << qint64(0x400000) << qint64(0) << qint64(2000)
+        << "[###############---------------]  50%  1.0 MiB/s  0:02 left";
+    QTest::newRow("slow, minutes left")
+        << qint64(0x100000) << qint64(0x400000) << qint64(0) << qint64(16000)
+        << "[#######-----------------------]  25%  64 KiB/s  0:48 left";
+    QTest::newRow("past the end is full") << qint64(2048) << qint64(779) << qint64(0) << qint64(10)
+                                          << "[##############################] 100%";
+    QTest::newRow("steps get no rate") << qint64(17) << qint64(35) << qint64(0) << qint64(5000)
+                                       << "[##############----------------]  48%";
+    QTest::newRow("no total") << qint64(0) << qint64(0) << qint64(0) << qint64(0)
+                              << "[------------------------------]   0%";
+}
+
+void CliTextTest::progress()
+{
+    QFETCH(qint64, done);
+    QFETCH(qint64, total);
+    QFETCH(qint64, start);
+    QFETCH(qint64, elapsed);
+    QFETCH(QString, line);
+    QCOMPARE(format_progress(done, total, start, elapsed), line);
+}
+
+QTEST_APPLESS_MAIN(CliTextTest)
+#include "test_cli_text.moc"

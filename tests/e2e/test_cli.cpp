@@ -1,0 +1,223 @@
+// harvell-cli as a user runs it: its output, its result line and its exit codes, against the
+// emulated reader. Usage errors need no reader.
+#include "cart_images.h"
+#include "cli_process.h"
+#include "emulated_reader.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/types.h>
+
+using namespace harvell::test;
+
+#define SKIP_WITHOUT_FUSE()                                  \
+    if (!fuse_available())                                   \
+    QSKIP("FUSE cannot be used here")
+
+using Run = CliRun;
+
+class CliTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void usage_data();
+    void usage();
+    void help_and_version();
+    void info();
+    void info_without_reader();
+    void dump();
+    void dump_failure();
+    void progress_bar_on_a_terminal();
+    void interrupt_stops_the_dump();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void CliTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    QByteArray catalogued = make_image(32768, 0, 0x10, "3DENGINE");
+    force_crc(catalogued, 1024, 0x3F0, 0x9D8F5B73);  // 32768 bytes in the catalogue
+    QVERIFY(write_file(dir_.filePath("catalogued.ngp"), catalogued));
+}
+
+void CliTest::usage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("nothing") << QStringList{} << "harvell-cli: no command given";
+    QTest::newRow("dump without file") << QStringList{"dump"}
+                                       << "harvell-cli: 'dump' needs a FILE argument";
+    QTest::newRow("unknown option") << QStringList{"info", "--quick"}
+                                    << "harvell-cli: unknown option '--quick'";
+    QTest::newRow("unknown command") << QStringList{"erase"} << "harvell-cli: unknown command 'erase'";
+}
+
+void CliTest::usage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Run run = run_cli(arguments);
+    QCOMPARE(run.exit_code, 2);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err.section(QLatin1Char('\n'), 0, 0), message);
+    QVERIFY(run.err.section(QLatin1Char('\n'), 1, 1).startsWith("Usage: harvell-cli"));
+}
+
+void CliTest::help_and_version()
+{
+    const Run help = run_cli({"--help"});
+    QCOMPARE(help.exit_code, 0);
+    QVERIFY(help.out.startsWith("Usage: harvell-cli"));
+    QCOMPARE(help.err, QString());
+    const Run version = run_cli({"--version"});
+    QCOMPARE(version.exit_code, 0);
+    QCOMPARE(version.out, QStringLiteral("harvell-cli " HARVELL_VERSION "\n"));
+}
+
+void CliTest::info()
+{
+    SKIP_WITHOUT_FUSE();
+    EmulatedReader reader({"--cart", "flash", "--type", "0x83", "--firmware", "NGP-EMU", "--rom",
+                           HARVELL_ROM_FIXTURES "/sample_scroll_cc900.ngp"});
+    QVERIFY2(reader.mounted(), qPrintable(reader.error()));
+    const QStringList expected = {"--Device information--", "Device: NGP-EMU", "",
+                                  "--Flash cart information--", "Flash type: Varnok V1.",
+                                  "Flash size: 32mbit.", "", "--Game cart information--",
+                                  "Title: SAMPLESCROLL", "System: Color"};
+
+    const Run named = run_cli({"info", "--device", reader.root()});
+    QCOMPARE(named.exit_code, 0);
+    QCOMPARE(report_lines(named.out), expected);
+    QCOMPARE(named.err, QString());
+
+    // Found by discovery, the way the window finds it.
+    const QString drive = dir_.filePath("NGP");
+    QFile::remove(drive);
+    QVERIFY(QFile::link(reader.root(), drive));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HARVELL_DRIVES", drive);
+    const Run found = run_cli({"info"}, env);
+    QCOMPARE(found.exit_code, 0);
+    QCOMPARE(report_lines(found.out), expected);
+    QCOMPARE(reader.stop(), 0);
+}
+
+void CliTest::info_without_reader()
+{
+    QTemporaryDir empty_drive;
+    const Run run = run_cli({"--device", empty_drive.path(), "info"});
+    QCOMPARE(run.exit_code, 1);
+    QCOMPARE(report_lines(run.out), QStringList{"Can not found device."});
+}
+
+void CliTest::dump()
+{
+    SKIP_WITHOUT_FUSE();
+    EmulatedReader reader({"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")});
+    QVERIFY2(reader.mounted(), qPrintable(reader.error()));
+    const QString target = dir_.filePath("cli.ngp");
+    const Run run = run_cli({"--device", reader.root(), "dump", target});
+    QCOMPARE(run.exit_code, 0);
+    const QStringList lines = report_lines(run.out);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(0), QStringLiteral("Cartridge size: 32KB, from the game catalogue."));
+    QCOMPARE(lines.at(1), QStringLiteral("Dump rom success!"));
+    QVERIFY(lines.at(2).startsWith("CRC-32 "));
+    QCOMPARE(lines.at(3), QStringLiteral(">Success!"));
+    QCOMPARE(run.err, QString());  // no progress bar when standard error is no terminal
+    QCOMPARE(read_file(target), read_file(dir_.filePath("catalogued.ngp")));
+    QCOMPARE(reader.stop(), 0);
+}
+
+void CliTest::dump_failure()
+{
+    SKIP_WITHOUT_FUSE();
+    EmulatedReader reader({"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp"),
+                           "--short-read-after", "9216"});
+    QVERIFY2(reader.mounted(), qPrintable(reader.error()));
+    const QString target = dir_.filePath("kept.ngp");
+    QVERIFY(write_file(target, "kept"));
+    const Run run = run_cli({"dump", target, "--device", reader.root()});
+    QCOMPARE(run.exit_code, 1);
+    const QStringList lines = report_lines(run.out);
+    QVERIFY2(lines.size() == 3, qPrintable(lines.join('|')));
+    QVERIFY(lines.at(1).startsWith("Can not read the cartridge at address 8192 ("));
+    QCOMPARE(lines.at(2), QStringLiteral(">Failure!"));
+    QCOMPARE(read_file(target), QByteArray("kept"));
+
+    QTemporaryDir empty_drive;
+    const Run no_reader = run_cli({"dump", target, "--device", empty_drive.path()});
+    QCOMPARE(no_reader.exit_code, 1);
+    QCOMPARE(report_lines(no_reader.out), (QStringList{"Can not open device.", ">Failure!"}));
+}
+
+void CliTest::progress_bar_on_a_terminal()
+{
+    SKIP_WITHOUT_FUSE();
+    // script(1) gives the tool a terminal of its own.
+    const QString script = QStandardPaths::findExecutable("script");
+    if (script.isEmpty())
+        QSKIP("script(1) is not installed");
+    EmulatedReader reader({"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")});
+    QVERIFY2(reader.mounted(), qPrintable(reader.error()));
+    const QString target = dir_.filePath("terminal.ngp");
+    const QString command = QStringLiteral("'%1' --device '%2' dump '%3'")
+                                .arg(QStringLiteral(HARVELL_CLI), reader.root(), target);
+    QProcess process;
+    process.start(script, {"-q", "-e", "-c", command, "/dev/null"});
+    QVERIFY(process.waitForFinished(120000));
+    QCOMPARE(process.exitCode(), 0);
+    const QString screen = QString::fromLocal8Bit(process.readAllStandardOutput());
+    QVERIFY2(screen.contains("[##############################] 100%"), qPrintable(screen));
+    QVERIFY(screen.contains(">Success!"));
+}
+
+void CliTest::interrupt_stops_the_dump()
+{
+    SKIP_WITHOUT_FUSE();
+    // 4 MiB at the reader's real pace: the dump is still reading when Ctrl-C comes.
+    QVERIFY(write_file(dir_.filePath("unknown.ngp"), make_image(0x100000, 0, 0x10, "UNKNOWN")));
+    EmulatedReader reader({"--cart", "rom", "--rom", dir_.filePath("unknown.ngp"), "--throttle"});
+    QVERIFY2(reader.mounted(), qPrintable(reader.error()));
+    const QString target = dir_.filePath("interrupted.ngp");
+    QVERIFY(write_file(target, "kept"));
+
+    QProcess process;
+    process.start(QStringLiteral(HARVELL_CLI), {"--device", reader.root(), "dump", target});
+    QVERIFY(process.waitForStarted());
+    QString out;
+    QDeadlineTimer deadline(60000);
+    while (!out.contains("Cartridge size") && !deadline.hasExpired() && process.state() == QProcess::Running) {
+        process.waitForReadyRead(100);
+        out += QString::fromLocal8Bit(process.readAllStandardOutput());
+    }
+    QVERIFY2(out.contains("Cartridge size not known"), qPrintable(out));
+    ::kill(pid_t(process.processId()), SIGINT);
+    QVERIFY(process.waitForFinished(60000));
+    out += QString::fromLocal8Bit(process.readAllStandardOutput());
+
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(report_lines(out), (QStringList{"Cartridge size not known: reading the whole 4096KB.",
+                                             ">Failure!"}));
+    QCOMPARE(read_file(target), QByteArray("kept"));
+    QCOMPARE(QDir(dir_.path()).entryList({"interrupted.ngp.*"}, QDir::Files), QStringList{});
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    CliTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_cli.moc"

@@ -1,0 +1,231 @@
+// harvell-cli flash as a user runs it, against the emulated reader: real images flashed and
+// dumped back, the read-back check, refusals with their exit codes, and Ctrl-C mid-erase.
+#include "cart_images.h"
+#include "cli_process.h"
+#include "emulated_reader.h"
+#include "emulator_mount.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <signal.h>
+
+using namespace harvell::test;
+
+namespace {
+
+constexpr int mib = 0x100000;
+
+QString fixture(const char* name)
+{
+    return QStringLiteral(HARVELL_ROM_FIXTURES "/") + QLatin1String(name);
+}
+
+std::vector<std::string> to_std(const QStringList& list)
+{
+    std::vector<std::string> out;
+    for (const QString& s : list)
+        out.push_back(s.toStdString());
+    return out;
+}
+
+// The lines of a flash run that was not stopped, seconds replaced by "N".
+QStringList flash_lines(const QString& file, int size)
+{
+    const QString size_line = size % 1024 == 0 ? QString("SIZE: %1KB").arg(size / 1024)
+                                                : QString("SIZE: %1B").arg(size);
+    return {"Flashing cartridge,please wait ...", "FILE: " + file, size_line,
+            "Cartridge is not empty,please wait erase...", "Erase finish. Time: Ns",
+            "Flash finished. Time: Ns"};
+}
+
+QStringList timeless(QStringList lines)
+{
+    static const QRegularExpression seconds(QStringLiteral("Time: \\d+s$"));
+    for (QString& line : lines)
+        line.replace(seconds, QStringLiteral("Time: Ns"));
+    return lines;
+}
+
+int count_blocks(const std::vector<LogLine>& log, const std::string& code)
+{
+    int count = 0;
+    for (const LogLine& line : log)
+        count += line.kind == "block" && line.get("code") == code;
+    return count;
+}
+
+}  // namespace
+
+class FlashCliTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void round_trip_data();
+    void round_trip();
+    void check_data();
+    void check();
+    void refusals_data();
+    void refusals();
+    void usage();
+    void interrupt_stops_the_erase();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void FlashCliTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    QVERIFY(write_file(dir_.filePath("full.ngp"), make_image(4 * mib, 0x4321, 0x10, "FULL")));
+    QVERIFY(write_file(dir_.filePath("small.ngc"), make_image(40000, 0x4322, 0x10, "SMALL")));
+}
+
+// Flashed, then dumped by the tool itself: the cartridge holds the plain image, header
+// included (the emulator deciphers the header with its own cipher and a fresh key each run).
+void FlashCliTest::round_trip_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const char* name : {"asteroids_neo.ngp", "ngpcraft_cpu_calib_v6.ngc", "pdroms401.ngp",
+                             "sample_scroll_cc900.ngp"})
+        QTest::newRow(name) << fixture(name);
+    QTest::newRow("4 MiB") << dir_.filePath("full.ngp");
+}
+
+void FlashCliTest::round_trip()
+{
+    QFETCH(QString, file);
+    const QByteArray image = read_file(file);
+    QVERIFY(!image.isEmpty());
+
+    EmulatorMount reader({"--cart", "flash"});
+    QVERIFY2(reader.mounted(), reader.error().c_str());
+    const QString root = QString::fromStdString(reader.root());
+
+    const CliRun flashed = run_cli({"--device", root, "flash", file});
+    QCOMPARE(flashed.exit_code, 0);
+    QCOMPARE(timeless(report_lines(flashed.out)), flash_lines(file, image.size()) << ">Success!");
+
+    const QString dumped_file = dir_.filePath("dumped.ngp");
+    const CliRun dumped = run_cli({"--device", root, "dump", dumped_file});
+    QCOMPARE(dumped.exit_code, 0);
+    const QByteArray cartridge = read_file(dumped_file);
+    QVERIFY(cartridge.size() >= image.size());
+    QVERIFY2(cartridge.left(image.size()) == image, "the dump differs from the flashed image");
+    QCOMPARE(cartridge.mid(image.size()).count(char(0xFF)), cartridge.size() - image.size());
+    QCOMPARE(reader.stop(), 0);
+}
+
+void FlashCliTest::check_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QStringList>("check_lines");
+    QTest::addColumn<int>("exit_code");
+
+    QTest::newRow("clean") << QStringList{} << QStringList{"check data,please wait.", ">Success!"}
+                           << 0;
+    QTest::newRow("corrupted writes")
+        << QStringList{"--corrupt-writes"}
+        << QStringList{"check data,please wait.", "check error: 0", ">Failure!"} << 1;
+}
+
+void FlashCliTest::check()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QStringList, check_lines);
+    QFETCH(int, exit_code);
+
+    EmulatorMount reader(to_std(QStringList{"--cart", "flash"} + faults));
+    QVERIFY2(reader.mounted(), reader.error().c_str());
+    const QString file = dir_.filePath("small.ngc");
+    const CliRun run =
+        run_cli({"flash", file, "--check", "--device", QString::fromStdString(reader.root())});
+    QCOMPARE(run.exit_code, exit_code);
+    QCOMPARE(timeless(report_lines(run.out)), flash_lines(file, 40000) + check_lines);
+    QCOMPARE(reader.stop(), 0);
+}
+
+void FlashCliTest::refusals_data()
+{
+    QTest::addColumn<bool>("reader_present");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("line");
+
+    const QString too_big = dir_.filePath("too_big.ngp");
+    QByteArray big = read_file(dir_.filePath("full.ngp"));
+    big.append(char(0));
+    write_file(too_big, big);
+
+    QTest::newRow("no reader") << false << dir_.filePath("small.ngc") << "Can not open device.";
+    QTest::newRow("missing file") << true << dir_.filePath("missing.ngp") << "open rom file error.";
+    QTest::newRow("over 4 MiB") << true << too_big
+                                << "The ROM file is larger than 4194304 bytes, the most a "
+                                   "cartridge holds. Nothing was erased or written.";
+}
+
+void FlashCliTest::refusals()
+{
+    QFETCH(bool, reader_present);
+    QFETCH(QString, file);
+    QFETCH(QString, line);
+
+    QTemporaryDir no_reader;
+    std::unique_ptr<EmulatorMount> reader;
+    QString root = no_reader.path();
+    if (reader_present) {
+        reader = std::make_unique<EmulatorMount>(std::vector<std::string>{"--cart", "flash"});
+        QVERIFY2(reader->mounted(), reader->error().c_str());
+        root = QString::fromStdString(reader->root());
+    }
+    const CliRun run = run_cli({"--device", root, "flash", file});
+    QCOMPARE(run.exit_code, 1);
+    QCOMPARE(report_lines(run.out), (QStringList{line, ">Failure!"}));
+    if (reader) {
+        QCOMPARE(count_blocks(reader->log(), "0408"), 0);
+        QVERIFY(reader->log("erase").empty());
+        QCOMPARE(reader->stop(), 0);
+    }
+}
+
+void FlashCliTest::usage()
+{
+    const CliRun no_file = run_cli({"flash", "--check"});
+    QCOMPARE(no_file.exit_code, 2);
+    QVERIFY(no_file.err.startsWith("harvell-cli: 'flash' needs a FILE argument\n"));
+    const CliRun check_on_dump = run_cli({"dump", "x.ngp", "--check"});
+    QCOMPARE(check_on_dump.exit_code, 2);
+    QVERIFY(check_on_dump.err.startsWith("harvell-cli: 'dump' does not take --check\n"));
+    const CliRun help = run_cli({"--help"});
+    QVERIFY(help.out.contains("harvell-cli [--device DIR] flash FILE [--check]\n"));
+}
+
+// Ctrl-C asks the job to stop: the erase under way finishes, nothing is written, and the
+// tool says ">Failure!" and exits with 1.
+void FlashCliTest::interrupt_stops_the_erase()
+{
+    // Each erase stays busy for a while, so the tool is still erasing when the signal comes.
+    EmulatorMount reader({"--cart", "flash", "--busy-ms", "200"});
+    QVERIFY2(reader.mounted(), reader.error().c_str());
+    QProcess tool;
+    tool.start(QStringLiteral(HARVELL_CLI),
+               {"--device", QString::fromStdString(reader.root()), "flash",
+                dir_.filePath("full.ngp")});
+    QVERIFY(tool.waitForStarted());
+    QVERIFY(reader.wait_for_log([](const LogLine& line) { return line.kind == "erase"; }));
+    ::kill(pid_t(tool.processId()), SIGINT);
+    QVERIFY(tool.waitForFinished(120000));
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tool.exitCode(), 1);
+    const QStringList lines = report_lines(QString::fromLocal8Bit(tool.readAllStandardOutput()));
+    QCOMPARE(lines, flash_lines(dir_.filePath("full.ngp"), 4 * mib).mid(0, 4) << ">Failure!");
+    const std::vector<LogLine> log = reader.log();
+    QVERIFY(reader.log("erase").size() < 70);
+    QCOMPARE(count_blocks(log, "04F0"), 0);
+    QCOMPARE(count_blocks(log, "0408"), 0);
+    QCOMPARE(reader.stop(), 0);
+}
+
+HARVELL_EMULATOR_TEST_MAIN(FlashCliTest)
+#include "test_flash_cli.moc"

@@ -1,0 +1,192 @@
+// The window's Flash button on the emulated reader, with the file dialog answered by the test:
+// the job's lines in the console, the "-check" option of the command line, Stop, and closing
+// the window while a flash runs.
+#include "button_pattern.h"
+#include "cart_images.h"
+#include "check_flag.h"
+#include "console.h"
+#include "console_lines.h"
+#include "emulated_reader.h"
+#include "emulator_mount.h"
+#include "flash_thread.h"
+#include "gui.h"
+#include "scan_arguments.h"
+#include "session.h"
+
+#include <QApplication>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace harvell;
+using namespace harvell::test;
+
+namespace {
+
+constexpr int job_bound_ms = 120000;
+constexpr int startup_line_count = 5;  // the hints between two rules
+constexpr int image_size = 200000;
+
+// The console without the start-up hints, seconds replaced by "N".
+QStringList new_lines(const Gui& gui)
+{
+    static const QRegularExpression seconds(QStringLiteral("Time: \\d+s$"));
+    QStringList lines = console_lines(*gui.console).mid(startup_line_count);
+    for (QString& line : lines)
+        line.replace(seconds, QStringLiteral("Time: Ns"));
+    return lines;
+}
+
+int count_blocks(const std::vector<LogLine>& log, const std::string& code)
+{
+    int count = 0;
+    for (const LogLine& line : log)
+        count += line.kind == "block" && line.get("code") == code;
+    return count;
+}
+
+// The command line the window was started with, as main() hands it to the scan.
+void start_with(QStringList arguments)
+{
+    check_flag = 0;  // a fresh process
+    std::vector<QByteArray> storage;
+    for (const QString& argument : QStringList{"harvell"} + arguments)
+        storage.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& argument : storage)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    scan_arguments(int(storage.size()), argv.data());
+}
+
+}  // namespace
+
+class FlashWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void flash_button_data();
+    void flash_button();
+    void stop_button_during_erase();
+    void closing_the_window_during_a_flash();
+
+private:
+    std::unique_ptr<EmulatorMount> plug_in(const std::vector<std::string>& options);
+    QString image_;
+    QTemporaryDir dir_;
+};
+
+void FlashWindowTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    image_ = dir_.filePath("window.ngp");
+    QVERIFY(write_file(image_, make_image(image_size, 0x2345, 0x10, "WINDOW")));
+}
+
+void FlashWindowTest::cleanup()
+{
+    check_flag = 0;
+}
+
+std::unique_ptr<EmulatorMount> FlashWindowTest::plug_in(const std::vector<std::string>& options)
+{
+    auto reader = std::make_unique<EmulatorMount>(options);
+    if (!reader->mounted())
+        qWarning("%s\n%s", reader->error().c_str(), reader->output().c_str());
+    Session::program().set_device_dir(reader->root());
+    return reader;
+}
+
+void FlashWindowTest::flash_button_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("check_lines");
+    QTest::newRow("plain") << QStringList{} << QStringList{};
+    QTest::newRow("-check") << QStringList{"-check"} << QStringList{"check data,please wait."};
+}
+
+void FlashWindowTest::flash_button()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, check_lines);
+
+    start_with(arguments);
+    const auto reader = plug_in({"--cart", "flash", "--save", dir_.filePath("saved.bin").toStdString()});
+    QVERIFY(reader->mounted());
+    Gui gui;
+    gui.ask_flash_file = [this] { return image_; };
+    int highest_max = 0;
+    QObject::connect(gui.flash_thread, &JobThread::set_progress, &gui,
+                     [&highest_max](int, int max) { highest_max = std::max(highest_max, max); });
+
+    QTest::mouseClick(gui.flash_button, Qt::LeftButton);
+    QVERIFY(busy(gui));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(gui), job_bound_ms);
+
+    QStringList expected = {"Flashing cartridge,please wait ...", "FILE: " + image_,
+                            "SIZE: 200000B", "Cartridge is not empty,please wait erase...",
+                            "Erase finish. Time: Ns", "Flash finished. Time: Ns"};
+    expected << check_lines << ">Success!" << "<hr>";
+    QCOMPARE(new_lines(gui), expected);
+    QCOMPARE(highest_max, image_size);
+    QCOMPARE(gui.progress_bar->value(), 0);  // reset by the result
+    QCOMPARE(reader->stop(), 0);
+    QCOMPARE(read_file(dir_.filePath("saved.bin")).left(image_size), read_file(image_));
+}
+
+void FlashWindowTest::stop_button_during_erase()
+{
+    const auto reader = plug_in({"--cart", "flash", "--busy-ms", "100"});
+    QVERIFY(reader->mounted());
+    Gui gui;
+    gui.ask_flash_file = [this] { return image_; };
+    QTest::mouseClick(gui.flash_button, Qt::LeftButton);
+    QVERIFY(reader->wait_for_log([](const LogLine& line) { return line.kind == "erase"; }));
+    QTest::mouseClick(gui.stop_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(gui), job_bound_ms);
+
+    QCOMPARE(new_lines(gui).mid(4), (QStringList{">Failure!", "<hr>"}));
+    QCOMPARE(count_blocks(reader->log(), "0408"), 0);
+    QCOMPARE(reader->stop(), 0);
+}
+
+// Closing the window stops the job and waits for its thread before the window and its workers
+// go: the erase under way ends, nothing more reaches the reader, nothing crashes.
+void FlashWindowTest::closing_the_window_during_a_flash()
+{
+    const auto reader = plug_in({"--cart", "flash", "--busy-ms", "100"});
+    QVERIFY(reader->mounted());
+    auto gui = std::make_unique<Gui>();
+    gui->ask_flash_file = [this] { return image_; };
+    gui->show();
+    QTest::mouseClick(gui->flash_button, Qt::LeftButton);
+    QVERIFY(reader->wait_for_log([](const LogLine& line) { return line.kind == "erase"; }));
+
+    // What main() does once the window is closed and the event loop has returned.
+    gui->close();
+    gui->finish_jobs();
+    QVERIFY(gui->flash_thread->isFinished());
+    gui.reset();
+
+    const std::vector<LogLine> log = reader->log();
+    QVERIFY(reader->log("erase").size() < 4);  // 200000 bytes need 4 sectors
+    QCOMPARE(count_blocks(log, "04F0"), 0);
+    QCOMPARE(count_blocks(log, "0408"), 0);
+    QCOMPARE(reader->stop(), 0);
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (!harvell::test::fuse_available())
+        return 77;
+    FlashWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_flash_window.moc"

@@ -1,0 +1,278 @@
+// The Dump job against the emulated reader: how it sizes the cartridge, what it saves, and
+// that a failed or stopped dump leaves no file and spares an existing one.
+#include "cart_images.h"
+#include "crc32.h"
+#include "dump_thread.h"
+#include "emulated_reader.h"
+#include "job_record.h"
+#include "session.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace harvell;
+using namespace harvell::test;
+
+namespace {
+
+constexpr int mib = 0x100000;
+
+QString fixture(const char* name)
+{
+    return QStringLiteral(HARVELL_ROM_FIXTURES "/") + QLatin1String(name);
+}
+
+// What the cartridge data file shows over `size` bytes of a rom cartridge: the image mirrored.
+QByteArray mirrored(const QByteArray& image, int size)
+{
+    QByteArray out;
+    while (out.size() < size)
+        out += image;
+    return out.left(size);
+}
+
+QByteArray padded(const QByteArray& image, int size)
+{
+    return image + QByteArray(size - image.size(), char(0xFF));
+}
+
+}  // namespace
+
+class DumpJobTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void sizes_data();
+    void sizes();
+    void progress_of_a_whole_dump();
+    void known_good_dump();
+    void failures_data();
+    void failures();
+    void stop_mid_dump();
+    void no_reader();
+
+private:
+    JobRecord dump(const QStringList& options, const QString& target,
+                   const std::function<void(JobThread&, int, int)>& hook = {});
+    QTemporaryDir dir_;
+    QString target_;
+    QStringList last_log_;  // the emulator's log of the last dump()
+};
+
+void DumpJobTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    QByteArray catalogued = make_image(32768, 0, 0x10, "3DENGINE");
+    force_crc(catalogued, 1024, 0x3F0, 0x9D8F5B73);  // "3D Engine V2 (PD)", 32768 bytes
+    QVERIFY(write_file(dir_.filePath("catalogued.ngp"), catalogued));
+    for (int size : {mib / 2, mib, 2 * mib, 4 * mib})
+        QVERIFY(write_file(dir_.filePath(QString("unknown_%1.ngp").arg(size)),
+                           make_image(size, 0, 0x10, "UNKNOWN")));
+    QByteArray delta = make_image(mib / 2, 103, 0x00, "DELTA WARP");
+    force_crc(delta, 1024, 0x3F0, 0x00CA5DE5);  // "Delta Warp (J) [!]", 524288 bytes
+    force_crc(delta, delta.size(), delta.size() - 4, 0xADD4FDFF);
+    QVERIFY(write_file(dir_.filePath("delta.ngp"), delta));
+}
+
+void DumpJobTest::init()
+{
+    target_ = dir_.filePath(QString("out_%1.ngp").arg(QTest::currentDataTag()).replace(' ', '_'));
+    QFile::remove(target_);
+}
+
+JobRecord DumpJobTest::dump(const QStringList& options, const QString& target,
+                            const std::function<void(JobThread&, int, int)>& hook)
+{
+    EmulatedReader reader(options);
+    if (!reader.mounted()) {
+        qWarning("%s", qPrintable(reader.error()));
+        return {};
+    }
+    Session::program().set_device_dir(reader.root().toStdString());
+    DumpThread job;
+    JobRecord record = run_job(job, target, hook);
+    last_log_ = reader.log();
+    reader.stop();
+    return record;
+}
+
+void DumpJobTest::sizes_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("size_line");
+    QTest::addColumn<QByteArray>("saved");
+
+    const QByteArray catalogued = read_file(dir_.filePath("catalogued.ngp"));
+    auto unknown = [this](int size) {
+        return read_file(dir_.filePath(QString("unknown_%1.ngp").arg(size)));
+    };
+    auto rom = [this](int size) {
+        return QStringList{"--cart", "rom", "--rom", dir_.filePath(QString("unknown_%1.ngp").arg(size))};
+    };
+
+    QTest::newRow("catalogue")
+        << QStringList{"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp"), "--id", "98:2F"}
+        << "Cartridge size: 32KB, from the game catalogue." << catalogued;
+    QTest::newRow("chip 0 of 512 KiB") << rom(mib / 2) + QStringList{"--id", "98:AB"}
+                                       << "Cartridge size: 512KB, from the flash chip IDs."
+                                       << unknown(mib / 2);
+    QTest::newRow("chip 0 of 1 MiB") << rom(mib) + QStringList{"--id", "EC:2C"}
+                                     << "Cartridge size: 1024KB, from the flash chip IDs."
+                                     << unknown(mib);
+    QTest::newRow("unknown second chip is absent")
+        << rom(2 * mib) + QStringList{"--id", "B0:2F,12:34"}
+        << "Cartridge size: 2048KB, from the flash chip IDs." << unknown(2 * mib);
+    QTest::newRow("two chips of 2 MiB") << rom(4 * mib) + QStringList{"--id", "98:2F,B0:2F"}
+                                        << "Cartridge size: 4096KB, from the flash chip IDs."
+                                        << unknown(4 * mib);
+    QTest::newRow("unknown maker") << rom(mib) + QStringList{"--id", "01:2C"}
+                                   << "Cartridge size not known: reading the whole 4096KB."
+                                   << mirrored(unknown(mib), 4 * mib);
+    QTest::newRow("no ID mode, no catalogue row")
+        << rom(mib) << "Cartridge size not known: reading the whole 4096KB."
+        << mirrored(unknown(mib), 4 * mib);
+    QTest::newRow("flash cartridge with a homebrew image")
+        << QStringList{"--cart", "flash", "--rom", fixture("pdroms401.ngp")}
+        << "Cartridge size: 4096KB, from the flash chip IDs."
+        << padded(read_file(fixture("pdroms401.ngp")), 4 * mib);
+}
+
+void DumpJobTest::sizes()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, size_line);
+    QFETCH(QByteArray, saved);
+
+    const JobRecord record = dump(options, target_);
+    QCOMPARE(record.results, QList<int>{1});
+    QCOMPARE(record.lines.size(), 3);
+    QCOMPARE(record.lines.at(0), size_line);
+    QCOMPARE(record.lines.at(1), QStringLiteral("Dump rom success!"));
+    QVERIFY2(record.lines.at(2).startsWith("CRC-32 "), qPrintable(record.lines.at(2)));
+    const QByteArray file = read_file(target_);
+    QCOMPARE(file.size(), saved.size());
+    QVERIFY2(file == saved, "saved bytes differ from the cartridge's");
+
+    // The first block of the second chip is read twice, and only when the dump reaches it.
+    // Blocks arrive in 1024-byte pieces; only a block read asks for the piece at 0x200400.
+    const int second_chip_block_reads =
+        int(last_log_.filter(QRegularExpression("^read file=DUMP.ROM offset=2098176 ")).size());
+    QCOMPARE(second_chip_block_reads, saved.size() > 0x200000 ? 2 : 0);
+}
+
+void DumpJobTest::progress_of_a_whole_dump()
+{
+    const JobRecord record =
+        dump({"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")}, target_);
+    QCOMPARE(record.result(), 1);
+    QList<QPair<int, int>> expected;
+    for (int offset = 0; offset < 32768; offset += 4096)
+        expected << qMakePair(offset + 2048, 32768);
+    expected << qMakePair(100, 100);
+    QCOMPARE(record.progress, expected);
+}
+
+void DumpJobTest::known_good_dump()
+{
+    const JobRecord record = dump({"--cart", "rom", "--rom", dir_.filePath("delta.ngp")}, target_);
+    QCOMPARE(record.result(), 1);
+    QCOMPARE(record.lines, (QStringList{"Cartridge size: 512KB, from the game catalogue.",
+                                        "Dump rom success!",
+                                        "CRC-32 ADD4FDFF: matches the known good dump of Delta "
+                                        "Warp (Jpn)."}));
+
+    const QByteArray catalogued = read_file(dir_.filePath("catalogued.ngp"));
+    const std::uint32_t crc =
+        crc32(catalogued.size(), reinterpret_cast<const std::uint8_t*>(catalogued.constData()));
+    const JobRecord other =
+        dump({"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")}, target_);
+    QCOMPARE(other.lines.last(),
+             QString("CRC-32 %1: not a known good dump. A cartridge that has been played keeps "
+                     "its saves in its flash, so its dump can differ from the known one.")
+                 .arg(QString("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper()));
+}
+
+void DumpJobTest::failures_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("missing_folder");
+    QTest::addColumn<QString>("first_failure_line");
+
+    const QStringList catalogued = {"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")};
+    const QStringList unknown = {"--cart", "rom", "--rom", dir_.filePath(QString("unknown_%1.ngp").arg(mib))};
+    QTest::newRow("target in a missing folder") << catalogued << true << "Dump rom fail!";
+    QTest::newRow("short block read mid-dump")
+        << catalogued + QStringList{"--short-read-after", QString::number(1024 + 8192)} << false
+        << "Can not read the cartridge at address 8192 (";
+    // Prepare and the two chip probes are nine command files; then the reader is gone.
+    QTest::newRow("reader unplugged after the size probe")
+        << unknown + QStringList{"--unplug-after", "9"} << false
+        << "Can not read the cartridge at address 0 (";
+    QTest::newRow("head unreadable") << catalogued + QStringList{"--short-read-after", "0"}
+                                     << false << "Can not Detected Cartridge size.";
+}
+
+void DumpJobTest::failures()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, missing_folder);
+    QFETCH(QString, first_failure_line);
+
+    const QByteArray precious("an earlier dump that must survive");
+    QString target = target_;
+    if (missing_folder)
+        target = dir_.filePath("no such folder/out.ngp");
+    else
+        QVERIFY(write_file(target, precious));
+
+    const JobRecord record = dump(options, target);
+    QCOMPARE(record.results, QList<int>{0});
+    QVERIFY(!record.lines.contains("Dump rom success!"));
+    const auto failure = std::find_if(record.lines.begin(), record.lines.end(),
+                                      [&](const QString& l) { return l.startsWith(first_failure_line); });
+    QVERIFY2(failure != record.lines.end(), qPrintable(record.lines.join(" | ")));
+    if (missing_folder)
+        QVERIFY(!QFile::exists(target));
+    else
+        QCOMPARE(read_file(target), precious);
+    // No temporary file is left beside the target.
+    QCOMPARE(QDir(QFileInfo(target_).absolutePath()).entryList({"*.ngp.*"}, QDir::Files), QStringList{});
+}
+
+void DumpJobTest::stop_mid_dump()
+{
+    const QByteArray precious("an earlier dump that must survive");
+    QVERIFY(write_file(target_, precious));
+    const QStringList unknown = {"--cart", "rom", "--rom", dir_.filePath(QString("unknown_%1.ngp").arg(mib))};
+    // Stop is pressed while the block at 64 KiB is being read.
+    const JobRecord record = dump(unknown, target_, [](JobThread& job, int ile, int) {
+        if (ile == 0x10000 + 2048)
+            job.canceled();
+    });
+    QCOMPARE(record.results, QList<int>{0});
+    QCOMPARE(record.lines, QStringList{"Cartridge size not known: reading the whole 4096KB."});
+    QCOMPARE(record.progress.last(), qMakePair(4 * mib, 4 * mib));
+    QCOMPARE(record.progress.at(record.progress.size() - 2), qMakePair(0x10000 + 2048, 4 * mib));
+    QCOMPARE(read_file(target_), precious);
+
+    // The flag is cleared at the start of the next run.
+    const JobRecord again = dump(unknown, target_);
+    QCOMPARE(again.results, QList<int>{1});
+    QCOMPARE(read_file(target_).size(), 4 * mib);
+}
+
+void DumpJobTest::no_reader()
+{
+    QTemporaryDir empty_drive;
+    Session::program().set_device_dir(empty_drive.path().toStdString());
+    DumpThread job;
+    const JobRecord record = run_job(job, target_);
+    QCOMPARE(record.results, QList<int>{0});
+    QCOMPARE(record.lines, QStringList{"Can not open device."});
+    QVERIFY(!QFile::exists(target_));
+}
+
+HARVELL_EMULATOR_TEST_MAIN(DumpJobTest)
+#include "test_dump_job.moc"

@@ -1,0 +1,554 @@
+// The Flash job against the emulated reader: what it erases and writes for each image size,
+// the lines and progress it reports, what the cartridge holds afterwards, the read-back check,
+// every refusal, a chip that never becomes ready, and Stop during the erase and the write.
+#include "cart_images.h"
+#include "check_flag.h"
+#include "emulated_reader.h"
+#include "emulator_mount.h"
+#include "flash_thread.h"
+#include "job_record.h"
+#include "session.h"
+
+#include <QDir>
+#include <QMap>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <optional>
+
+using namespace harvell;
+using namespace harvell::test;
+
+namespace {
+
+constexpr int kib = 1024;
+constexpr int mib = 0x100000;
+constexpr int write_chunk = 0x10000;
+constexpr int check_chunk = 0x20000;
+
+using Progress = QList<QPair<int, int>>;
+
+// What one flash run left behind.
+struct FlashRun {
+    JobRecord record;
+    std::vector<LogLine> log;
+    QByteArray cartridge;  // the 4 MiB the emulator saved when it was unplugged
+};
+
+// Start addresses of the sectors of chip 0: 31 of 64 KiB, then 32, 8, 8 and 16 KiB.
+std::uint32_t sector_start(int index)
+{
+    static const std::uint32_t top[] = {0x1F8000, 0x1FA000, 0x1FC000};
+    return index < 32 ? std::uint32_t(index) * 0x10000 : top[index - 32];
+}
+
+QString erase_line(int chip, std::uint32_t address)
+{
+    return QString("erase chip=%1 sector=0x%2")
+        .arg(chip)
+        .arg(QString::number(address, 16).toUpper().rightJustified(6, QChar('0')));
+}
+
+QStringList erase_lines(const std::vector<LogLine>& log)
+{
+    QStringList lines;
+    for (const LogLine& line : log)
+        if (line.kind == "erase")
+            lines << QString::fromStdString(line.text);
+    return lines;
+}
+
+// Addresses of the write-data command files, by their first block.
+QList<quint32> write_starts(const std::vector<LogLine>& log)
+{
+    QList<quint32> starts;
+    for (const LogLine& line : log)
+        if (line.kind == "block" && line.get("code") == "0408" && line.number("i") == 0)
+            starts << quint32(line.hex("addr"));
+    return starts;
+}
+
+int count_blocks(const std::vector<LogLine>& log, const std::string& code)
+{
+    int count = 0;
+    for (const LogLine& line : log)
+        count += line.kind == "block" && line.get("code") == code;
+    return count;
+}
+
+// Check chunks whose start was read twice after the last write: the chip switches before them.
+QList<quint32> switch_reads(const std::vector<LogLine>& log)
+{
+    std::size_t after_writes = 0;
+    for (std::size_t i = 0; i < log.size(); ++i)
+        if (log[i].kind == "block" && log[i].get("code") == "0408")
+            after_writes = i + 1;
+    QMap<quint32, int> reads;
+    for (std::size_t i = after_writes; i < log.size(); ++i)
+        if (log[i].kind == "read" && log[i].get("file") == "DUMP.ROM")
+            ++reads[quint32(log[i].number("offset"))];
+    QList<quint32> offsets;
+    for (auto it = reads.cbegin(); it != reads.cend(); ++it)
+        if (it.key() % check_chunk == 0 && it.value() == 2)
+            offsets << it.key();
+    return offsets;
+}
+
+// The blocks of the last command file in the log, as "code addr value" words.
+QStringList last_command_file(const std::vector<LogLine>& log)
+{
+    std::string seq;
+    for (const LogLine& line : log)
+        if (line.kind == "cmd")
+            seq = line.get("seq");
+    QStringList blocks;
+    for (const LogLine& line : log)
+        if (line.kind == "block" && line.get("seq") == seq)
+            blocks << QString::fromStdString(line.get("code") + " " + line.get("addr") + " "
+                                             + line.get("value"));
+    return blocks;
+}
+
+const QStringList reset_of_chip0 = {"0208 005555 AA", "0208 002AAA 55", "0208 005555 F0"};
+
+// The run's lines with the seconds of the two timings replaced by "N".
+QStringList timeless(QStringList lines)
+{
+    static const QRegularExpression seconds(QStringLiteral("Time: \\d+s$"));
+    for (QString& line : lines)
+        line.replace(seconds, QStringLiteral("Time: Ns"));
+    return lines;
+}
+
+QString size_line(int size)
+{
+    return size % kib == 0 ? QString("SIZE: %1KB").arg(size / kib) : QString("SIZE: %1B").arg(size);
+}
+
+QStringList head_lines(const QString& file, int size)
+{
+    return {"Flashing cartridge,please wait ...", "FILE: " + file, size_line(size),
+            "Cartridge is not empty,please wait erase..."};
+}
+
+}  // namespace
+
+class FlashJobTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void plan_by_size_data();
+    void plan_by_size();
+    void leftover_bytes_are_erased_data();
+    void leftover_bytes_are_erased();
+    void refusals_data();
+    void refusals();
+    void never_ready_data();
+    void never_ready();
+    void stop_during_erase();
+    void stop_during_write();
+    void check_finds_corrupted_writes();
+    void check_finds_a_dropped_chunk();
+    void check_fails_when_the_read_back_is_short();
+    void reader_gone_during_the_write();
+
+private:
+    QString image_file(int size);
+    std::optional<FlashRun> flash(const QStringList& options, const QString& file,
+                                  const std::function<void(JobThread&, int, int)>& hook = {});
+    QTemporaryDir dir_;
+    FlashThread job_;  // one worker for every run, as in the window
+};
+
+void FlashJobTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+}
+
+void FlashJobTest::init()
+{
+    check_flag = 0;
+}
+
+void FlashJobTest::cleanup()
+{
+    check_flag = 0;
+    Session::program().flash().set_ready_timeout_ms(default_ready_timeout_ms);
+}
+
+// A synthetic image of `size` bytes, written once.
+QString FlashJobTest::image_file(int size)
+{
+    const QString path = dir_.filePath(QString("image_%1.ngp").arg(size));
+    if (!QFile::exists(path) && !write_file(path, make_image(size, 0x1234, 0x10, "FLASHTEST")))
+        return QString();
+    return path;
+}
+
+std::optional<FlashRun> FlashJobTest::flash(const QStringList& options, const QString& file,
+                                            const std::function<void(JobThread&, int, int)>& hook)
+{
+    const QString saved = dir_.filePath("saved.bin");
+    QFile::remove(saved);
+    EmulatorMount emulator;
+    std::vector<std::string> arguments{"--save", saved.toStdString()};
+    for (const QString& option : options)
+        arguments.push_back(option.toStdString());
+    if (!emulator.start(arguments)) {
+        qWarning("%s\n%s", emulator.error().c_str(), emulator.output().c_str());
+        return std::nullopt;
+    }
+    Session::program().set_device_dir(emulator.root());
+    FlashRun run;
+    run.record = run_job(job_, file, hook);
+    run.log = emulator.log();
+    if (emulator.stop() != 0)
+        return std::nullopt;
+    run.cartridge = read_file(saved);
+    return run;
+}
+
+void FlashJobTest::plan_by_size_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("pairs");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<bool>("check");
+    QTest::addColumn<QStringList>("options");
+
+    const QStringList brindle = {"--type", "0x85"};
+    const QStringList varnok = {"--type", "0x83"};
+    QTest::newRow("128 KiB") << 128 * kib << false << 2 << true << varnok;
+    QTest::newRow("1,000,001 bytes") << 1000001 << false << 16 << true << brindle;
+    QTest::newRow("exactly 2 MiB") << 2 * mib << false << 35 << true << brindle;
+    QTest::newRow("2 MiB + 1") << 2 * mib + 1 << true << 35 << false << brindle;
+    QTest::newRow("4 MiB") << 4 * mib << true << 35 << true << varnok;
+}
+
+void FlashJobTest::plan_by_size()
+{
+    QFETCH(int, size);
+    QFETCH(bool, pairs);
+    QFETCH(int, steps);
+    QFETCH(bool, check);
+    QFETCH(QStringList, options);
+
+    check_flag = check ? 1 : 0;
+    const QString file = image_file(size);
+    const auto run = flash(options, file);
+    QVERIFY(run);
+    const JobRecord& record = run->record;
+    QCOMPARE(record.results, QList<int>{1});
+
+    QStringList lines = head_lines(file, size);
+    lines << "Erase finish. Time: Ns" << "Flash finished. Time: Ns";
+    if (check)
+        lines << "check data,please wait.";
+    QCOMPARE(timeless(record.lines), lines);
+
+    // The emulator saw exactly the planned sectors erased, in order.
+    QStringList erased;
+    Progress progress;
+    for (int step = 0; step < steps; ++step) {
+        erased << erase_line(0, sector_start(step));
+        if (pairs)
+            erased << erase_line(1, 0x200000 + sector_start(step));
+        progress << (pairs ? qMakePair(2 * step, 70) : qMakePair(step, steps));
+    }
+    QCOMPARE(erase_lines(run->log), erased);
+
+    // Full 64 KiB chunks, the last one too.
+    QList<quint32> starts;
+    progress << qMakePair(100, 100) << qMakePair(0, size);
+    for (int offset = 0; offset < size; offset += write_chunk) {
+        starts << quint32(offset);
+        progress << qMakePair(offset + write_chunk, size);
+    }
+    progress << qMakePair(size, size);
+    QCOMPARE(write_starts(run->log), starts);
+
+    QList<quint32> switches;
+    if (check) {
+        for (int offset = 0; offset < size; offset += check_chunk) {
+            progress << qMakePair(offset + 2048, size);
+            if (offset == 0 || offset == 0x200000)
+                switches << quint32(offset);
+        }
+    }
+    progress << qMakePair(100, 100);
+    QCOMPARE(record.progress, progress);
+    QCOMPARE(switch_reads(run->log), switches);
+
+    // The cartridge holds the plain image, header included, and nothing else was programmed.
+    const QByteArray image = read_file(file);
+    QCOMPARE(run->cartridge.size(), 4 * mib);
+    QVERIFY2(run->cartridge.left(size) == image, "the cartridge does not hold the image");
+    QVERIFY(run->cartridge.mid(size).count(char(0xFF)) == 4 * mib - size);
+}
+
+// A job that flashed a big image leaves it in the image buffer; a smaller image flashed next
+// must not carry any of it to the cartridge, neither in its last chunk nor in its header.
+void FlashJobTest::leftover_bytes_are_erased_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("shorter than the header") << 100;
+    QTest::newRow("ends inside a chunk") << 100000;
+}
+
+void FlashJobTest::leftover_bytes_are_erased()
+{
+    QFETCH(int, size);
+    const QString big = image_file(1000001);
+    QVERIFY(flash({}, big));
+    const QByteArray small_image = QByteArray(size, char(0x5A));
+    const QString small = dir_.filePath("small.ngp");
+    QVERIFY(write_file(small, small_image));
+
+    check_flag = 1;
+    const auto run = flash({"--rom", big}, small);  // the cartridge still holds the big image
+    QVERIFY(run);
+    QCOMPARE(run->record.result(), 1);
+    QVERIFY(!run->record.lines.join('|').contains("check error"));
+    QCOMPARE(run->cartridge.left(size), small_image);
+    // The first two sectors were erased; nothing but erased bytes follows the image there.
+    QCOMPARE(run->cartridge.mid(size, 0x20000 - size).count(char(0xFF)), 0x20000 - size);
+    // Beyond the erased area the old image stays.
+    QCOMPARE(run->cartridge.mid(0x20000, 1000001 - 0x20000), read_file(big).mid(0x20000));
+}
+
+void FlashJobTest::refusals_data()
+{
+    QTest::addColumn<QStringList>("options");  // empty: no reader at all
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("line");
+
+    const QString fixture = QStringLiteral(HARVELL_ROM_FIXTURES "/asteroids_neo.ngp");
+    const QString ok = image_file(128 * kib);
+    const QString too_big = image_file(4 * mib + 1);
+    const QString empty = dir_.filePath("empty.ngp");
+    write_file(empty, QByteArray());
+    const QString folder = dir_.filePath("folder.ngp");
+    QDir().mkpath(folder);
+
+    QTest::newRow("no reader") << QStringList{} << ok << "Can not open device.";
+    QTest::newRow("no cartridge") << QStringList{"--cart", "none"} << ok
+                                  << "Can not found flash cart.";
+    QTest::newRow("game cartridge") << QStringList{"--cart", "rom", "--rom", fixture} << ok
+                                    << "Can not found flash cart.";
+    QTest::newRow("game cartridge with another maker's ID")
+        << QStringList{"--cart", "rom", "--rom", fixture, "--id", "EC:2F"} << ok
+        << "Can not found flash cart.";
+    QTest::newRow("type 0x81") << QStringList{"--type", "0x81"} << ok << "Can not found flash cart.";
+    QTest::newRow("empty file") << QStringList{"--type", "0x85"} << empty << "open rom file error.";
+    QTest::newRow("missing file") << QStringList{"--type", "0x85"} << dir_.filePath("missing.ngp")
+                                  << "open rom file error.";
+    QTest::newRow("directory") << QStringList{"--type", "0x85"} << folder << "open rom file error.";
+    QTest::newRow("file over 4 MiB")
+        << QStringList{"--type", "0x85"} << too_big
+        << "The ROM file is larger than 4194304 bytes, the most a cartridge holds. Nothing was "
+           "erased or written.";
+}
+
+void FlashJobTest::refusals()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, file);
+    QFETCH(QString, line);
+
+    if (options.isEmpty()) {
+        QTemporaryDir no_reader;
+        Session::program().set_device_dir(no_reader.path().toStdString());
+        const JobRecord record = run_job(job_, file);
+        QCOMPARE(record.lines, QStringList{line});
+        QCOMPARE(record.results, QList<int>{0});
+        QVERIFY(record.progress.isEmpty());
+        return;
+    }
+    const auto run = flash(options, file);
+    QVERIFY(run);
+    QCOMPARE(run->record.lines, QStringList{line});
+    QCOMPARE(run->record.results, QList<int>{0});
+    QVERIFY(run->record.progress.isEmpty());
+    // Nothing was erased, no key asked for, nothing written.
+    QCOMPARE(erase_lines(run->log), QStringList{});
+    QCOMPARE(count_blocks(run->log, "04F0"), 0);
+    QCOMPARE(count_blocks(run->log, "0408"), 0);
+    // The probe left the chip in read mode.
+    QCOMPARE(last_command_file(run->log), QStringList{reset_of_chip0.last()});
+}
+
+void FlashJobTest::never_ready_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QStringList>("reset");  // the last command file the device gets
+    QTest::newRow("sector") << 128 * kib << reset_of_chip0;
+    QTest::newRow("pair") << 2 * mib + 1
+                          << QStringList{"0208 205555 AA", "0208 202AAA 55", "0208 205555 F0"};
+}
+
+void FlashJobTest::never_ready()
+{
+    QFETCH(int, size);
+    QFETCH(QStringList, reset);
+
+    Session::program().flash().set_ready_timeout_ms(200);
+    const QString file = image_file(size);
+    const auto run = flash({"--never-ready"}, file);
+    QVERIFY(run);
+    QCOMPARE(run->record.results, QList<int>{0});
+    QCOMPARE(run->record.lines,
+             head_lines(file, size)
+                 << "Erase failed: the flash chip did not become ready. It was reset; the "
+                    "cartridge is partly erased and nothing was written.");
+    QVERIFY(run->record.progress.isEmpty());
+    QCOMPARE(erase_lines(run->log).size(), size > 2 * mib ? 2 : 1);
+    QCOMPARE(count_blocks(run->log, "04F0"), 0);
+    QCOMPARE(count_blocks(run->log, "0408"), 0);
+    QCOMPARE(last_command_file(run->log), reset);
+}
+
+// Stop while sector 3 of 16 is erased: that erase ends, then nothing more reaches the reader.
+// The next run on the same worker starts afresh and runs to its end.
+void FlashJobTest::stop_during_erase()
+{
+    const int size = 1000001;
+    const QString file = image_file(size);
+    const auto stopped = flash({}, file, [](JobThread& job, int ile, int max) {
+        if (ile == 3 && max == 16)
+            job.canceled();
+    });
+    QVERIFY(stopped);
+    QCOMPARE(stopped->record.results, QList<int>{0});
+    QCOMPARE(stopped->record.lines, head_lines(file, size));
+    QCOMPARE(stopped->record.progress,
+             (Progress{{0, 16}, {1, 16}, {2, 16}, {3, 16}, {size, size}}));
+    QCOMPARE(erase_lines(stopped->log).size(), 4);
+    QCOMPARE(last_command_file(stopped->log), reset_of_chip0);  // the end of erase 3
+    QCOMPARE(count_blocks(stopped->log, "04F0"), 0);
+    QCOMPARE(count_blocks(stopped->log, "0408"), 0);
+    QVERIFY(stopped->cartridge.left(0x40000).count(char(0xFF)) == 0x40000);
+
+    const auto again = flash({}, file);
+    QVERIFY(again);
+    QCOMPARE(again->record.results, QList<int>{1});
+    QCOMPARE(again->cartridge.left(size), read_file(file));
+}
+
+// Stop after the third chunk: three chunks reached the cartridge and nothing after them.
+void FlashJobTest::stop_during_write()
+{
+    const int size = 1000001;
+    const QString file = image_file(size);
+    check_flag = 1;  // a stopped run makes no check
+    const auto run = flash({}, file, [size](JobThread& job, int ile, int max) {
+        if (ile == 3 * write_chunk && max == size)
+            job.canceled();
+    });
+    QVERIFY(run);
+    QCOMPARE(run->record.results, QList<int>{0});
+    QCOMPARE(timeless(run->record.lines), head_lines(file, size) << "Erase finish. Time: Ns");
+    QCOMPARE(run->record.progress.mid(16),
+             (Progress{{100, 100}, {0, size}, {write_chunk, size}, {2 * write_chunk, size},
+                       {3 * write_chunk, size}, {size, size}}));
+    QCOMPARE(write_starts(run->log), (QList<quint32>{0, write_chunk, 2 * write_chunk}));
+    QCOMPARE(last_command_file(run->log).size(), 131);  // the third chunk's blocks
+    QCOMPARE(switch_reads(run->log), QList<quint32>{});
+    const QByteArray image = read_file(file);
+    QCOMPARE(run->cartridge.left(3 * write_chunk), image.left(3 * write_chunk));
+    QVERIFY(run->cartridge.mid(3 * write_chunk, 0x10000).count(char(0xFF)) == 0x10000);
+}
+
+// Every block lands with a bit flipped: the check names every chunk and the run fails.
+void FlashJobTest::check_finds_corrupted_writes()
+{
+    const int size = 1000001;
+    const QString file = image_file(size);
+    check_flag = 1;
+    const auto run = flash({"--corrupt-writes"}, file);
+    QVERIFY(run);
+    QStringList lines = head_lines(file, size);
+    lines << "Erase finish. Time: Ns" << "Flash finished. Time: Ns" << "check data,please wait.";
+    for (int offset = 0; offset < size; offset += check_chunk)
+        lines << QString("check error: %1").arg(offset);
+    QCOMPARE(timeless(run->record.lines), lines);
+    QCOMPARE(run->record.progress.last(), qMakePair(100, 100));
+    QCOMPARE(run->record.results, QList<int>{0});
+}
+
+// The reader ignores the command file of the chunk at 0x50000: the check names the 128 KiB
+// chunk that holds it and no other, and the run fails.
+void FlashJobTest::check_finds_a_dropped_chunk()
+{
+    const int size = 1000001;
+    const QString file = image_file(size);
+    check_flag = 1;
+    const auto clean = flash({}, file);
+    QVERIFY(clean);
+    QCOMPARE(clean->record.results, QList<int>{1});
+    std::string dropped_seq;
+    for (const LogLine& line : clean->log)
+        if (line.kind == "block" && line.get("code") == "0408" && line.hex("addr") == 0x50000)
+            dropped_seq = line.get("seq");
+    QVERIFY(!dropped_seq.empty());
+
+    // The same run again, with that command file dropped.
+    const auto run = flash({"--drop-every", QString::fromStdString(dropped_seq)}, file);
+    QVERIFY(run);
+    int dropped = 0;
+    for (const LogLine& line : run->log)
+        dropped += line.kind == "cmd" && line.has("dropped");
+    QCOMPARE(dropped, 1);
+    QVERIFY(!write_starts(run->log).contains(0x50000));
+    QStringList lines = head_lines(file, size);
+    lines << "Erase finish. Time: Ns" << "Flash finished. Time: Ns" << "check data,please wait."
+          << "check error: 262144";
+    QCOMPARE(timeless(run->record.lines), lines);
+    QCOMPARE(run->record.results, QList<int>{0});
+}
+
+// An image whose two 128 KiB halves are equal, and a reader whose reads come back short from
+// the second check chunk on: what the reply buffer still holds from the first chunk would
+// match, but a chunk that was not read back in full is not a match.
+void FlashJobTest::check_fails_when_the_read_back_is_short()
+{
+    const QByteArray half = make_image(check_chunk, 0x1234, 0x10, "HALVES");
+    const QString file = dir_.filePath("halves.ngp");
+    QVERIFY(write_file(file, half + half));
+    check_flag = 1;
+    const int before_second_chunk = 1024 + 4096 + check_chunk;  // probe, chip switch, chunk 0
+    const auto run = flash({"--short-read-after", QString::number(before_second_chunk)}, file);
+    QVERIFY(run);
+    QCOMPARE(run->record.lines.mid(7), QStringList{"check error: 131072"});
+    QCOMPARE(run->record.results, QList<int>{0});
+}
+
+// The reader is gone after the command file of the chunk at 0x20000: the next chunk cannot be
+// sent, and the job says so and fails instead of reporting a flashed cartridge.
+void FlashJobTest::reader_gone_during_the_write()
+{
+    const int size = 1000001;
+    const QString file = image_file(size);
+    const auto clean = flash({}, file);
+    QVERIFY(clean);
+    std::string last_seq;
+    for (const LogLine& line : clean->log)
+        if (line.kind == "block" && line.get("code") == "0408" && line.hex("addr") == 0x20000)
+            last_seq = line.get("seq");
+    QVERIFY(!last_seq.empty());
+
+    const auto run = flash({"--unplug-after", QString::fromStdString(last_seq)}, file);
+    QVERIFY(run);
+    QCOMPARE(run->record.results, QList<int>{0});
+    QCOMPARE(timeless(run->record.lines),
+             head_lines(file, size) << "Erase finish. Time: Ns"
+                                    << "Can not send the data at address 196608 to the reader; "
+                                       "the cartridge is only partly written.");
+    QCOMPARE(run->record.progress.last(), qMakePair(3 * write_chunk, size));
+    QCOMPARE(write_starts(run->log), (QList<quint32>{0, write_chunk, 2 * write_chunk}));
+}
+
+HARVELL_EMULATOR_TEST_MAIN(FlashJobTest)
+#include "test_flash_job.moc"

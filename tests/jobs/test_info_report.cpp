@@ -1,0 +1,168 @@
+// The Info command against the emulated reader: the report line by line, and the chips left
+// in read mode on every path that probes them.
+#include "cart_images.h"
+#include "emulated_reader.h"
+#include "info_report.h"
+#include "session.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace harvell;
+using namespace harvell::test;
+
+namespace {
+
+const QString separator = QStringLiteral("<hr><br>");
+const QString firmware = QStringLiteral("NGP-EMU 1.0");
+
+class RecordingSink : public InfoSink {
+public:
+    QStringList lines;
+    void line(const QString& text) override { lines << text; }
+    void separator() override { lines << ::separator; }
+};
+
+QString fixture(const char* name)
+{
+    return QStringLiteral(HARVELL_ROM_FIXTURES "/") + QLatin1String(name);
+}
+
+QStringList device_lines()
+{
+    return {"--Device information--", "Device: " + firmware, ""};
+}
+
+// The reset sequence as three command files of one write each, after the last ID-mode entry.
+bool reset_follows_id_mode(const QStringList& log)
+{
+    QStringList writes;  // "seq addr value" of every write-byte block
+    for (const QString& event : log) {
+        if (event.startsWith(QLatin1String("block ")) && event.contains(QLatin1String("code=0208"))) {
+            const QStringList fields = event.split(QLatin1Char(' '));
+            QString seq, addr, value;
+            for (const QString& field : fields) {
+                if (field.startsWith(QLatin1String("seq="))) seq = field.mid(4);
+                if (field.startsWith(QLatin1String("addr="))) addr = field.mid(5);
+                if (field.startsWith(QLatin1String("value="))) value = field.mid(6);
+            }
+            writes << seq + QLatin1Char(' ') + addr + QLatin1Char(' ') + value;
+        }
+    }
+    if (writes.size() < 6)
+        return false;
+    const QStringList last = writes.mid(writes.size() - 6);
+    auto part = [&last](int i, int f) { return last[i].split(QLatin1Char(' '))[f]; };
+    const bool id_mode = part(2, 1) == "005555" && part(2, 2) == "90";
+    const bool reset = part(3, 1) == "005555" && part(3, 2) == "AA" && part(4, 1) == "002AAA"
+                       && part(4, 2) == "55" && part(5, 1) == "005555" && part(5, 2) == "F0";
+    const bool separate = part(3, 0) != part(4, 0) && part(4, 0) != part(5, 0);
+    return id_mode && reset && separate;
+}
+
+}  // namespace
+
+class InfoReportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void report_data();
+    void report();
+    void no_reader();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void InfoReportTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    QByteArray by_id = make_image(0x100000, 7, 0x00, "BASEBALLSTAR");
+    QVERIFY(write_file(dir_.filePath("by_id.ngp"), by_id));
+    QByteArray by_crc = make_image(0x80000, 0, 0x10, "PACMAN");
+    force_crc(by_crc, 1024, 0x3F0, 0x32C890B5);
+    QVERIFY(write_file(dir_.filePath("by_crc.ngp"), by_crc));
+    QByteArray no_header = make_image(0x80000, 7, 0x10, "BROKEN");
+    no_header.replace(0, 8, "license ");
+    QVERIFY(write_file(dir_.filePath("no_header.ngp"), no_header));
+}
+
+void InfoReportTest::report_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList flash = {"--cart", "flash"};
+    const QStringList head = device_lines();
+    QTest::newRow("flash 0x83, homebrew not in the catalogue")
+        << flash + QStringList{"--type", "0x83", "--rom", fixture("sample_scroll_cc900.ngp")}
+        << head + QStringList{"--Flash cart information--", "Flash type: Varnok V1.",
+                              "Flash size: 32mbit.", "", "--Game cart information--",
+                              "Title: SAMPLESCROLL", "System: Color", separator};
+    QTest::newRow("flash 0x85")
+        << flash + QStringList{"--type", "0x85", "--rom", fixture("asteroids_neo.ngp")}
+        << head + QStringList{"--Flash cart information--", "Flash type: Brindle.",
+                              "Flash size: 32mbit.", "", "--Game cart information--",
+                              "Title: ASTEROIDS   ", "System: Color", separator};
+    QTest::newRow("flash 0x81, erased")
+        << flash + QStringList{"--type", "0x81"}
+        << head + QStringList{"--Flash cart information--", "Flash size: 32mbit.", "",
+                              "Can not detected cartridge info\n", separator};
+    QTest::newRow("flash 0x80 is no flash cart")
+        << flash + QStringList{"--type", "0x80", "--rom", fixture("sample_scroll_cc900.ngp")}
+        << head + QStringList{"", "--Game cart information--", "Title: SAMPLESCROLL",
+                              "System: Color", separator};
+    QTest::newRow("game cart named by its id")
+        << QStringList{"--cart", "rom", "--rom", dir_.filePath("by_id.ngp")}
+        << head + QStringList{"", "--Game cart information--",
+                              "Description: Pocket Sports Series - Baseball Stars (Euro, Jpn)",
+                              QString::fromUtf8("Title: ポケットスポーツシリーズ ベースボール スターズ"),
+                              "SIZE: 1024KB", "System: Monochrome", separator};
+    QTest::newRow("game cart named by its head CRC")
+        << QStringList{"--cart", "rom", "--rom", dir_.filePath("by_crc.ngp")}
+        << head + QStringList{"", "--Game cart information--", "Description: Pac-Man (W) [!]",
+                              "Title: Pac-Man (W) [!]", "SIZE: 512KB", "System: Color",
+                              separator};
+    QTest::newRow("game cart failing the header test")
+        << QStringList{"--cart", "rom", "--rom", dir_.filePath("no_header.ngp")}
+        << head + QStringList{"", "Can not detected cartridge info\n", separator};
+    QTest::newRow("no cartridge")
+        << QStringList{"--cart", "none"}
+        << head + QStringList{"", "Can not detected cartridge info\n", separator};
+    QTest::newRow("ID read comes back short")
+        << flash + QStringList{"--rom", fixture("sample_scroll_cc900.ngp"), "--short-read-after",
+                               "1024"}
+        << head + QStringList{"Can not Detected Cartridge info."};
+}
+
+void InfoReportTest::report()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, expected);
+
+    EmulatedReader reader(options + QStringList{"--firmware", firmware});
+    QVERIFY2(reader.mounted(), qPrintable(reader.error()));
+    Session session;
+    session.set_device_dir(reader.root().toStdString());
+    RecordingSink sink;
+    const InfoOutcome outcome = run_info(session, sink);
+
+    QCOMPARE(sink.lines, expected);
+    QCOMPARE(outcome, expected.last() == separator ? InfoOutcome::reported
+                                                   : InfoOutcome::no_cartridge);
+    QVERIFY2(reset_follows_id_mode(reader.log()), "chips not returned to read mode");
+    QCOMPARE(reader.stop(), 0);
+}
+
+void InfoReportTest::no_reader()
+{
+    QTemporaryDir empty_drive;
+    Session session;
+    session.set_device_dir(empty_drive.path().toStdString());
+    RecordingSink sink;
+    QCOMPARE(run_info(session, sink), InfoOutcome::no_reader);
+    QCOMPARE(sink.lines, QStringList{"Can not found device."});
+}
+
+HARVELL_EMULATOR_TEST_MAIN(InfoReportTest)
+#include "test_info_report.moc"
