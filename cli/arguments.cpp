@@ -4,22 +4,23 @@ namespace harvell::cli {
 
 namespace {
 
-struct VerbSpec {
+struct VerbShape {
     const char* name;
     bool takes_file;
     bool accepts_check;
 };
 
-// The verbs this tool knows, in the order the usage lists them.
-constexpr VerbSpec verbs[] = {
+// The verbs this tool knows and what each takes. A new verb also needs its entry function
+// in main.cpp and its lines in the usage text.
+constexpr VerbShape verbs[] = {
     {"info", false, false},
     {"dump", true, false},
     {"flash", true, true},
 };
 
-const VerbSpec* find_verb(const QString& name)
+const VerbShape* find_verb(const QString& name)
 {
-    for (const VerbSpec& verb : verbs) {
+    for (const VerbShape& verb : verbs) {
         if (name == QLatin1String(verb.name))
             return &verb;
     }
@@ -29,7 +30,7 @@ const VerbSpec* find_verb(const QString& name)
 // Checks the operands and options against what the verb takes.
 void check_verb(Invocation& call, const QStringList& operands)
 {
-    const VerbSpec* verb = find_verb(call.verb);
+    const VerbShape* verb = find_verb(call.verb);
     if (!verb) {
         call.error = QStringLiteral("unknown command '%1'").arg(call.verb);
         return;

@@ -6,6 +6,7 @@
 #endif
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,11 +17,39 @@ namespace {
 // FILE_FLAG_NO_BUFFERING wants the buffer aligned to the sector size; VirtualAlloc gives
 // page alignment, which covers every sector size.
 constexpr std::size_t bounce_size = 4096;
+constexpr DWORD default_sector_size = 512;
+
+// Windows refuses an unbuffered read whose buffer address, size or file position is not a
+// multiple of the volume's sector size; Wine serves it anyway. With
+// HARVELL_STRICT_UNBUFFERED=1 this layer refuses such reads itself, the way Windows would,
+// so that a fault shows up in the tests run under Wine.
+bool strict_unbuffered()
+{
+    const char* value = std::getenv("HARVELL_STRICT_UNBUFFERED");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+DWORD sector_size_of(const std::string& path)
+{
+    char volume[MAX_PATH] = {};
+    DWORD sectors_per_cluster = 0;
+    DWORD bytes_per_sector = 0;
+    DWORD free_clusters = 0;
+    DWORD clusters = 0;
+    if (GetVolumePathNameA(path.c_str(), volume, MAX_PATH) &&
+        GetDiskFreeSpaceA(volume, &sectors_per_cluster, &bytes_per_sector, &free_clusters,
+                          &clusters) &&
+        bytes_per_sector != 0)
+        return bytes_per_sector;
+    return default_sector_size;
+}
 
 class WinRawReader : public RawReader {
 public:
-    explicit WinRawReader(HANDLE file)
+    // `sector_size` 0: no alignment checks of our own.
+    WinRawReader(HANDLE file, DWORD sector_size)
         : file_(file),
+          sector_size_(sector_size),
           bounce_(static_cast<std::uint8_t*>(
               VirtualAlloc(nullptr, bounce_size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)))
     {
@@ -37,7 +66,7 @@ public:
     std::size_t read_piece(std::uint8_t* piece) override
     {
         DWORD got = 0;
-        if (bounce_ == nullptr ||
+        if (bounce_ == nullptr || !aligned(bounce_, Platform::piece_size) ||
             !ReadFile(file_, bounce_, static_cast<DWORD>(Platform::piece_size), &got, nullptr))
             return 0;
         std::memcpy(piece, bounce_, got);
@@ -45,7 +74,23 @@ public:
     }
 
 private:
+    bool aligned(const std::uint8_t* buffer, std::size_t size) const
+    {
+        if (sector_size_ == 0)
+            return true;
+        LARGE_INTEGER position{};
+        const LARGE_INTEGER none{};
+        const bool ok = SetFilePointerEx(file_, none, &position, FILE_CURRENT) &&
+                        reinterpret_cast<std::uintptr_t>(buffer) % sector_size_ == 0 &&
+                        size % sector_size_ == 0 &&
+                        static_cast<std::uint64_t>(position.QuadPart) % sector_size_ == 0;
+        if (!ok)
+            SetLastError(ERROR_INVALID_PARAMETER);
+        return ok;
+    }
+
     HANDLE file_;
+    DWORD sector_size_;
     std::uint8_t* bounce_;
 };
 
@@ -99,8 +144,16 @@ public:
                                         OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
         if (file == INVALID_HANDLE_VALUE)
             return nullptr;
-        SetFilePointer(file, static_cast<LONG>(offset), nullptr, FILE_BEGIN);
-        return std::make_unique<WinRawReader>(file);
+        // A 64-bit move, so that every 32-bit offset is taken as it is. Reading from the
+        // file's start after a failed move would return the wrong bytes.
+        LARGE_INTEGER distance{};
+        distance.QuadPart = offset;
+        if (!SetFilePointerEx(file, distance, nullptr, FILE_BEGIN)) {
+            CloseHandle(file);
+            return nullptr;
+        }
+        const DWORD sector_size = strict_unbuffered() ? sector_size_of(path) : 0;
+        return std::make_unique<WinRawReader>(file, sector_size);
     }
 
     bool write_whole_file(const std::string& path, const std::uint8_t* data,

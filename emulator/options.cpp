@@ -144,6 +144,8 @@ const std::map<std::string, OptionSpec>& option_table() {
          {false, flag_option([](Options& o) { o.reader.faults.status_unreadable = true; })}},
         {"--reply-unreadable",
          {false, flag_option([](Options& o) { o.reader.faults.reply_unreadable = true; })}},
+        {"--key-unreadable",
+         {false, flag_option([](Options& o) { o.reader.faults.key_unreadable = true; })}},
         {"--unplug-after",
          {true, count_option([](Options& o, std::uint64_t n) { o.reader.faults.unplug_after = n; }, 0)}},
         {"--corrupt-writes",
@@ -265,6 +267,8 @@ const char* usage_text() {
            "  --short-read-after N    DUMP.ROM reads come back short once N bytes were read\n"
            "  --status-unreadable     every read of V-DRIVER.DMP fails\n"
            "  --reply-unreadable      reads of the V-DRIVER.DMP reply area fail (firmware readable)\n"
+           "  --key-unreadable        as --reply-unreadable, but only while the reply is a key\n"
+           "                          (after a key request, until the next read byte)\n"
            "  --unplug-after N        the reader is gone after N command files\n"
            "  --corrupt-writes        each write-data block lands with bit 0 of its first byte flipped\n"
            "  -h, --help              this text\n";

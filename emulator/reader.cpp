@@ -150,6 +150,7 @@ void Reader::write_byte(std::uint32_t address, std::uint8_t value) {
 void Reader::read_byte(std::uint32_t address) {
     reply_.fill(0);
     reply_[0] = cartridge_.read(address);
+    reply_holds_key_ = false;
 }
 
 void Reader::hand_out_key() {
@@ -157,6 +158,7 @@ void Reader::hand_out_key() {
     key_ = config_.fixed_key ? *config_.fixed_key : random_header_key();
     reply_.fill(0);
     std::copy(key_.begin(), key_.end(), reply_.begin());
+    reply_holds_key_ = true;
     header_have_.reset();
 }
 
@@ -212,7 +214,8 @@ long Reader::read_status(std::uint64_t offset, std::uint8_t* out, std::size_t le
     ++stats_.status_reads;
     long got = 0;
     const Faults& f = config_.faults;
-    if (f.status_unreadable || (f.reply_unreadable && offset < firmware_offset)) {
+    const bool reply_fails = f.reply_unreadable || (f.key_unreadable && reply_holds_key_);
+    if (f.status_unreadable || (reply_fails && offset < firmware_offset)) {
         got = -EIO;
     } else {
         for (std::uint64_t o = offset; o < status_file_size && o < offset + length; ++o)

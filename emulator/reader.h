@@ -41,6 +41,7 @@ struct Faults {
     std::optional<std::uint64_t> short_read_after;   // DUMP.ROM bytes before reads come short
     bool status_unreadable = false;                  // every status file read fails
     bool reply_unreadable = false;                   // status reads below the firmware fail
+    bool key_unreadable = false;                     // as above, while the reply is a key
     std::optional<std::uint64_t> unplug_after;       // command files before the reader is gone
     bool corrupt_writes = false;                     // write data lands with bit 0 flipped
 };
@@ -109,6 +110,7 @@ private:
     std::array<std::uint8_t, reply_size> reply_{};
     std::array<std::uint8_t, firmware_area> firmware_{};
     HeaderKey key_{};
+    bool reply_holds_key_ = false;
     // Enciphered header bytes wait here until their 8-byte block is complete.
     std::array<std::uint8_t, header_size> header_cipher_{};
     std::bitset<header_size> header_have_;

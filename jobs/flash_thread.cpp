@@ -51,9 +51,7 @@ bool FlashThread::flash(Session& session)
 
     if (!erase(session, size))
         return false;
-    if (!encipher_image(session))
-        return false;
-    if (!write_image(session, size))
+    if (!encipher_image(session) || !write_image(session, size))
         return false;
 
     const bool matches = check_flag == 0 || check_image(session, size);
@@ -135,7 +133,8 @@ bool FlashThread::erase(Session& session, std::uint32_t size)
                              "partly erased and nothing was written."));
                 return false;
             }
-            // Back to read mode, so the chip does not stay in an erase the reader cannot end.
+            // Not ready within the bound, or the erase never reached the reader. A chip that
+            // is still erasing may yet take the reset and return to read mode.
             ops.send_reset(0);
             if (plan.unit == EraseUnit::pair)
                 ops.send_reset(chip1_base);
@@ -154,15 +153,15 @@ bool FlashThread::erase(Session& session, std::uint32_t size)
 }
 
 // The reader hands out the key; the cartridge gets the header enciphered under it. The plain
-// header is kept for the read-back check. Without a key nothing is written: a header
-// enciphered under stale bytes would leave a cartridge that does not start.
+// header is kept for the read-back check. Without a key read in full the cartridge would get a
+// header enciphered under stale bytes, so nothing is written then.
 bool FlashThread::encipher_image(Session& session)
 {
     ReaderLink& link = session.link();
     link.cmd_prepare();
     std::uint8_t* key = session.reply_buffer();
     if (link.cmd_key_request(key) < std::size_t(header_key_length)) {
-        emit show(tr("Can not read the key from the reader; the cartridge is erased and "
+        emit show(tr("Can not read the key from the reader; the cartridge was erased but "
                      "nothing was written."));
         return false;
     }
@@ -181,9 +180,10 @@ bool FlashThread::write_image(Session& session, std::uint32_t size)
     QElapsedTimer timer;
     timer.start();
     for (std::uint32_t offset = 0; offset < size; offset += write_chunk) {
+        // A chunk the reader never got leaves a hole that only the check would find.
         if (!ops.write_data(offset, image + offset, write_chunk)) {
-            emit show(tr("Write failed: the reader did not take the data for address %1; "
-                         "the cartridge is partly written.")
+            emit show(tr("Can not send the data at address %1 to the reader; the cartridge is "
+                         "only partly written.")
                           .arg(offset));
             return false;
         }

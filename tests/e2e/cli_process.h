@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <algorithm>
-
 namespace harvell::test {
 
 struct CliRun {
@@ -31,16 +29,13 @@ inline CliRun run_cli(const QStringList& arguments,
     return run;
 }
 
-// Standard output without discovery's "FW:" lines, which the device layer prints for every
-// candidate drive.
+// Standard output line by line: the jobs' lines and nothing else (no "FW:" lines of
+// discovery).
 inline QStringList report_lines(const QString& out)
 {
     QStringList lines = out.split(QLatin1Char('\n'));
     if (lines.last().isEmpty())
         lines.removeLast();
-    lines.erase(std::remove_if(lines.begin(), lines.end(),
-                               [](const QString& l) { return l.startsWith("FW:"); }),
-                lines.end());
     return lines;
 }
 

@@ -1,6 +1,7 @@
 // harvell-cli as a user runs it: its output, its result line and its exit codes, against the
 // emulated reader. Usage errors need no reader.
 #include "cart_images.h"
+#include "cli_process.h"
 #include "emulated_reader.h"
 
 #include <QDeadlineTimer>
@@ -20,39 +21,7 @@ using namespace harvell::test;
     if (!fuse_available())                                   \
     QSKIP("FUSE cannot be used here")
 
-namespace {
-
-struct Run {
-    int exit_code = -1;
-    QString out;
-    QString err;
-};
-
-Run run_cli(const QStringList& arguments, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
-{
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(HARVELL_CLI), arguments);
-    Run run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exit_code = process.exitCode();
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
-}
-
-// Standard output line by line: the jobs' lines and nothing else (no "FW:" lines of
-// discovery).
-QStringList report_lines(const QString& out)
-{
-    QStringList lines = out.split(QLatin1Char('\n'));
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-}  // namespace
+using Run = CliRun;
 
 class CliTest : public QObject {
     Q_OBJECT

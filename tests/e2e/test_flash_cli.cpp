@@ -1,5 +1,6 @@
 // harvell-cli flash as a user runs it, against the emulated reader: real images flashed and
-// dumped back, the read-back check, refusals with their exit codes, and Ctrl-C mid-erase.
+// dumped back, the read-back check, refusals with their exit codes, a key that cannot be read,
+// and Ctrl-C mid-erase.
 #include "cart_images.h"
 #include "cli_process.h"
 #include "emulated_reader.h"
@@ -69,6 +70,7 @@ private slots:
     void check();
     void refusals_data();
     void refusals();
+    void key_not_read();
     void usage();
     void interrupt_stops_the_erase();
 
@@ -187,6 +189,24 @@ void FlashCliTest::refusals()
         QVERIFY(reader->log("erase").empty());
         QCOMPARE(reader->stop(), 0);
     }
+}
+
+// The reader's key reply cannot be read: the tool stops after the erase and exits with 1.
+void FlashCliTest::key_not_read()
+{
+    EmulatorMount reader({"--cart", "flash", "--key-unreadable"});
+    QVERIFY2(reader.mounted(), reader.error().c_str());
+    const QString file = dir_.filePath("small.ngc");
+    const CliRun run = run_cli({"--device", QString::fromStdString(reader.root()), "flash", file});
+    QCOMPARE(run.exit_code, 1);
+    QCOMPARE(timeless(report_lines(run.out)),
+             flash_lines(file, 40000).mid(0, 5)
+                 << "Can not read the key from the reader; the cartridge was erased but nothing "
+                    "was written."
+                 << ">Failure!");
+    QCOMPARE(count_blocks(reader.log(), "04F0"), 1);
+    QCOMPARE(count_blocks(reader.log(), "0408"), 0);
+    QCOMPARE(reader.stop(), 0);
 }
 
 void FlashCliTest::usage()

@@ -1,6 +1,7 @@
 // The window's Flash button on the emulated reader, with the file dialog answered by the test:
 // the job's lines in the console, the "-check" option of the command line, Stop, and closing
 // the window while a flash runs.
+#include "button_pattern.h"
 #include "cart_images.h"
 #include "check_flag.h"
 #include "console.h"
@@ -29,18 +30,6 @@ namespace {
 constexpr int job_bound_ms = 120000;
 constexpr int startup_line_count = 5;  // the hints between two rules
 constexpr int image_size = 200000;
-
-bool idle(const Gui& gui)
-{
-    return gui.info_button->isEnabled() && gui.dump_button->isEnabled()
-           && gui.flash_button->isEnabled() && !gui.stop_button->isEnabled();
-}
-
-bool busy(const Gui& gui)
-{
-    return !gui.info_button->isEnabled() && !gui.dump_button->isEnabled()
-           && !gui.flash_button->isEnabled() && gui.stop_button->isEnabled();
-}
 
 // The console without the start-up hints, seconds replaced by "N".
 QStringList new_lines(const Gui& gui)

@@ -1,6 +1,7 @@
 // The window on the emulated reader, found through HARVELL_DRIVES: Info writes its report
 // into the console; Dump goes from the button through the job's signals to the console
 // lines, the progress bar and back to the idle pattern.
+#include "button_pattern.h"
 #include "cart_images.h"
 #include "console.h"
 #include "console_lines.h"
@@ -27,18 +28,6 @@ const QStringList startup_lines = {
     "<hr>", "Press Info to show cartridge info !", "Press Dump to dump cartridge rom !",
     "Press Flash to flash cartridge !", "<hr>",
 };
-
-bool idle(const Gui& gui)
-{
-    return gui.info_button->isEnabled() && gui.dump_button->isEnabled()
-           && gui.flash_button->isEnabled() && !gui.stop_button->isEnabled();
-}
-
-bool busy(const Gui& gui)
-{
-    return !gui.info_button->isEnabled() && !gui.dump_button->isEnabled()
-           && !gui.flash_button->isEnabled() && gui.stop_button->isEnabled();
-}
 
 // The console without the start-up hints.
 QStringList new_lines(const Gui& gui)

@@ -49,6 +49,15 @@ void reply_unreadable(EmulatorMount& emu, Host& host) {
     CHECK(host.key().empty());
 }
 
+void key_unreadable(EmulatorMount& emu, Host& host) {
+    CHECK_EQ(host.read_byte(0), 0xFF);
+    CHECK(host.key().empty());
+    const std::vector<LogLine> reads = emu.log("read");
+    CHECK(!reads.empty() && reads.back().get("error") == "EIO");
+    CHECK_EQ(host.read_byte(0), 0xFF);
+    CHECK(host.key().empty());
+}
+
 void unplugged(EmulatorMount& emu, Host& host) {
     const int held = open(emu.path("DUMP.ROM").c_str(), O_RDONLY | O_DIRECT);
     CHECK(held >= 0);
@@ -108,6 +117,7 @@ int main() {
         {"--short-read-after 3000", {"--short-read-after", "3000"}, short_reads},
         {"--status-unreadable", {"--status-unreadable"}, status_unreadable},
         {"--reply-unreadable", {"--reply-unreadable"}, reply_unreadable},
+        {"--key-unreadable", {"--key-unreadable"}, key_unreadable},
         {"--unplug-after 2", {"--unplug-after", "2"}, unplugged},
         {"--corrupt-writes", {"--corrupt-writes"}, corrupt_writes},
         {"--never-ready", {"--never-ready"}, never_ready},

@@ -353,6 +353,16 @@ void fault_switches() {
                  std::string("read file=V-DRIVER.DMP offset=0 length=16 got=0 error=EIO"));
     }
 
+    current_case() = "key reply unreadable";
+    ReaderConfig keyless = Rig::fixed_key_config();
+    keyless.faults.key_unreadable = true;
+    Rig k(blank_flash(), keyless);
+    CHECK_EQ(k.read_byte(0), 0xFF);  // before any key request, replies are readable
+    k.send(command_block(code_key_request));
+    CHECK_EQ(k.reader.read_status(0, buffer.data(), 16), -EIO);
+    CHECK_EQ(k.status(firmware_offset, 3), Bytes({'N', 'G', 'P'}));
+    CHECK_EQ(k.read_byte(0), 0xFF);  // a read byte replaces the key and is readable again
+
     current_case() = "corrupt writes";
     ReaderConfig corrupt = Rig::fixed_key_config();
     corrupt.faults.corrupt_writes = true;

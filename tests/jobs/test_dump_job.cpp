@@ -58,6 +58,7 @@ private:
                    const std::function<void(JobThread&, int, int)>& hook = {});
     QTemporaryDir dir_;
     QString target_;
+    QStringList last_log_;  // the emulator's log of the last dump()
 };
 
 void DumpJobTest::initTestCase()
@@ -92,6 +93,7 @@ JobRecord DumpJobTest::dump(const QStringList& options, const QString& target,
     Session::program().set_device_dir(reader.root().toStdString());
     DumpThread job;
     JobRecord record = run_job(job, target, hook);
+    last_log_ = reader.log();
     reader.stop();
     return record;
 }
@@ -152,6 +154,12 @@ void DumpJobTest::sizes()
     const QByteArray file = read_file(target_);
     QCOMPARE(file.size(), saved.size());
     QVERIFY2(file == saved, "saved bytes differ from the cartridge's");
+
+    // The first block of the second chip is read twice, and only when the dump reaches it.
+    // Blocks arrive in 1024-byte pieces; only a block read asks for the piece at 0x200400.
+    const int second_chip_block_reads =
+        int(last_log_.filter(QRegularExpression("^read file=DUMP.ROM offset=2098176 ")).size());
+    QCOMPARE(second_chip_block_reads, saved.size() > 0x200000 ? 2 : 0);
 }
 
 void DumpJobTest::progress_of_a_whole_dump()

@@ -1,6 +1,7 @@
 // The Flash job against the emulated reader: what it erases and writes for each image size,
 // the lines and progress it reports, what the cartridge holds afterwards, the read-back check,
-// every refusal, a chip that never becomes ready, and Stop during the erase and the write.
+// every refusal, a chip that never becomes ready, a key that cannot be read, and Stop during the
+// erase and the write.
 #include "cart_images.h"
 #include "check_flag.h"
 #include "emulated_reader.h"
@@ -148,10 +149,14 @@ private slots:
     void refusals();
     void never_ready_data();
     void never_ready();
+    void key_not_read_data();
+    void key_not_read();
     void stop_during_erase();
     void stop_during_write();
     void check_finds_corrupted_writes();
     void check_finds_a_dropped_chunk();
+    void check_fails_when_the_read_back_is_short();
+    void reader_gone_during_the_write();
 
 private:
     QString image_file(int size);
@@ -408,6 +413,47 @@ void FlashJobTest::never_ready()
     QCOMPARE(last_command_file(run->log), reset);
 }
 
+void FlashJobTest::key_not_read_data()
+{
+    QTest::addColumn<bool>("unplug");  // the reader is gone instead, before the key request
+    QTest::addColumn<QStringList>("last");  // the last command file the device gets
+    QTest::newRow("key reply unreadable") << false << QStringList{"04F0  "};
+    QTest::newRow("reader gone before the key request") << true << QStringList{"0108  "};
+}
+
+// Without the key the header would go out enciphered under stale bytes, and without the check
+// the run would report success: after the erase nothing more reaches the reader, and it fails.
+void FlashJobTest::key_not_read()
+{
+    QFETCH(bool, unplug);
+    QFETCH(QStringList, last);
+
+    const int size = 128 * kib;
+    const QString file = image_file(size);
+    QStringList options{"--key-unreadable"};
+    if (unplug) {
+        const auto clean = flash({}, file);
+        QVERIFY(clean);
+        std::uint64_t key_seq = 0;
+        for (const LogLine& line : clean->log)
+            if (line.kind == "block" && line.get("code") == "04F0")
+                key_seq = line.number("seq");
+        QVERIFY(key_seq > 1);
+        options = QStringList{"--unplug-after", QString::number(key_seq - 1)};
+    }
+    const auto run = flash(options << "--rom" << image_file(1000001), file);
+    QVERIFY(run);
+    QCOMPARE(run->record.results, QList<int>{0});
+    QCOMPARE(timeless(run->record.lines),
+             head_lines(file, size) << "Erase finish. Time: Ns"
+                                    << "Can not read the key from the reader; the cartridge was "
+                                       "erased but nothing was written.");
+    QCOMPARE(run->record.progress.last(), qMakePair(100, 100));
+    QCOMPARE(count_blocks(run->log, "0408"), 0);
+    QCOMPARE(last_command_file(run->log), last);
+    QVERIFY(run->cartridge.left(size).count(char(0xFF)) == size);
+}
+
 // Stop while sector 3 of 16 is erased: that erase ends, then nothing more reaches the reader.
 // The next run on the same worker starts afresh and runs to its end.
 void FlashJobTest::stop_during_erase()
@@ -505,6 +551,47 @@ void FlashJobTest::check_finds_a_dropped_chunk()
           << "check error: 262144";
     QCOMPARE(timeless(run->record.lines), lines);
     QCOMPARE(run->record.results, QList<int>{0});
+}
+
+// An image whose two 128 KiB halves are equal, and a reader whose reads come back short from
+// the second check chunk on: what the reply buffer still holds from the first chunk would
+// match, but a chunk that was not read back in full is not a match.
+void FlashJobTest::check_fails_when_the_read_back_is_short()
+{
+    const QByteArray half = make_image(check_chunk, 0x1234, 0x10, "HALVES");
+    const QString file = dir_.filePath("halves.ngp");
+    QVERIFY(write_file(file, half + half));
+    check_flag = 1;
+    const int before_second_chunk = 1024 + 4096 + check_chunk;  // probe, chip switch, chunk 0
+    const auto run = flash({"--short-read-after", QString::number(before_second_chunk)}, file);
+    QVERIFY(run);
+    QCOMPARE(run->record.lines.mid(7), QStringList{"check error: 131072"});
+    QCOMPARE(run->record.results, QList<int>{0});
+}
+
+// The reader is gone after the command file of the chunk at 0x20000: the next chunk cannot be
+// sent, and the job says so and fails instead of reporting a flashed cartridge.
+void FlashJobTest::reader_gone_during_the_write()
+{
+    const int size = 1000001;
+    const QString file = image_file(size);
+    const auto clean = flash({}, file);
+    QVERIFY(clean);
+    std::string last_seq;
+    for (const LogLine& line : clean->log)
+        if (line.kind == "block" && line.get("code") == "0408" && line.hex("addr") == 0x20000)
+            last_seq = line.get("seq");
+    QVERIFY(!last_seq.empty());
+
+    const auto run = flash({"--unplug-after", QString::fromStdString(last_seq)}, file);
+    QVERIFY(run);
+    QCOMPARE(run->record.results, QList<int>{0});
+    QCOMPARE(timeless(run->record.lines),
+             head_lines(file, size) << "Erase finish. Time: Ns"
+                                    << "Can not send the data at address 196608 to the reader; "
+                                       "the cartridge is only partly written.");
+    QCOMPARE(run->record.progress.last(), qMakePair(3 * write_chunk, size));
+    QCOMPARE(write_starts(run->log), (QList<quint32>{0, write_chunk, 2 * write_chunk}));
 }
 
 HARVELL_EMULATOR_TEST_MAIN(FlashJobTest)

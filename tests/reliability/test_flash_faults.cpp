@@ -54,7 +54,7 @@ const Row rows[] = {
     {"reader unplugged before the key", {}, Rom::good, false, UnplugAt::before_key,
      "Can not read the key from the reader"},
     {"reader unplugged mid-write", {}, Rom::good, false, UnplugAt::first_chunk,
-     "Write failed: the reader did not take the data for address 65536"},
+     "Can not send the data at address 65536 to the reader"},
     // Lost erase and write commands only show in the read-back.
     {"command files dropped", {"--drop-every", "7"}, Rom::good, true, UnplugAt::never,
      "check error: "},
