@@ -50,14 +50,6 @@ QStringList timeless(QStringList lines)
     return lines;
 }
 
-int count_blocks(const std::vector<LogLine>& log, const std::string& code)
-{
-    int count = 0;
-    for (const LogLine& line : log)
-        count += line.kind == "block" && line.get("code") == code;
-    return count;
-}
-
 }  // namespace
 
 class FlashCliTest : public QObject {

@@ -41,14 +41,6 @@ QStringList new_lines(const Gui& gui)
     return lines;
 }
 
-int count_blocks(const std::vector<LogLine>& log, const std::string& code)
-{
-    int count = 0;
-    for (const LogLine& line : log)
-        count += line.kind == "block" && line.get("code") == code;
-    return count;
-}
-
 // The command line the window was started with, as main() hands it to the scan.
 void start_with(QStringList arguments)
 {

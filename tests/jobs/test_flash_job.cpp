@@ -70,14 +70,6 @@ QList<quint32> write_starts(const std::vector<LogLine>& log)
     return starts;
 }
 
-int count_blocks(const std::vector<LogLine>& log, const std::string& code)
-{
-    int count = 0;
-    for (const LogLine& line : log)
-        count += line.kind == "block" && line.get("code") == code;
-    return count;
-}
-
 // Check chunks whose start was read twice after the last write: the chip switches before them.
 QList<quint32> switch_reads(const std::vector<LogLine>& log)
 {

@@ -133,6 +133,13 @@ int decode_status(int status) {
 
 }  // namespace
 
+int count_blocks(const std::vector<LogLine>& log, const std::string& code) {
+    int count = 0;
+    for (const LogLine& line : log)
+        count += line.kind == "block" && line.get("code") == code;
+    return count;
+}
+
 LogLine LogLine::parse(const std::string& text) {
     LogLine line;
     line.text = text;

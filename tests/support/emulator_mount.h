@@ -38,6 +38,9 @@ struct LogLine {
     std::uint64_t hex(const std::string& key) const;         // hex field, "0x" optional
 };
 
+// How many command blocks with this code (as logged, e.g. "0408") the log holds.
+int count_blocks(const std::vector<LogLine>& log, const std::string& code);
+
 class EmulatorMount {
 public:
     // Whether FUSE can be used here (/dev/fuse, fusermount3) and the emulator was built.
