@@ -67,13 +67,13 @@ bool attach(ReaderLink& link, const std::string& root)
 // The drive set-up the scenario relies on is really what Windows reports (a fixed drive that
 // lost its label would pass "not found" for the wrong reason). The label is asked for here
 // for every type: the platform layer reads it for removable drives only.
-void check_drive(const std::vector<Drive>& drives, const std::string& spec)
+void check_drive(const std::vector<Drive>& drives, const std::string& expected)
 {
     // LETTER:TYPE:LABEL, the label may hold colons.
-    const std::string root = spec.substr(0, 2);
-    const std::size_t type_end = spec.find(':', 2);
-    const std::string type = spec.substr(2, type_end - 2);
-    const std::string label = type_end == std::string::npos ? "" : spec.substr(type_end + 1);
+    const std::string root = expected.substr(0, 2);
+    const std::size_t type_end = expected.find(':', 2);
+    const std::string type = expected.substr(2, type_end - 2);
+    const std::string label = type_end == std::string::npos ? "" : expected.substr(type_end + 1);
     const auto drive = std::find_if(drives.begin(), drives.end(),
                                     [&](const Drive& d) { return d.root == root; });
     if (!CHECK(drive != drives.end())) {
