@@ -1,9 +1,9 @@
-#include "gui.h"
+#include "app/gui.h"
 
-#include "about.h"
-#include "console.h"
-#include "dump_thread.h"
-#include "flash_thread.h"
+#include "app/about.h"
+#include "app/console.h"
+#include "jobs/dump_thread.h"
+#include "jobs/flash_thread.h"
 
 #include <QFileDialog>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
-#include "gui.h"
+#include "app/gui.h"
 
-#include "console.h"
-#include "info_report.h"
-#include "session.h"
+#include "app/console.h"
+#include "jobs/info_report.h"
+#include "jobs/session.h"
 
 namespace harvell {
 

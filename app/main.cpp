@@ -1,6 +1,6 @@
 // Harvell: reads and writes Neo Geo Pocket cartridges through a USB reader/writer.
-#include "gui.h"
-#include "scan_arguments.h"
+#include "app/gui.h"
+#include "app/scan_arguments.h"
 
 #include <QApplication>
 #include <QCoreApplication>

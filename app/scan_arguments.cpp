@@ -1,6 +1,6 @@
-#include "scan_arguments.h"
+#include "app/scan_arguments.h"
 
-#include "check_flag.h"
+#include "jobs/check_flag.h"
 
 #include <cstring>
 

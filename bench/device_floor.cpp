@@ -5,7 +5,7 @@
 //   harvell-bench-device-floor DIR BYTES
 //
 // Prints "bytes=N got=G".
-#include "reader_link.h"
+#include "device/reader_link.h"
 
 #include <cstdio>
 #include <cstdlib>

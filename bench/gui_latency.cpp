@@ -8,9 +8,9 @@
 //
 // Prints one line of key=value figures. Run it with QT_QPA_PLATFORM=offscreen where there is
 // no display.
-#include "dump_thread.h"
-#include "gui.h"
-#include "session.h"
+#include "jobs/dump_thread.h"
+#include "app/gui.h"
+#include "jobs/session.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

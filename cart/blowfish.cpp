@@ -1,5 +1,5 @@
-#include "blowfish_constants.h"
-#include "header_cipher.h"
+#include "cart/blowfish_constants.h"
+#include "cart/header_cipher.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "catalogue.h"
+#include "cart/catalogue.h"
 
 namespace harvell {
 

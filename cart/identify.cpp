@@ -1,7 +1,7 @@
-#include "identify.h"
+#include "cart/identify.h"
 
-#include "catalogue.h"
-#include "crc32.h"
+#include "cart/catalogue.h"
+#include "cart/crc32.h"
 
 #include <cstring>
 

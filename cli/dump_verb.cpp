@@ -1,9 +1,9 @@
-#include "verbs.h"
+#include "cli/verbs.h"
 
-#include "arguments.h"
-#include "dump_thread.h"
-#include "output.h"
-#include "run_job.h"
+#include "cli/arguments.h"
+#include "jobs/dump_thread.h"
+#include "cli/output.h"
+#include "cli/run_job.h"
 
 namespace harvell::cli {
 

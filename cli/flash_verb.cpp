@@ -1,10 +1,10 @@
-#include "verbs.h"
+#include "cli/verbs.h"
 
-#include "arguments.h"
-#include "check_flag.h"
-#include "flash_thread.h"
-#include "output.h"
-#include "run_job.h"
+#include "cli/arguments.h"
+#include "jobs/check_flag.h"
+#include "jobs/flash_thread.h"
+#include "cli/output.h"
+#include "cli/run_job.h"
 
 namespace harvell::cli {
 

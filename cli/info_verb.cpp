@@ -1,8 +1,8 @@
-#include "verbs.h"
+#include "cli/verbs.h"
 
-#include "info_report.h"
-#include "output.h"
-#include "session.h"
+#include "jobs/info_report.h"
+#include "cli/output.h"
+#include "jobs/session.h"
 
 namespace harvell::cli {
 

@@ -1,9 +1,9 @@
 // harvell-cli: Info, Dump (and Flash) from a terminal, on the same jobs as the window.
-#include "arguments.h"
-#include "output.h"
-#include "session.h"
-#include "terminal.h"
-#include "verbs.h"
+#include "cli/arguments.h"
+#include "cli/output.h"
+#include "jobs/session.h"
+#include "cli/terminal.h"
+#include "cli/verbs.h"
 
 #include <QCoreApplication>
 

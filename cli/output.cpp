@@ -1,6 +1,6 @@
-#include "output.h"
+#include "cli/output.h"
 
-#include "plain_text.h"
+#include "cli/plain_text.h"
 
 #include <QCoreApplication>
 

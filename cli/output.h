@@ -1,7 +1,7 @@
 // What harvell-cli shows: lines on standard output, the progress bar on standard error.
 #pragma once
 
-#include "progress_bar.h"
+#include "cli/progress_bar.h"
 
 #include <QString>
 

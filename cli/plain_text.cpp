@@ -1,4 +1,4 @@
-#include "plain_text.h"
+#include "cli/plain_text.h"
 
 #include <QRegularExpression>
 

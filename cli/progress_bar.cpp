@@ -1,6 +1,6 @@
-#include "progress_bar.h"
+#include "cli/progress_bar.h"
 
-#include "terminal.h"
+#include "cli/terminal.h"
 
 #include <algorithm>
 

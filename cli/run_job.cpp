@@ -1,7 +1,7 @@
-#include "run_job.h"
+#include "cli/run_job.h"
 
-#include "job_thread.h"
-#include "output.h"
+#include "jobs/job_thread.h"
+#include "cli/output.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "command_block.h"
+#include "device/command_block.h"
 
-#include "reader_link.h"
+#include "device/reader_link.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "reader_link.h"
+#include "device/reader_link.h"
 
 #include <cstring>
 

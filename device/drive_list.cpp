@@ -1,4 +1,4 @@
-#include "platform.h"
+#include "device/platform.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "flash_ops.h"
+#include "device/flash_ops.h"
 
-#include "command_block.h"
+#include "device/command_block.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // and bulk data transfer with write-data blocks.
 #pragma once
 
-#include "reader_link.h"
+#include "device/reader_link.h"
 
 #include <array>
 #include <cstddef>

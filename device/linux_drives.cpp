@@ -1,4 +1,4 @@
-#include "linux_drives.h"
+#include "device/linux_drives.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // udev's /dev/disk/by-label links. The three roots can point at fixture trees.
 #pragma once
 
-#include "platform.h"
+#include "device/platform.h"
 
 #include <string>
 #include <vector>

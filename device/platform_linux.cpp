@@ -1,4 +1,4 @@
-#include "platform_linux.h"
+#include "device/platform_linux.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,8 +1,8 @@
 // The Linux platform layer. Tests build their own with fixture roots for /proc, /sys and /dev.
 #pragma once
 
-#include "linux_drives.h"
-#include "platform.h"
+#include "device/linux_drives.h"
+#include "device/platform.h"
 
 namespace harvell {
 

@@ -1,5 +1,5 @@
 // The Windows platform layer: Win32 volume and file services.
-#include "platform.h"
+#include "device/platform.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

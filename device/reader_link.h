@@ -3,7 +3,7 @@
 // Owns the program-wide device state (device root, firmware record, device name).
 #pragma once
 
-#include "platform.h"
+#include "device/platform.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "cartridge.h"
+#include "emulator/cartridge.h"
 
 #include <algorithm>
 #include <utility>

@@ -2,7 +2,7 @@
 // cartridge (two flash chips), a game cartridge (mask ROM), or no cartridge at all.
 #pragma once
 
-#include "flash_chip.h"
+#include "emulator/flash_chip.h"
 
 #include <cstdint>
 #include <optional>

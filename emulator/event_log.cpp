@@ -1,4 +1,4 @@
-#include "event_log.h"
+#include "emulator/event_log.h"
 
 #include <cstdarg>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "flash_chip.h"
+#include "emulator/flash_chip.h"
 
 #include <algorithm>
 

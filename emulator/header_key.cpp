@@ -1,4 +1,4 @@
-#include "header_key.h"
+#include "emulator/header_key.h"
 
 #include <gcrypt.h>
 

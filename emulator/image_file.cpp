@@ -1,4 +1,4 @@
-#include "image_file.h"
+#include "emulator/image_file.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,10 +1,10 @@
 // ngp-reader-emu: an emulated cartridge reader, mounted as a FUSE filesystem.
 #define FUSE_USE_VERSION 31
-#include "event_log.h"
-#include "image_file.h"
-#include "options.h"
-#include "reader.h"
-#include "reader_fs.h"
+#include "emulator/event_log.h"
+#include "emulator/image_file.h"
+#include "emulator/options.h"
+#include "emulator/reader.h"
+#include "emulator/reader_fs.h"
 
 #include <fuse.h>
 #include <pthread.h>

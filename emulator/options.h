@@ -1,8 +1,8 @@
 // The emulator's command line.
 #pragma once
 
-#include "cartridge.h"
-#include "reader.h"
+#include "emulator/cartridge.h"
+#include "emulator/reader.h"
 
 #include <optional>
 #include <string>

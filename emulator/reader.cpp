@@ -1,4 +1,4 @@
-#include "reader.h"
+#include "emulator/reader.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,9 +3,9 @@
 // driven directly by tests and the fuzzer.
 #pragma once
 
-#include "cartridge.h"
-#include "event_log.h"
-#include "header_key.h"
+#include "emulator/cartridge.h"
+#include "emulator/event_log.h"
+#include "emulator/header_key.h"
 
 #include <array>
 #include <bitset>

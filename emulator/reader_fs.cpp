@@ -1,5 +1,5 @@
 #define FUSE_USE_VERSION 31
-#include "reader_fs.h"
+#include "emulator/reader_fs.h"
 
 #include <fuse.h>
 

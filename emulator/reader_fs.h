@@ -2,7 +2,7 @@
 // DUMP.ROM and the volume label file, each read and write handed to the Reader.
 #pragma once
 
-#include "reader.h"
+#include "emulator/reader.h"
 
 #include <mutex>
 #include <string>

@@ -1,4 +1,4 @@
-#include "check_flag.h"
+#include "jobs/check_flag.h"
 
 namespace harvell {
 

@@ -1,6 +1,6 @@
-#include "chip_probe.h"
+#include "jobs/chip_probe.h"
 
-#include "flash_ops.h"
+#include "device/flash_ops.h"
 
 namespace harvell {
 

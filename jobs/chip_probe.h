@@ -2,7 +2,7 @@
 // cartridge and, for a cartridge the catalogue does not know, how big it is.
 #pragma once
 
-#include "reader_link.h"
+#include "device/reader_link.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "dump_thread.h"
+#include "jobs/dump_thread.h"
 
-#include "catalogue.h"
-#include "chip_probe.h"
-#include "crc32.h"
-#include "identify.h"
-#include "session.h"
+#include "cart/catalogue.h"
+#include "jobs/chip_probe.h"
+#include "cart/crc32.h"
+#include "cart/identify.h"
+#include "jobs/session.h"
 
 #include <QDir>
 #include <QSaveFile>

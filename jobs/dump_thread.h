@@ -1,7 +1,7 @@
 // The Dump job: copies the cartridge in the reader into the file `file_name`.
 #pragma once
 
-#include "job_thread.h"
+#include "jobs/job_thread.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "erase_plan.h"
+#include "jobs/erase_plan.h"
 
-#include "flash_ops.h"
+#include "device/flash_ops.h"
 
 namespace harvell {
 

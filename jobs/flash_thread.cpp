@@ -1,10 +1,10 @@
-#include "flash_thread.h"
+#include "jobs/flash_thread.h"
 
-#include "check_flag.h"
-#include "chip_probe.h"
-#include "erase_plan.h"
-#include "header_cipher.h"
-#include "session.h"
+#include "jobs/check_flag.h"
+#include "jobs/chip_probe.h"
+#include "jobs/erase_plan.h"
+#include "cart/header_cipher.h"
+#include "jobs/session.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -2,7 +2,7 @@
 // the check flag is set, reads the cartridge back and compares.
 #pragma once
 
-#include "job_thread.h"
+#include "jobs/job_thread.h"
 
 #include <cstdint>
 

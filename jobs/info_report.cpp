@@ -1,8 +1,8 @@
-#include "info_report.h"
+#include "jobs/info_report.h"
 
-#include "chip_probe.h"
-#include "identify.h"
-#include "session.h"
+#include "jobs/chip_probe.h"
+#include "cart/identify.h"
+#include "jobs/session.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "session.h"
+#include "jobs/session.h"
 
 namespace harvell {
 

@@ -4,8 +4,8 @@
 // they use these without a lock.
 #pragma once
 
-#include "flash_ops.h"
-#include "reader_link.h"
+#include "device/flash_ops.h"
+#include "device/reader_link.h"
 
 #include <cstddef>
 #include <cstdint>

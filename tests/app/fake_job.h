@@ -1,8 +1,8 @@
 // A stand-in for the Dump or Flash worker: no device, a scripted run that the test controls.
 #pragma once
 
-#include "dump_thread.h"
-#include "flash_thread.h"
+#include "jobs/dump_thread.h"
+#include "jobs/flash_thread.h"
 
 #include <QString>
 #include <QThread>

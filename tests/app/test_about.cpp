@@ -1,7 +1,7 @@
 // The About dialog: its texts, the fixed width of the box, and a fresh dialog on every press.
-#include "about.h"
+#include "app/about.h"
 #include "fake_job.h"
-#include "gui.h"
+#include "app/gui.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
 // The main window: start-up console, button patterns, job results, progress, starting and
 // stopping jobs, and closing the window while a job runs.
-#include "console.h"
+#include "app/console.h"
 #include "console_lines.h"
 #include "fake_job.h"
-#include "gui.h"
+#include "app/gui.h"
 
 #include <QApplication>
 #include <QColor>

@@ -1,5 +1,5 @@
-#include "catalogue.h"
-#include "identify.h"
+#include "cart/catalogue.h"
+#include "cart/identify.h"
 
 #include <QSet>
 #include <QtTest>

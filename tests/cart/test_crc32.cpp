@@ -1,4 +1,4 @@
-#include "crc32.h"
+#include "cart/crc32.h"
 #include "rom_fixtures.h"
 
 #include <QtTest>

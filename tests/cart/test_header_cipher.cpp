@@ -1,4 +1,4 @@
-#include "header_cipher.h"
+#include "cart/header_cipher.h"
 
 #include <QtTest>
 

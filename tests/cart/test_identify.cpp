@@ -1,5 +1,5 @@
-#include "crc32.h"
-#include "identify.h"
+#include "cart/crc32.h"
+#include "cart/identify.h"
 #include "rom_fixtures.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 // The command line of harvell-cli and the text it shows, without a reader.
-#include "arguments.h"
-#include "plain_text.h"
-#include "progress_bar.h"
+#include "cli/arguments.h"
+#include "cli/plain_text.h"
+#include "cli/progress_bar.h"
 
 #include <QtTest>
 

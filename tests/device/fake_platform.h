@@ -2,7 +2,7 @@
 // device layer does with them; CountingPlatform passes through to a real one and counts.
 #pragma once
 
-#include "platform.h"
+#include "device/platform.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // commands read back, over an in-memory reader.
 #include "check.h"
 #include "fake_platform.h"
-#include "reader_link.h"
+#include "device/reader_link.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,8 +3,8 @@
 // flushed whole-file write.
 #include "check.h"
 #include "fake_platform.h"
-#include "platform_linux.h"
-#include "reader_link.h"
+#include "device/platform_linux.h"
+#include "device/reader_link.h"
 #include "temp_dir.h"
 
 #include <cerrno>

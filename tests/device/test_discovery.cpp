@@ -1,7 +1,7 @@
 // find_device over tables of drives: which drive wins, which are examined, what is printed.
 #include "check.h"
 #include "fake_platform.h"
-#include "reader_link.h"
+#include "device/reader_link.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // the ready wait's pauses and bound, and write-data blocks byte for byte.
 #include "check.h"
 #include "fake_platform.h"
-#include "flash_ops.h"
+#include "device/flash_ops.h"
 
 #include <cstdio>
 

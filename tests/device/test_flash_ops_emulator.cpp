@@ -3,7 +3,7 @@
 #include "check.h"
 #include "emulator_mount.h"
 #include "fake_platform.h"
-#include "flash_ops.h"
+#include "device/flash_ops.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,7 +1,7 @@
 // The Linux drive list against small fixture trees standing in for /proc, /sys and /dev,
 // and the drives named in HARVELL_DRIVES.
 #include "check.h"
-#include "platform_linux.h"
+#include "device/platform_linux.h"
 #include "temp_dir.h"
 
 #include <cstdlib>

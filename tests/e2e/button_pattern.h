@@ -1,7 +1,7 @@
 // The window's two button patterns: idle (commands on, Stop off) and busy (the reverse).
 #pragma once
 
-#include "gui.h"
+#include "app/gui.h"
 
 #include <QPushButton>
 

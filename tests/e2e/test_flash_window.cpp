@@ -3,15 +3,15 @@
 // the window while a flash runs.
 #include "button_pattern.h"
 #include "cart_images.h"
-#include "check_flag.h"
-#include "console.h"
+#include "jobs/check_flag.h"
+#include "app/console.h"
 #include "console_lines.h"
 #include "emulated_reader.h"
 #include "emulator_mount.h"
-#include "flash_thread.h"
-#include "gui.h"
-#include "scan_arguments.h"
-#include "session.h"
+#include "jobs/flash_thread.h"
+#include "app/gui.h"
+#include "app/scan_arguments.h"
+#include "jobs/session.h"
 
 #include <QApplication>
 #include <QProgressBar>

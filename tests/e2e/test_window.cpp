@@ -3,11 +3,11 @@
 // lines, the progress bar and back to the idle pattern.
 #include "button_pattern.h"
 #include "cart_images.h"
-#include "console.h"
+#include "app/console.h"
 #include "console_lines.h"
-#include "dump_thread.h"
+#include "jobs/dump_thread.h"
 #include "emulated_reader.h"
-#include "gui.h"
+#include "app/gui.h"
 
 #include <QApplication>
 #include <QDir>

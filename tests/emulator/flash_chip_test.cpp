@@ -1,7 +1,7 @@
 // The flash chip as its datasheet describes it: unlock cycles, autoselect, reset, sector
 // and chip erase with the DQ6 toggle, and NOR programming. Time is stepped, never slept.
 #include "check.h"
-#include "flash_chip.h"
+#include "emulator/flash_chip.h"
 
 #include <vector>
 

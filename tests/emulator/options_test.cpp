@@ -1,7 +1,7 @@
 // The daemon's command line: --help, and a clear message with exit code 2 for each bad
 // input, before anything is mounted (no FUSE needed).
 #include "check.h"
-#include "options.h"
+#include "emulator/options.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -2,7 +2,7 @@
 // blocks, replies, write data with the header deciphered, and the fault switches.
 #include "check.h"
 #include "host.h"
-#include "reader.h"
+#include "emulator/reader.h"
 
 #include <stdlib.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // identify_cart over arbitrary cartridge heads. The input is cut or zero-padded to one head, kept
 // in a heap block of exactly that size so that any read past it is caught.
-#include "crc32.h"
-#include "identify.h"
+#include "cart/crc32.h"
+#include "cart/identify.h"
 
 #include <algorithm>
 #include <cstddef>

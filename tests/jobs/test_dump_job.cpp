@@ -1,11 +1,11 @@
 // The Dump job against the emulated reader: how it sizes the cartridge, what it saves, and
 // that a failed or stopped dump leaves no file and spares an existing one.
 #include "cart_images.h"
-#include "crc32.h"
-#include "dump_thread.h"
+#include "cart/crc32.h"
+#include "jobs/dump_thread.h"
 #include "emulated_reader.h"
 #include "job_record.h"
-#include "session.h"
+#include "jobs/session.h"
 
 #include <QFile>
 #include <QTemporaryDir>

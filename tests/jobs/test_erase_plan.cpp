@@ -1,6 +1,6 @@
 // The erase plan: how many sectors (or sector pairs) an image of each size erases, and the
 // progress values the erase reports.
-#include "erase_plan.h"
+#include "jobs/erase_plan.h"
 
 #include <QTest>
 

@@ -3,12 +3,12 @@
 // every refusal, a chip that never becomes ready, a key that cannot be read, and Stop during the
 // erase and the write.
 #include "cart_images.h"
-#include "check_flag.h"
+#include "jobs/check_flag.h"
 #include "emulated_reader.h"
 #include "emulator_mount.h"
-#include "flash_thread.h"
+#include "jobs/flash_thread.h"
 #include "job_record.h"
-#include "session.h"
+#include "jobs/session.h"
 
 #include <QDir>
 #include <QMap>

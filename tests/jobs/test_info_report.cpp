@@ -2,8 +2,8 @@
 // in read mode on every path that probes them.
 #include "cart_images.h"
 #include "emulated_reader.h"
-#include "info_report.h"
-#include "session.h"
+#include "jobs/info_report.h"
+#include "jobs/session.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -2,11 +2,11 @@
 // exactly one result and a line that says what happened; a failed dump leaves no file of its
 // own and spares the file it was to replace; a dump that succeeds holds the cartridge.
 #include "cart_images.h"
-#include "dump_thread.h"
+#include "jobs/dump_thread.h"
 #include "emulator_mount.h"
 #include "fault_support.h"
 #include "job_record.h"
-#include "session.h"
+#include "jobs/session.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,13 +2,13 @@
 // exactly one result 0 and a line that says what happened; a ROM file that cannot be used
 // leaves the cartridge untouched (nothing erased, nothing written).
 #include "cart_images.h"
-#include "check_flag.h"
+#include "jobs/check_flag.h"
 #include "emulator_mount.h"
 #include "fault_support.h"
-#include "flash_ops.h"
-#include "flash_thread.h"
+#include "device/flash_ops.h"
+#include "jobs/flash_thread.h"
 #include "job_record.h"
-#include "session.h"
+#include "jobs/session.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 // only when it is complete.
 #include "cart_images.h"
 #include "emulator_mount.h"
-#include "info_report.h"
-#include "session.h"
+#include "jobs/info_report.h"
+#include "jobs/session.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -4,12 +4,12 @@
 // file descriptors, threads and resident memory stay within a small bound of where they were
 // after a warm-up (memory: half-way).
 #include "cart_images.h"
-#include "dump_thread.h"
+#include "jobs/dump_thread.h"
 #include "emulator_mount.h"
-#include "flash_thread.h"
-#include "info_report.h"
+#include "jobs/flash_thread.h"
+#include "jobs/info_report.h"
 #include "job_record.h"
-#include "session.h"
+#include "jobs/session.h"
 
 #include <QDir>
 #include <QFile>

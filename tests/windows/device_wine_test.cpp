@@ -15,9 +15,9 @@
 //                                             for the driver to compare with the cartridge;
 //                                             then a write of no data
 #include "check.h"
-#include "flash_ops.h"
-#include "platform.h"
-#include "reader_link.h"
+#include "device/flash_ops.h"
+#include "device/platform.h"
+#include "device/reader_link.h"
 
 #include <windows.h>
 

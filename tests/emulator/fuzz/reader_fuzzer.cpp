@@ -1,6 +1,6 @@
 // libFuzzer target: whatever bytes the host writes as command files, the reader must carry
 // on. Input: one configuration byte, a 16-bit split point, then two command files.
-#include "reader.h"
+#include "emulator/reader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "cart_images.h"
 
-#include "crc32.h"
+#include "cart/crc32.h"
 
 #include <QFile>
 

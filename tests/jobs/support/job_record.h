@@ -2,7 +2,7 @@
 // records what reaches this thread: lines, progress pairs and the result.
 #pragma once
 
-#include "job_thread.h"
+#include "jobs/job_thread.h"
 
 #include <QList>
 #include <QPair>
