@@ -35,12 +35,12 @@ About::About(QWidget* parent)
     site_label->setOpenExternalLinks(true);
     group_layout->addWidget(site_label);
 
-    description_label = new QLabel(
-        tr("This program and device, called set, enables to:\n"
-           "- make game backups from owned cartridges and play them on PC,\n"
-           "- test written by yourself games directly on console \n"
-           "  (rewritable cartridge required).\n"),
-        group_box);
+    description_label
+        = new QLabel(tr("This program and device, called set, enables to:\n"
+                        "- make game backups from owned cartridges and play them on PC,\n"
+                        "- test written by yourself games directly on console \n"
+                        "  (rewritable cartridge required).\n"),
+                     group_box);
     group_layout->addWidget(description_label);
 
     main_layout->addWidget(group_box);

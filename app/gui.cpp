@@ -99,8 +99,8 @@ Gui::~Gui()
 
 void Gui::finish_jobs()
 {
-    for (JobThread* worker : {static_cast<JobThread*>(dump_thread),
-                              static_cast<JobThread*>(flash_thread)}) {
+    for (JobThread* worker :
+         {static_cast<JobThread*>(dump_thread), static_cast<JobThread*>(flash_thread)}) {
         // Asked again until the thread has ended: a run that is only just starting clears the
         // request it finds.
         do
@@ -149,9 +149,12 @@ void Gui::start_job(JobThread* worker, const QString& file)
 void Gui::startup_info()
 {
     console->print_separator();
-    console->append(tr("Press <span style=\"color:#FFE500;\"><strong>Info</strong></span>  to show cartridge info !"));
-    console->append(tr("Press <span style=\"color:#FFE500;\"><strong>Dump</strong></span>  to dump cartridge rom !"));
-    console->append(tr("Press <span style=\"color:#FFE500;\"><strong>Flash</strong></span>  to flash cartridge !"));
+    console->append(tr("Press <span style=\"color:#FFE500;\"><strong>Info</strong></span>  to show "
+                       "cartridge info !"));
+    console->append(tr("Press <span style=\"color:#FFE500;\"><strong>Dump</strong></span>  to dump "
+                       "cartridge rom !"));
+    console->append(tr("Press <span style=\"color:#FFE500;\"><strong>Flash</strong></span>  to "
+                       "flash cartridge !"));
     console->print_separator();
 }
 

@@ -11,7 +11,10 @@ namespace {
 // The report goes straight into the console, paragraph by paragraph.
 class ConsoleSink : public InfoSink {
 public:
-    explicit ConsoleSink(Console& console) : console_(console) {}
+    explicit ConsoleSink(Console& console)
+        : console_(console)
+    {
+    }
     void line(const QString& text) override { console_.print_text(text); }
     void separator() override { console_.print_separator(); }
 

@@ -8,8 +8,8 @@
 //
 // Prints one line of key=value figures. Run it with QT_QPA_PLATFORM=offscreen where there is
 // no display.
-#include "jobs/dump_thread.h"
 #include "app/gui.h"
+#include "jobs/dump_thread.h"
 #include "jobs/session.h"
 
 #include <QApplication>
@@ -28,7 +28,10 @@ constexpr int settle_ms = 500;  // the window's first paint is not part of the f
 
 class FloodJob : public harvell::DumpThread {
 public:
-    explicit FloodJob(int count) : count_(count) {}
+    explicit FloodJob(int count)
+        : count_(count)
+    {
+    }
 
 protected:
     void run() override

@@ -6,7 +6,7 @@ namespace {
 std::uint32_t load_le32(const std::uint8_t* bytes)
 {
     return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16
-         | std::uint32_t(bytes[3]) << 24;
+        | std::uint32_t(bytes[3]) << 24;
 }
 
 void store_le32(std::uint32_t value, std::uint8_t* bytes)

@@ -61,7 +61,8 @@ Invocation parse_arguments(const QStringList& arguments)
     bool options_done = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
-        if (options_done || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
+        if (options_done || !argument.startsWith(QLatin1Char('-'))
+            || argument == QLatin1String("-")) {
             words << argument;
         } else if (argument == QLatin1String("--")) {
             options_done = true;

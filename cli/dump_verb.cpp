@@ -1,9 +1,9 @@
 #include "cli/verbs.h"
 
 #include "cli/arguments.h"
-#include "jobs/dump_thread.h"
 #include "cli/output.h"
 #include "cli/run_job.h"
+#include "jobs/dump_thread.h"
 
 namespace harvell::cli {
 

@@ -1,10 +1,10 @@
 #include "cli/verbs.h"
 
 #include "cli/arguments.h"
-#include "jobs/check_flag.h"
-#include "jobs/flash_thread.h"
 #include "cli/output.h"
 #include "cli/run_job.h"
+#include "jobs/check_flag.h"
+#include "jobs/flash_thread.h"
 
 namespace harvell::cli {
 

@@ -1,9 +1,9 @@
 // harvell-cli: Info, Dump (and Flash) from a terminal, on the same jobs as the window.
 #include "cli/arguments.h"
 #include "cli/output.h"
-#include "jobs/session.h"
 #include "cli/terminal.h"
 #include "cli/verbs.h"
+#include "jobs/session.h"
 
 #include <QCoreApplication>
 

@@ -6,7 +6,10 @@
 
 namespace harvell::cli {
 
-Output::Output() : bar_(stderr) {}
+Output::Output()
+    : bar_(stderr)
+{
+}
 
 void Output::line(const QString& text)
 {

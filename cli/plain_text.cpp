@@ -17,8 +17,8 @@ QString decode_entities(QString text)
         const uint value = code.startsWith(QLatin1Char('x')) ? code.mid(1).toUInt(&ok, 16)
                                                              : code.toUInt(&ok, 10);
         const QString replacement = ok && value > 0 && value <= 0x10FFFF
-                                        ? QString::fromUcs4(&value, 1)
-                                        : match.captured(0);
+            ? QString::fromUcs4(&value, 1)
+            : match.captured(0);
         text.replace(match.capturedStart(), match.capturedLength(), replacement);
         from = match.capturedStart() + replacement.size();
     }

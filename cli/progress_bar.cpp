@@ -33,10 +33,10 @@ QString format_progress(std::int64_t done, std::int64_t total, std::int64_t phas
     const std::int64_t shown = std::clamp<std::int64_t>(done, 0, std::max<std::int64_t>(total, 0));
     const int percent = total > 0 ? int(shown * 100 / total) : 0;
     const int filled = total > 0 ? int(shown * bar_width / total) : 0;
-    QString line = QStringLiteral("[%1%2] %3%")
-                       .arg(QString(filled, QLatin1Char('#')),
-                            QString(bar_width - filled, QLatin1Char('-')))
-                       .arg(percent, 3);
+    QString line
+        = QStringLiteral("[%1%2] %3%")
+              .arg(QString(filled, QLatin1Char('#')), QString(bar_width - filled, QLatin1Char('-')))
+              .arg(percent, 3);
     const std::int64_t moved = shown - phase_start;
     if (total < byte_phase_minimum || moved <= 0 || elapsed_ms <= 0)
         return line;
@@ -45,7 +45,11 @@ QString format_progress(std::int64_t done, std::int64_t total, std::int64_t phas
     return line + QStringLiteral("  %1  %2 left").arg(rate_text(rate), duration_text(left_seconds));
 }
 
-ProgressBar::ProgressBar(std::FILE* stream) : stream_(stream), enabled_(is_terminal(stream)) {}
+ProgressBar::ProgressBar(std::FILE* stream)
+    : stream_(stream),
+      enabled_(is_terminal(stream))
+{
+}
 
 void ProgressBar::update(int done, int total)
 {
@@ -81,8 +85,8 @@ void ProgressBar::draw(bool force)
     if (!force && draw_clock_.isValid() && draw_clock_.elapsed() < redraw_interval_ms)
         return;
     draw_clock_.start();
-    const QByteArray line =
-        format_progress(done_, total_, phase_start_, phase_clock_.elapsed()).toLocal8Bit();
+    const QByteArray line
+        = format_progress(done_, total_, phase_start_, phase_clock_.elapsed()).toLocal8Bit();
     std::fprintf(stream_, "\r%-*s", drawn_width_, line.constData());
     std::fflush(stream_);
     drawn_width_ = std::max(drawn_width_, int(line.size()));

@@ -39,5 +39,4 @@ private:
     QElapsedTimer draw_clock_;
 };
 
-
 }  // namespace harvell::cli

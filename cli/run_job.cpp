@@ -1,7 +1,7 @@
 #include "cli/run_job.h"
 
-#include "jobs/job_thread.h"
 #include "cli/output.h"
+#include "jobs/job_thread.h"
 
 #include <QCoreApplication>
 

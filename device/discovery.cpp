@@ -15,8 +15,8 @@ bool has_reader_prefix(const char* text, std::size_t length, const char* prefix)
 {
     if (length < prefix_length)
         return false;
-    const bool caller_prefix = std::strlen(prefix) >= prefix_length &&
-                               std::memcmp(text, prefix, prefix_length) == 0;
+    const bool caller_prefix
+        = std::strlen(prefix) >= prefix_length && std::memcmp(text, prefix, prefix_length) == 0;
     return caller_prefix || std::memcmp(text, fixed_prefix, prefix_length) == 0;
 }
 
@@ -27,9 +27,9 @@ bool ReaderLink::firmware_test(const std::string& root, const char* prefix)
     // A fresh record for every drive: a failed read must not leave an earlier reader's
     // string to pass the test.
     firmware_record_.fill(0);
-    const std::size_t got = read_device_file(platform_.join(root, "V-DRIVER.DMP"),
-                                             firmware_record_.data(), firmware_record_size,
-                                             firmware_offset);
+    const std::size_t got
+        = read_device_file(platform_.join(root, "V-DRIVER.DMP"), firmware_record_.data(),
+                           firmware_record_size, firmware_offset);
     firmware_record_[firmware_text_size] = 0;
     const char* text = reinterpret_cast<const char*>(firmware_record_.data());
     const std::size_t length = std::strlen(text);

@@ -60,7 +60,10 @@ void sector_erase_sequence(std::uint32_t chip_base, std::uint32_t sector_address
     values[8] = sector_erase_confirm;
 }
 
-FlashOps::FlashOps(ReaderLink& link) : link_(link) {}
+FlashOps::FlashOps(ReaderLink& link)
+    : link_(link)
+{
+}
 
 void FlashOps::build_sector_map()
 {
@@ -137,8 +140,8 @@ bool FlashOps::erase_sector_pair(int k)
     if (k < 0 || k >= sectors_per_chip)
         return false;
     build_sector_map();
-    if (!send_sector_erase(0, map_[static_cast<std::size_t>(k)]) ||
-        !send_sector_erase(chip1_base, map_[static_cast<std::size_t>(sectors_per_chip + k)]))
+    if (!send_sector_erase(0, map_[static_cast<std::size_t>(k)])
+        || !send_sector_erase(chip1_base, map_[static_cast<std::size_t>(sectors_per_chip + k)]))
         return false;
     // Both chips erase at once; once chip 0 has failed the pair has, so chip 1's wait would
     // only add its own bound.
@@ -151,7 +154,8 @@ bool FlashOps::write_data(std::uint32_t address, const std::uint8_t* source, std
         return false;
     staging_.resize(staging_size);
     const std::size_t blocks = length == 0 ? 0 : (length - 1) / write_data_payload + 1;
-    std::fill(staging_.begin(), staging_.begin() + static_cast<std::ptrdiff_t>(blocks * command_block_size),
+    std::fill(staging_.begin(),
+              staging_.begin() + static_cast<std::ptrdiff_t>(blocks * command_block_size),
               std::uint8_t{0xFF});
     std::uint32_t block_address = address;
     for (std::size_t j = 0; j < blocks; ++j) {

@@ -58,8 +58,8 @@ public:
     // could not be written.
     bool write_data(std::uint32_t address, const std::uint8_t* source, std::size_t length);
 
-    bool send_reset(std::uint32_t chip_base);     // one three-block command file
-    bool send_id_mode(std::uint32_t chip_base);   // one three-block command file
+    bool send_reset(std::uint32_t chip_base);    // one three-block command file
+    bool send_id_mode(std::uint32_t chip_base);  // one three-block command file
 
     // Longest a ready wait may take before it gives up.
     void set_ready_timeout_ms(std::uint64_t ms) { ready_timeout_ms_ = ms; }

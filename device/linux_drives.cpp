@@ -79,8 +79,8 @@ std::vector<Mount> read_mounts(const std::string& proc_root)
         while (fields >> word)
             words.push_back(word);
         // id parent major:minor root mount-point options [optional...] - type source super
-        const auto dash = std::find(words.begin() + std::min<std::size_t>(words.size(), 6),
-                                    words.end(), "-");
+        const auto dash
+            = std::find(words.begin() + std::min<std::size_t>(words.size(), 6), words.end(), "-");
         if (words.size() < 6 || dash == words.end() || dash + 1 == words.end())
             continue;
         Mount mount;
@@ -120,8 +120,8 @@ std::string parent_dir(const std::string& path)
 
 bool is_network_fs(const std::string& type)
 {
-    static const char* const network[] = {"nfs",  "nfs4", "cifs", "smb3",      "smbfs", "ncpfs",
-                                          "9p",   "afs",  "ceph", "glusterfs", "fuse.sshfs"};
+    static const char* const network[] = {"nfs", "nfs4", "cifs", "smb3",      "smbfs",     "ncpfs",
+                                          "9p",  "afs",  "ceph", "glusterfs", "fuse.sshfs"};
     return std::any_of(std::begin(network), std::end(network),
                        [&](const char* name) { return type == name; });
 }
@@ -181,8 +181,8 @@ Drive classify(const Mount& mount, const LinuxSystemRoots& roots,
         drive.type = is_network_fs(mount.fs_type) ? DriveType::Remote : DriveType::Unknown;
         return drive;
     }
-    if (device.kernel_name.compare(0, 2, "sr") == 0 || mount.fs_type == "iso9660" ||
-        mount.fs_type == "udf")
+    if (device.kernel_name.compare(0, 2, "sr") == 0 || mount.fs_type == "iso9660"
+        || mount.fs_type == "udf")
         drive.type = DriveType::Optical;
     else
         drive.type = device.removable ? DriveType::Removable : DriveType::Fixed;

@@ -14,7 +14,7 @@ namespace harvell {
 enum class DriveType { Removable, Fixed, Remote, Optical, Unknown };
 
 struct Drive {
-    std::string root;   // prefix of the device file paths: "E:" on Windows, the mount point on Linux
+    std::string root;  // prefix of the device file paths: "E:" on Windows, the mount point on Linux
     DriveType type = DriveType::Unknown;
     std::string label;  // volume label, empty when unknown
 };
@@ -42,13 +42,15 @@ public:
     // Opens `path` for reads that bypass every cache, positioned at `offset`
     // (a multiple of 1024). Null when the file cannot be opened.
     virtual std::unique_ptr<RawReader> open_unbuffered(const std::string& path,
-                                                       std::uint32_t offset) = 0;
+                                                       std::uint32_t offset)
+        = 0;
 
     // Creates or truncates `path`, writes `length` bytes in one write and makes sure they
     // have reached the device before returning. True when all of them did; false when the
     // file cannot be created, written or flushed.
     virtual bool write_whole_file(const std::string& path, const std::uint8_t* data,
-                                  std::size_t length) = 0;
+                                  std::size_t length)
+        = 0;
 
     // Path of the file `name` in the root directory `root`.
     virtual std::string join(const std::string& root, const std::string& name) const = 0;

@@ -19,9 +19,11 @@ constexpr std::size_t direct_alignment = 4096;
 class LinuxRawReader : public RawReader {
 public:
     LinuxRawReader(int fd, bool direct, std::uint32_t offset)
-        : fd_(fd), direct_(direct), position_(offset),
-          bounce_(static_cast<std::uint8_t*>(std::aligned_alloc(direct_alignment,
-                                                                direct_alignment)))
+        : fd_(fd),
+          direct_(direct),
+          position_(offset),
+          bounce_(
+              static_cast<std::uint8_t*>(std::aligned_alloc(direct_alignment, direct_alignment)))
     {
     }
     ~LinuxRawReader() override
@@ -86,7 +88,10 @@ private:
 
 }  // namespace
 
-LinuxPlatform::LinuxPlatform(LinuxSystemRoots roots) : roots_(std::move(roots)) {}
+LinuxPlatform::LinuxPlatform(LinuxSystemRoots roots)
+    : roots_(std::move(roots))
+{
+}
 
 std::vector<Drive> LinuxPlatform::drives()
 {

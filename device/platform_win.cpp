@@ -36,10 +36,10 @@ DWORD sector_size_of(const std::string& path)
     DWORD bytes_per_sector = 0;
     DWORD free_clusters = 0;
     DWORD clusters = 0;
-    if (GetVolumePathNameA(path.c_str(), volume, MAX_PATH) &&
-        GetDiskFreeSpaceA(volume, &sectors_per_cluster, &bytes_per_sector, &free_clusters,
-                          &clusters) &&
-        bytes_per_sector != 0)
+    if (GetVolumePathNameA(path.c_str(), volume, MAX_PATH)
+        && GetDiskFreeSpaceA(volume, &sectors_per_cluster, &bytes_per_sector, &free_clusters,
+                             &clusters)
+        && bytes_per_sector != 0)
         return bytes_per_sector;
     return default_sector_size;
 }
@@ -66,8 +66,8 @@ public:
     std::size_t read_piece(std::uint8_t* piece) override
     {
         DWORD got = 0;
-        if (bounce_ == nullptr || !aligned(bounce_, Platform::piece_size) ||
-            !ReadFile(file_, bounce_, static_cast<DWORD>(Platform::piece_size), &got, nullptr))
+        if (bounce_ == nullptr || !aligned(bounce_, Platform::piece_size)
+            || !ReadFile(file_, bounce_, static_cast<DWORD>(Platform::piece_size), &got, nullptr))
             return 0;
         std::memcpy(piece, bounce_, got);
         return got;
@@ -80,10 +80,10 @@ private:
             return true;
         LARGE_INTEGER position{};
         const LARGE_INTEGER none{};
-        const bool ok = SetFilePointerEx(file_, none, &position, FILE_CURRENT) &&
-                        reinterpret_cast<std::uintptr_t>(buffer) % sector_size_ == 0 &&
-                        size % sector_size_ == 0 &&
-                        static_cast<std::uint64_t>(position.QuadPart) % sector_size_ == 0;
+        const bool ok = SetFilePointerEx(file_, none, &position, FILE_CURRENT)
+            && reinterpret_cast<std::uintptr_t>(buffer) % sector_size_ == 0
+            && size % sector_size_ == 0
+            && static_cast<std::uint64_t>(position.QuadPart) % sector_size_ == 0;
         if (!ok)
             SetLastError(ERROR_INVALID_PARAMETER);
         return ok;
@@ -139,9 +139,9 @@ public:
     std::unique_ptr<RawReader> open_unbuffered(const std::string& path,
                                                std::uint32_t offset) override
     {
-        const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                        OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
+        const HANDLE file
+            = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
         if (file == INVALID_HANDLE_VALUE)
             return nullptr;
         // A 64-bit move, so that every 32-bit offset is taken as it is. Reading from the
@@ -161,14 +161,14 @@ public:
     {
         if (length > MAXDWORD)
             return false;
-        const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                        0, nullptr);
+        const HANDLE file
+            = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         if (file == INVALID_HANDLE_VALUE)
             return false;
         DWORD wrote = 0;
-        const bool written =
-            length == 0 || (WriteFile(file, data, static_cast<DWORD>(length), &wrote, nullptr) &&
-                            wrote == length);
+        const bool written = length == 0
+            || (WriteFile(file, data, static_cast<DWORD>(length), &wrote, nullptr)
+                && wrote == length);
         const bool flushed = written && FlushFileBuffers(file);
         const bool closed = CloseHandle(file) != 0;
         return flushed && closed;

@@ -14,16 +14,28 @@ constexpr const char* cartridge_file_name = "DUMP.ROM";
 
 }  // namespace
 
-ReaderLink::ReaderLink(Platform& platform) : platform_(platform) {}
+ReaderLink::ReaderLink(Platform& platform)
+    : platform_(platform)
+{
+}
 
 std::string ReaderLink::device_file(const char* name) const
 {
     return root_.empty() ? std::string() : platform_.join(root_, name);
 }
 
-std::string ReaderLink::command_file() const { return device_file(command_file_name); }
-std::string ReaderLink::status_file() const { return device_file(status_file_name); }
-std::string ReaderLink::cartridge_file() const { return device_file(cartridge_file_name); }
+std::string ReaderLink::command_file() const
+{
+    return device_file(command_file_name);
+}
+std::string ReaderLink::status_file() const
+{
+    return device_file(status_file_name);
+}
+std::string ReaderLink::cartridge_file() const
+{
+    return device_file(cartridge_file_name);
+}
 
 bool ReaderLink::send_command_blocks(std::uint8_t* buffer, std::size_t length)
 {

@@ -59,8 +59,8 @@ public:
     // Reads `count` bytes at `offset` in 1024-byte pieces, stopping at the first short
     // piece. `buffer` must hold `count` rounded up to a multiple of 1024. Returns the total;
     // 0 and the buffer untouched when the file cannot be opened.
-    std::size_t read_device_file(const std::string& path, std::uint8_t* buffer,
-                                 std::size_t count, std::uint32_t offset);
+    std::size_t read_device_file(const std::string& path, std::uint8_t* buffer, std::size_t count,
+                                 std::uint32_t offset);
     std::size_t read_cartridge(std::uint8_t* buffer, std::size_t count, std::uint32_t offset);
     // Creates or truncates `path` and writes `length` bytes, flushed to the device.
     // Returns `length`, or 0 when the file could not be created or written.
@@ -71,8 +71,7 @@ public:
     bool cmd_prepare();
     bool cmd_write_byte(std::uint32_t address, std::uint8_t value);
     // At most 10 writes in one command file; more (or a negative count) sends nothing.
-    bool cmd_write_sequence(const std::uint32_t* addresses, const std::uint8_t* values,
-                            int count);
+    bool cmd_write_sequence(const std::uint32_t* addresses, const std::uint8_t* values, int count);
     // The cartridge byte at `address`; nothing when the command could not be sent or the
     // status file could not be read, so a stale reply never passes for a fresh one.
     std::optional<std::uint8_t> cmd_read_byte(std::uint32_t address);

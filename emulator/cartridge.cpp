@@ -10,7 +10,8 @@ namespace {
 constexpr std::uint8_t no_data = 0xFF;  // an undriven bus reads high
 
 std::vector<FlashChip> two_chips(const ChipProfile& p0, const ChipProfile& p1,
-                                 const std::vector<std::uint8_t>& contents) {
+                                 const std::vector<std::uint8_t>& contents)
+{
     std::vector<FlashChip> chips{FlashChip(p0), FlashChip(p1)};
     for (std::size_t i = 0; i < chips.size(); ++i) {
         const std::size_t begin = i * chip_size;
@@ -20,9 +21,11 @@ std::vector<FlashChip> two_chips(const ChipProfile& p0, const ChipProfile& p1,
     return chips;
 }
 
-std::vector<std::uint8_t> mirrored(const std::vector<std::uint8_t>& image) {
+std::vector<std::uint8_t> mirrored(const std::vector<std::uint8_t>& image)
+{
     std::size_t period = 1;
-    while (period < image.size()) period *= 2;
+    while (period < image.size())
+        period *= 2;
     std::vector<std::uint8_t> space(cartridge_size, no_data);
     for (std::size_t a = 0; a < space.size(); a += period)
         std::copy_n(image.begin(), std::min(image.size(), space.size() - a), space.begin() + a);
@@ -32,10 +35,14 @@ std::vector<std::uint8_t> mirrored(const std::vector<std::uint8_t>& image) {
 }  // namespace
 
 Cartridge::Cartridge(CartModel model, std::vector<FlashChip> chips)
-    : model_(model), chips_(std::move(chips)) {}
+    : model_(model),
+      chips_(std::move(chips))
+{
+}
 
 Cartridge Cartridge::flash(const std::vector<std::uint8_t>& contents, std::uint8_t type,
-                           EraseTiming timing) {
+                           EraseTiming timing)
+{
     ChipProfile profile;
     profile.writable = true;
     profile.id = ChipId{flash_maker_id, flash_device_id, type};
@@ -44,7 +51,8 @@ Cartridge Cartridge::flash(const std::vector<std::uint8_t>& contents, std::uint8
 }
 
 Cartridge Cartridge::rom(const std::vector<std::uint8_t>& image, std::optional<ChipId> chip0_id,
-                         std::optional<ChipId> chip1_id) {
+                         std::optional<ChipId> chip1_id)
+{
     ChipProfile p0;
     p0.writable = false;
     p0.id = chip0_id;
@@ -53,41 +61,53 @@ Cartridge Cartridge::rom(const std::vector<std::uint8_t>& image, std::optional<C
     return Cartridge(CartModel::Rom, two_chips(p0, p1, mirrored(image)));
 }
 
-Cartridge Cartridge::none() { return Cartridge(CartModel::None, {}); }
-
-FlashChip* Cartridge::chip(int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < chips_.size() ? &chips_[index]
-                                                                          : nullptr;
+Cartridge Cartridge::none()
+{
+    return Cartridge(CartModel::None, {});
 }
 
-FlashChip* Cartridge::chip_at(std::uint32_t address) {
+FlashChip* Cartridge::chip(int index)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < chips_.size() ? &chips_[index] : nullptr;
+}
+
+FlashChip* Cartridge::chip_at(std::uint32_t address)
+{
     return address < cartridge_size ? chip(static_cast<int>(address / chip_size)) : nullptr;
 }
 
-std::uint8_t Cartridge::read(std::uint32_t address) {
+std::uint8_t Cartridge::read(std::uint32_t address)
+{
     FlashChip* c = chip_at(address);
     return c ? c->read(address % chip_size) : no_data;
 }
 
-BusEffect Cartridge::write(std::uint32_t address, std::uint8_t value) {
+BusEffect Cartridge::write(std::uint32_t address, std::uint8_t value)
+{
     FlashChip* c = chip_at(address);
-    if (!c) return {};
+    if (!c)
+        return {};
     return {static_cast<int>(address / chip_size), c->write(address % chip_size, value)};
 }
 
-bool Cartridge::program(std::uint32_t address, std::uint8_t value) {
+bool Cartridge::program(std::uint32_t address, std::uint8_t value)
+{
     FlashChip* c = chip_at(address);
     return c && c->program(address % chip_size, value);
 }
 
-void Cartridge::advance(std::uint64_t ms) {
-    for (FlashChip& c : chips_) c.advance(ms);
+void Cartridge::advance(std::uint64_t ms)
+{
+    for (FlashChip& c : chips_)
+        c.advance(ms);
 }
 
-std::vector<std::uint8_t> Cartridge::contents() const {
+std::vector<std::uint8_t> Cartridge::contents() const
+{
     std::vector<std::uint8_t> all(cartridge_size, no_data);
     for (std::size_t i = 0; i < chips_.size(); ++i)
-        for (std::uint32_t o = 0; o < chip_size; ++o) all[i * chip_size + o] = chips_[i].peek(o);
+        for (std::uint32_t o = 0; o < chip_size; ++o)
+            all[i * chip_size + o] = chips_[i].peek(o);
     return all;
 }
 

@@ -13,41 +13,55 @@ struct BootSector {
     std::uint32_t start;
     std::uint32_t size;
 };
-constexpr BootSector boot_sectors[] = {
-    {0x1F0000, 0x8000}, {0x1F8000, 0x2000}, {0x1FA000, 0x2000}, {0x1FC000, 0x4000}};
+constexpr BootSector boot_sectors[]
+    = {{0x1F0000, 0x8000}, {0x1F8000, 0x2000}, {0x1FA000, 0x2000}, {0x1FC000, 0x4000}};
 
 constexpr std::uint8_t erased = 0xFF;
 
-bool is(std::uint8_t value, Opcode opcode) { return value == static_cast<std::uint8_t>(opcode); }
+bool is(std::uint8_t value, Opcode opcode)
+{
+    return value == static_cast<std::uint8_t>(opcode);
+}
 
 }  // namespace
 
-Sector sector_at(std::uint32_t offset) {
+Sector sector_at(std::uint32_t offset)
+{
     offset %= chip_size;
     if (offset < boot_block_start)
         return {offset / main_sector_size * main_sector_size, main_sector_size};
     for (const BootSector& s : boot_sectors)
-        if (offset < s.start + s.size) return {s.start, s.size};
+        if (offset < s.start + s.size)
+            return {s.start, s.size};
     return {};  // unreachable: the boot sectors cover the rest of the chip
 }
 
-FlashChip::FlashChip(ChipProfile profile) : profile_(profile), array_(chip_size, erased) {}
+FlashChip::FlashChip(ChipProfile profile)
+    : profile_(profile),
+      array_(chip_size, erased)
+{
+}
 
-void FlashChip::load(const std::uint8_t* data, std::size_t length) {
+void FlashChip::load(const std::uint8_t* data, std::size_t length)
+{
     std::copy(data, data + std::min<std::size_t>(length, chip_size), array_.begin());
 }
 
-std::uint8_t FlashChip::read(std::uint32_t offset) {
+std::uint8_t FlashChip::read(std::uint32_t offset)
+{
     offset %= chip_size;
     if (mode_ == ChipMode::Erasing) {
-        if (!erase_done()) return status_read(offset);
+        if (!erase_done())
+            return status_read(offset);
         mode_ = ChipMode::Read;
     }
-    if (mode_ == ChipMode::Autoselect) return id_read(offset);
+    if (mode_ == ChipMode::Autoselect)
+        return id_read(offset);
     return array_[offset];
 }
 
-std::uint8_t FlashChip::status_read(std::uint32_t offset) {
+std::uint8_t FlashChip::status_read(std::uint32_t offset)
+{
     ++status_reads_;
     toggle_dq6_ ^= status_dq6;
     // DQ2 toggles only on reads within the sector being erased.
@@ -58,7 +72,8 @@ std::uint8_t FlashChip::status_read(std::uint32_t offset) {
     return static_cast<std::uint8_t>(toggle_dq6_ | status_dq3 | dq2);
 }
 
-std::uint8_t FlashChip::id_read(std::uint32_t offset) const {
+std::uint8_t FlashChip::id_read(std::uint32_t offset) const
+{
     switch (offset & 0xFF) {
     case 0: return profile_.id->maker;
     case 1: return profile_.id->device;
@@ -67,27 +82,33 @@ std::uint8_t FlashChip::id_read(std::uint32_t offset) const {
     }
 }
 
-bool FlashChip::erase_done() const {
-    return !profile_.erase.never_ready && status_reads_ >= profile_.erase.busy_reads &&
-           busy_elapsed_ms_ >= profile_.erase.busy_ms;
+bool FlashChip::erase_done() const
+{
+    return !profile_.erase.never_ready && status_reads_ >= profile_.erase.busy_reads
+        && busy_elapsed_ms_ >= profile_.erase.busy_ms;
 }
 
-void FlashChip::advance(std::uint64_t ms) {
-    if (mode_ == ChipMode::Erasing) busy_elapsed_ms_ += ms;
+void FlashChip::advance(std::uint64_t ms)
+{
+    if (mode_ == ChipMode::Erasing)
+        busy_elapsed_ms_ += ms;
 }
 
-WriteEffect FlashChip::write(std::uint32_t offset, std::uint8_t value) {
+WriteEffect FlashChip::write(std::uint32_t offset, std::uint8_t value)
+{
     offset %= chip_size;
     WriteEffect effect;
     if (mode_ == ChipMode::Erasing) {
-        if (!erase_done()) return effect;  // an embedded erase ignores every command
+        if (!erase_done())
+            return effect;  // an embedded erase ignores every command
         mode_ = ChipMode::Read;
     }
     command(offset, value, effect);
     return effect;
 }
 
-void FlashChip::command(std::uint32_t offset, std::uint8_t value, WriteEffect& effect) {
+void FlashChip::command(std::uint32_t offset, std::uint8_t value, WriteEffect& effect)
+{
     switch (cycle_) {
     case Cycle::Idle:
         if (offset == unlock_address1 && is(value, Opcode::Unlock1))
@@ -101,11 +122,13 @@ void FlashChip::command(std::uint32_t offset, std::uint8_t value, WriteEffect& e
         return;
     case Cycle::Unlocked2:
         cycle_ = Cycle::Idle;
-        if (offset != unlock_address1) return;
+        if (offset != unlock_address1)
+            return;
         if (is(value, Opcode::Reset)) {
             mode_ = ChipMode::Read;
         } else if (is(value, Opcode::Autoselect)) {
-            if (profile_.id) mode_ = ChipMode::Autoselect;
+            if (profile_.id)
+                mode_ = ChipMode::Autoselect;
         } else if (is(value, Opcode::Program)) {
             cycle_ = Cycle::ProgramSetup;
         } else if (is(value, Opcode::EraseSetup)) {
@@ -114,17 +137,17 @@ void FlashChip::command(std::uint32_t offset, std::uint8_t value, WriteEffect& e
         return;
     case Cycle::ProgramSetup:
         cycle_ = Cycle::Idle;
-        if (program(offset, value)) effect = {WriteEffect::Kind::Program, offset};
+        if (program(offset, value))
+            effect = {WriteEffect::Kind::Program, offset};
         return;
     case Cycle::EraseSetup:
     case Cycle::EraseUnlocked1:
-    case Cycle::EraseUnlocked2:
-        erase_command(offset, value, effect);
-        return;
+    case Cycle::EraseUnlocked2: erase_command(offset, value, effect); return;
     }
 }
 
-void FlashChip::erase_command(std::uint32_t offset, std::uint8_t value, WriteEffect& effect) {
+void FlashChip::erase_command(std::uint32_t offset, std::uint8_t value, WriteEffect& effect)
+{
     if (cycle_ == Cycle::EraseSetup) {
         cycle_ = offset == unlock_address1 && is(value, Opcode::Unlock1) ? Cycle::EraseUnlocked1
                                                                          : Cycle::Idle;
@@ -137,17 +160,20 @@ void FlashChip::erase_command(std::uint32_t offset, std::uint8_t value, WriteEff
     }
     cycle_ = Cycle::Idle;
     if (is(value, Opcode::SectorErase)) {
-        if (!profile_.writable) return;
+        if (!profile_.writable)
+            return;
         start_erase(sector_at(offset));
         effect = {WriteEffect::Kind::SectorErase, erasing_.start};
     } else if (is(value, Opcode::ChipErase) && offset == unlock_address1) {
-        if (!profile_.writable) return;
+        if (!profile_.writable)
+            return;
         start_erase({0, chip_size});
         effect = {WriteEffect::Kind::ChipErase, 0};
     }
 }
 
-void FlashChip::start_erase(Sector sector) {
+void FlashChip::start_erase(Sector sector)
+{
     std::fill_n(array_.begin() + sector.start, sector.size, erased);
     erasing_ = sector;
     mode_ = ChipMode::Erasing;
@@ -155,18 +181,22 @@ void FlashChip::start_erase(Sector sector) {
     busy_elapsed_ms_ = 0;
 }
 
-bool FlashChip::program(std::uint32_t offset, std::uint8_t value) {
+bool FlashChip::program(std::uint32_t offset, std::uint8_t value)
+{
     offset %= chip_size;
     if (mode_ == ChipMode::Erasing) {
-        if (!erase_done()) return false;
+        if (!erase_done())
+            return false;
         mode_ = ChipMode::Read;
     }
-    if (!profile_.writable) return false;
+    if (!profile_.writable)
+        return false;
     store(offset, value);
     return true;
 }
 
-void FlashChip::store(std::uint32_t offset, std::uint8_t value) {
+void FlashChip::store(std::uint32_t offset, std::uint8_t value)
+{
     // NOR cells: programming only clears bits.
     array_[offset] = static_cast<std::uint8_t>(array_[offset] & value);
 }

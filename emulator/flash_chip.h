@@ -54,8 +54,8 @@ struct EraseTiming {
 };
 
 struct ChipProfile {
-    bool writable = true;        // false: a mask ROM, erase and program change nothing
-    std::optional<ChipId> id;    // none: the chip ignores the autoselect command
+    bool writable = true;      // false: a mask ROM, erase and program change nothing
+    std::optional<ChipId> id;  // none: the chip ignores the autoselect command
     EraseTiming erase;
 };
 

@@ -8,12 +8,16 @@ namespace harvell::emulator {
 
 namespace {
 
-std::string system_error(const std::string& path) { return path + ": " + std::strerror(errno); }
+std::string system_error(const std::string& path)
+{
+    return path + ": " + std::strerror(errno);
+}
 
 }  // namespace
 
 bool load_image(const std::string& path, std::size_t max_size, std::vector<std::uint8_t>& image,
-                std::string& error) {
+                std::string& error)
+{
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         error = system_error(path);
@@ -35,8 +39,8 @@ bool load_image(const std::string& path, std::size_t max_size, std::vector<std::
     return true;
 }
 
-bool save_image(const std::string& path, const std::vector<std::uint8_t>& data,
-                std::string& error) {
+bool save_image(const std::string& path, const std::vector<std::uint8_t>& data, std::string& error)
+{
     const std::string temp = path + ".part";
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) {

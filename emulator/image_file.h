@@ -14,7 +14,6 @@ bool load_image(const std::string& path, std::size_t max_size, std::vector<std::
 
 // Writes `data` to `path` through a temporary file and a rename, so a reader of `path`
 // never sees half a file.
-bool save_image(const std::string& path, const std::vector<std::uint8_t>& data,
-                std::string& error);
+bool save_image(const std::string& path, const std::vector<std::uint8_t>& data, std::string& error);
 
 }  // namespace harvell::emulator

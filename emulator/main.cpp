@@ -28,20 +28,21 @@ constexpr int exit_usage = 2;
 
 class SteadyClock : public Clock {
 public:
-    std::uint64_t now_ms() override {
+    std::uint64_t now_ms() override
+    {
         return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                               std::chrono::steady_clock::now().time_since_epoch())
                                               .count());
     }
 };
 
-bool build_cartridge(const Options& o, Cartridge& cartridge, std::string& error) {
+bool build_cartridge(const Options& o, Cartridge& cartridge, std::string& error)
+{
     std::vector<std::uint8_t> image;
-    if (!o.rom_file.empty() && !load_image(o.rom_file, cartridge_size, image, error)) return false;
+    if (!o.rom_file.empty() && !load_image(o.rom_file, cartridge_size, image, error))
+        return false;
     switch (o.cart) {
-    case CartModel::Flash:
-        cartridge = Cartridge::flash(image, o.type, o.timing);
-        return true;
+    case CartModel::Flash: cartridge = Cartridge::flash(image, o.type, o.timing); return true;
     case CartModel::Rom:
         if (image.empty()) {
             error = o.rom_file + ": empty";
@@ -49,14 +50,13 @@ bool build_cartridge(const Options& o, Cartridge& cartridge, std::string& error)
         }
         cartridge = Cartridge::rom(image, o.chip0_id, o.chip1_id);
         return true;
-    case CartModel::None:
-        cartridge = Cartridge::none();
-        return true;
+    case CartModel::None: cartridge = Cartridge::none(); return true;
     }
     return false;
 }
 
-bool save(Reader& reader, std::mutex& lock, const std::string& path, EventLog& log) {
+bool save(Reader& reader, std::mutex& lock, const std::string& path, EventLog& log)
+{
     std::vector<std::uint8_t> contents;
     {
         std::lock_guard<std::mutex> guard(lock);
@@ -82,12 +82,18 @@ public:
               sigaddset(&set, SIGUSR1);
               for (;;) {
                   int sig = 0;
-                  if (sigwait(&set, &sig) != 0) continue;
-                  if (stopping_) return;
-                  if (!path.empty()) save(reader, lock, path, log);
+                  if (sigwait(&set, &sig) != 0)
+                      continue;
+                  if (stopping_)
+                      return;
+                  if (!path.empty())
+                      save(reader, lock, path, log);
               }
-          }) {}
-    ~SaveOnSignal() {
+          })
+    {
+    }
+    ~SaveOnSignal()
+    {
         stopping_ = true;
         pthread_kill(thread_.native_handle(), SIGUSR1);
         thread_.join();
@@ -98,17 +104,21 @@ private:
     std::thread thread_;
 };
 
-int serve(const Options& o, Reader& reader, std::mutex& lock, EventLog& log) {
+int serve(const Options& o, Reader& reader, std::mutex& lock, EventLog& log)
+{
     ReaderFs fs(reader, lock, FsSettings{o.label, o.throttle});
-    std::vector<std::string> words = {"ngp-reader-emu", "-o",
-                                      "fsname=ngp-reader,subtype=ngp-reader-emu"};
-    if (o.debug) words.push_back("-d");
+    std::vector<std::string> words
+        = {"ngp-reader-emu", "-o", "fsname=ngp-reader,subtype=ngp-reader-emu"};
+    if (o.debug)
+        words.push_back("-d");
     std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
+    for (std::string& w : words)
+        argv.push_back(w.data());
     fuse_args args = FUSE_ARGS_INIT(static_cast<int>(argv.size()), argv.data());
     fuse* f = fuse_new(&args, &ReaderFs::operations(), sizeof(fuse_operations), &fs);
     fuse_opt_free_args(&args);  // option parsing may have copied them
-    if (!f) return exit_failure;
+    if (!f)
+        return exit_failure;
     // Handlers first: a signal that comes as soon as the mount is visible must still end
     // the daemon cleanly.
     fuse_session* session = fuse_get_session(f);
@@ -131,7 +141,8 @@ int serve(const Options& o, Reader& reader, std::mutex& lock, EventLog& log) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     Options options;
     std::string error;
     if (!parse_options(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

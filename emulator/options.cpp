@@ -12,35 +12,44 @@ namespace harvell::emulator {
 
 namespace {
 
-bool parse_unsigned(const std::string& text, std::uint64_t& value) {
-    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+bool parse_unsigned(const std::string& text, std::uint64_t& value)
+{
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])))
+        return false;
     char* end = nullptr;
     errno = 0;
     value = std::strtoull(text.c_str(), &end, 10);
     return errno == 0 && *end == '\0';
 }
 
-bool parse_hex_byte(std::string text, std::uint8_t& value) {
+bool parse_hex_byte(std::string text, std::uint8_t& value)
+{
     if (text.size() > 2 && (text.compare(0, 2, "0x") == 0 || text.compare(0, 2, "0X") == 0))
         text = text.substr(2);
-    if (text.empty() || text.size() > 2) return false;
+    if (text.empty() || text.size() > 2)
+        return false;
     for (char c : text)
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
     value = static_cast<std::uint8_t>(std::strtoul(text.c_str(), nullptr, 16));
     return true;
 }
 
 // MM:DD
-bool parse_id_pair(const std::string& text, ChipId& id) {
+bool parse_id_pair(const std::string& text, ChipId& id)
+{
     const auto colon = text.find(':');
-    return colon != std::string::npos && parse_hex_byte(text.substr(0, colon), id.maker) &&
-           parse_hex_byte(text.substr(colon + 1), id.device);
+    return colon != std::string::npos && parse_hex_byte(text.substr(0, colon), id.maker)
+        && parse_hex_byte(text.substr(colon + 1), id.device);
 }
 
-bool parse_key(const std::string& text, HeaderKey& key) {
-    if (text.size() != 2 * key.size()) return false;
+bool parse_key(const std::string& text, HeaderKey& key)
+{
+    if (text.size() != 2 * key.size())
+        return false;
     for (std::size_t i = 0; i < key.size(); ++i)
-        if (!parse_hex_byte(text.substr(2 * i, 2), key[i])) return false;
+        if (!parse_hex_byte(text.substr(2 * i, 2), key[i]))
+            return false;
     return true;
 }
 
@@ -51,12 +60,13 @@ struct OptionSpec {
     Setter set;
 };
 
-Setter count_option(std::function<void(Options&, std::uint64_t)> store, std::uint64_t minimum) {
+Setter count_option(std::function<void(Options&, std::uint64_t)> store, std::uint64_t minimum)
+{
     return [store, minimum](Options& o, const std::string& v, std::string& why) {
         std::uint64_t n = 0;
         if (!parse_unsigned(v, n) || n < minimum) {
-            why = "expects a whole number" +
-                  (minimum ? " of at least " + std::to_string(minimum) : std::string());
+            why = "expects a whole number"
+                + (minimum ? " of at least " + std::to_string(minimum) : std::string());
             return false;
         }
         store(o, n);
@@ -64,82 +74,116 @@ Setter count_option(std::function<void(Options&, std::uint64_t)> store, std::uin
     };
 }
 
-Setter flag_option(std::function<void(Options&)> store) {
+Setter flag_option(std::function<void(Options&)> store)
+{
     return [store](Options& o, const std::string&, std::string&) {
         store(o);
         return true;
     };
 }
 
-const std::map<std::string, OptionSpec>& option_table() {
+const std::map<std::string, OptionSpec>& option_table()
+{
     static const std::map<std::string, OptionSpec> table = {
-        {"--cart", {true, [](Options& o, const std::string& v, std::string& why) {
-             static const std::map<std::string, CartModel> models = {
-                 {"flash", CartModel::Flash}, {"rom", CartModel::Rom}, {"none", CartModel::None}};
-             const auto it = models.find(v);
-             if (it == models.end()) {
-                 why = "expects flash, rom or none";
-                 return false;
-             }
-             o.cart = it->second;
-             return true;
-         }}},
-        {"--rom", {true, [](Options& o, const std::string& v, std::string&) {
-             o.rom_file = v;
-             return true;
-         }}},
-        {"--type", {true, [](Options& o, const std::string& v, std::string& why) {
-             why = "expects a hex byte such as 85";
-             return parse_hex_byte(v, o.type);
-         }}},
-        {"--id", {true, [](Options& o, const std::string& v, std::string& why) {
-             why = "expects MM:DD or MM:DD,MM:DD in hex";
-             const auto comma = v.find(',');
-             ChipId first, second;
-             if (!parse_id_pair(v.substr(0, comma), first)) return false;
-             if (comma != std::string::npos && !parse_id_pair(v.substr(comma + 1), second))
-                 return false;
-             o.chip0_id = first;
-             o.chip1_id.reset();
-             if (comma != std::string::npos) o.chip1_id = second;
-             return true;
-         }}},
-        {"--firmware", {true, [](Options& o, const std::string& v, std::string& why) {
-             why = "is longer than " + std::to_string(firmware_area) + " bytes";
-             o.reader.firmware = v;
-             return v.size() <= firmware_area;
-         }}},
-        {"--label", {true, [](Options& o, const std::string& v, std::string&) {
-             o.label = v;
-             return true;
-         }}},
-        {"--key", {true, [](Options& o, const std::string& v, std::string& why) {
-             HeaderKey key{};
-             why = "expects 16 hex digits";
-             if (!parse_key(v, key)) return false;
-             o.reader.fixed_key = key;
-             return true;
-         }}},
-        {"--save", {true, [](Options& o, const std::string& v, std::string&) {
-             o.save_file = v;
-             return true;
-         }}},
-        {"--log", {true, [](Options& o, const std::string& v, std::string&) {
-             o.log_file = v;
-             return true;
-         }}},
+        {"--cart",
+         {true,
+          [](Options& o, const std::string& v, std::string& why) {
+              static const std::map<std::string, CartModel> models = {
+                  {"flash", CartModel::Flash}, {"rom", CartModel::Rom}, {"none", CartModel::None}};
+              const auto it = models.find(v);
+              if (it == models.end()) {
+                  why = "expects flash, rom or none";
+                  return false;
+              }
+              o.cart = it->second;
+              return true;
+          }}},
+        {"--rom",
+         {true,
+          [](Options& o, const std::string& v, std::string&) {
+              o.rom_file = v;
+              return true;
+          }}},
+        {"--type",
+         {true,
+          [](Options& o, const std::string& v, std::string& why) {
+              why = "expects a hex byte such as 85";
+              return parse_hex_byte(v, o.type);
+          }}},
+        {"--id",
+         {true,
+          [](Options& o, const std::string& v, std::string& why) {
+              why = "expects MM:DD or MM:DD,MM:DD in hex";
+              const auto comma = v.find(',');
+              ChipId first, second;
+              if (!parse_id_pair(v.substr(0, comma), first))
+                  return false;
+              if (comma != std::string::npos && !parse_id_pair(v.substr(comma + 1), second))
+                  return false;
+              o.chip0_id = first;
+              o.chip1_id.reset();
+              if (comma != std::string::npos)
+                  o.chip1_id = second;
+              return true;
+          }}},
+        {"--firmware",
+         {true,
+          [](Options& o, const std::string& v, std::string& why) {
+              why = "is longer than " + std::to_string(firmware_area) + " bytes";
+              o.reader.firmware = v;
+              return v.size() <= firmware_area;
+          }}},
+        {"--label",
+         {true,
+          [](Options& o, const std::string& v, std::string&) {
+              o.label = v;
+              return true;
+          }}},
+        {"--key",
+         {true,
+          [](Options& o, const std::string& v, std::string& why) {
+              HeaderKey key{};
+              why = "expects 16 hex digits";
+              if (!parse_key(v, key))
+                  return false;
+              o.reader.fixed_key = key;
+              return true;
+          }}},
+        {"--save",
+         {true,
+          [](Options& o, const std::string& v, std::string&) {
+              o.save_file = v;
+              return true;
+          }}},
+        {"--log",
+         {true,
+          [](Options& o, const std::string& v, std::string&) {
+              o.log_file = v;
+              return true;
+          }}},
         {"--busy-reads",
-         {true, count_option([](Options& o, std::uint64_t n) {
-              o.timing.busy_reads = static_cast<std::uint32_t>(std::min<std::uint64_t>(n, UINT32_MAX));
-          }, 0)}},
-        {"--busy-ms", {true, count_option([](Options& o, std::uint64_t n) { o.timing.busy_ms = n; }, 0)}},
+         {true,
+          count_option(
+              [](Options& o, std::uint64_t n) {
+                  o.timing.busy_reads
+                      = static_cast<std::uint32_t>(std::min<std::uint64_t>(n, UINT32_MAX));
+              },
+              0)}},
+        {"--busy-ms",
+         {true, count_option([](Options& o, std::uint64_t n) { o.timing.busy_ms = n; }, 0)}},
         {"--never-ready", {false, flag_option([](Options& o) { o.timing.never_ready = true; })}},
         {"--drop-every",
-         {true, count_option([](Options& o, std::uint64_t n) {
-              o.reader.faults.drop_every = static_cast<unsigned>(std::min<std::uint64_t>(n, UINT32_MAX));
-          }, 1)}},
+         {true,
+          count_option(
+              [](Options& o, std::uint64_t n) {
+                  o.reader.faults.drop_every
+                      = static_cast<unsigned>(std::min<std::uint64_t>(n, UINT32_MAX));
+              },
+              1)}},
         {"--short-read-after",
-         {true, count_option([](Options& o, std::uint64_t n) { o.reader.faults.short_read_after = n; }, 0)}},
+         {true,
+          count_option([](Options& o, std::uint64_t n) { o.reader.faults.short_read_after = n; },
+                       0)}},
         {"--status-unreadable",
          {false, flag_option([](Options& o) { o.reader.faults.status_unreadable = true; })}},
         {"--reply-unreadable",
@@ -147,7 +191,8 @@ const std::map<std::string, OptionSpec>& option_table() {
         {"--key-unreadable",
          {false, flag_option([](Options& o) { o.reader.faults.key_unreadable = true; })}},
         {"--unplug-after",
-         {true, count_option([](Options& o, std::uint64_t n) { o.reader.faults.unplug_after = n; }, 0)}},
+         {true,
+          count_option([](Options& o, std::uint64_t n) { o.reader.faults.unplug_after = n; }, 0)}},
         {"--corrupt-writes",
          {false, flag_option([](Options& o) { o.reader.faults.corrupt_writes = true; })}},
         {"--throttle", {false, flag_option([](Options& o) { o.throttle = true; })}},
@@ -158,11 +203,12 @@ const std::map<std::string, OptionSpec>& option_table() {
     return table;
 }
 
-bool check_combination(const Options& o, const std::vector<std::string>& given,
-                       std::string& error) {
+bool check_combination(const Options& o, const std::vector<std::string>& given, std::string& error)
+{
     auto was_given = [&](const char* name) {
         for (const std::string& g : given)
-            if (g == name) return true;
+            if (g == name)
+                return true;
         return false;
     };
     if (o.mountpoint.empty()) {
@@ -190,7 +236,8 @@ bool check_combination(const Options& o, const std::vector<std::string>& given,
 
 }  // namespace
 
-bool parse_options(const std::vector<std::string>& args, Options& options, std::string& error) {
+bool parse_options(const std::vector<std::string>& args, Options& options, std::string& error)
+{
     std::vector<std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -229,12 +276,14 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
             return false;
         }
         given.push_back(name);
-        if (options.help) return true;
+        if (options.help)
+            return true;
     }
     return check_combination(options, given, error);
 }
 
-const char* usage_text() {
+const char* usage_text()
+{
     return "Usage: ngp-reader-emu MOUNTPOINT [options]\n"
            "Mounts an emulated cartridge reader at MOUNTPOINT and serves its files CMD.CMD,\n"
            "V-DRIVER.DMP and DUMP.ROM until unmounted (fusermount3 -u), interrupted or\n"
@@ -244,10 +293,13 @@ const char* usage_text() {
            "  --cart flash|rom|none   cartridge model (default flash)\n"
            "  --rom FILE              game cartridge image (rom, required there), or the flash\n"
            "                          cartridge's initial contents (flash; default all FF)\n"
-           "  --type BYTE             flash type byte shown at offset 3 in ID mode, hex (default 85)\n"
-           "  --id MM:DD[,MM:DD]      rom: maker and device bytes that chip 0 (and chip 1) show in\n"
+           "  --type BYTE             flash type byte shown at offset 3 in ID mode, hex (default "
+           "85)\n"
+           "  --id MM:DD[,MM:DD]      rom: maker and device bytes that chip 0 (and chip 1) show "
+           "in\n"
            "                          ID mode; without it the rom ignores ID mode\n"
-           "  --save FILE             write the 4 MiB cartridge contents there on exit and on SIGUSR1\n"
+           "  --save FILE             write the 4 MiB cartridge contents there on exit and on "
+           "SIGUSR1\n"
            "\n"
            "Reader:\n"
            "  --firmware TEXT         firmware string at V-DRIVER.DMP offset 0x8000\n"
@@ -266,11 +318,13 @@ const char* usage_text() {
            "  --drop-every N          ignore every Nth command file\n"
            "  --short-read-after N    DUMP.ROM reads come back short once N bytes were read\n"
            "  --status-unreadable     every read of V-DRIVER.DMP fails\n"
-           "  --reply-unreadable      reads of the V-DRIVER.DMP reply area fail (firmware readable)\n"
+           "  --reply-unreadable      reads of the V-DRIVER.DMP reply area fail (firmware "
+           "readable)\n"
            "  --key-unreadable        as --reply-unreadable, but only while the reply is a key\n"
            "                          (after a key request, until the next read byte)\n"
            "  --unplug-after N        the reader is gone after N command files\n"
-           "  --corrupt-writes        each write-data block lands with bit 0 of its first byte flipped\n"
+           "  --corrupt-writes        each write-data block lands with bit 0 of its first byte "
+           "flipped\n"
            "  -h, --help              this text\n";
 }
 

@@ -37,13 +37,13 @@ enum class CommandCode : std::uint16_t {
 std::uint16_t block_crc16(const std::uint8_t* block);
 
 struct Faults {
-    unsigned drop_every = 0;                         // 0: none dropped
-    std::optional<std::uint64_t> short_read_after;   // DUMP.ROM bytes before reads come short
-    bool status_unreadable = false;                  // every status file read fails
-    bool reply_unreadable = false;                   // status reads below the firmware fail
-    bool key_unreadable = false;                     // as above, while the reply is a key
-    std::optional<std::uint64_t> unplug_after;       // command files before the reader is gone
-    bool corrupt_writes = false;                     // write data lands with bit 0 flipped
+    unsigned drop_every = 0;                        // 0: none dropped
+    std::optional<std::uint64_t> short_read_after;  // DUMP.ROM bytes before reads come short
+    bool status_unreadable = false;                 // every status file read fails
+    bool reply_unreadable = false;                  // status reads below the firmware fail
+    bool key_unreadable = false;                    // as above, while the reply is a key
+    std::optional<std::uint64_t> unplug_after;      // command files before the reader is gone
+    bool corrupt_writes = false;                    // write data lands with bit 0 flipped
 };
 
 struct ReaderConfig {

@@ -40,25 +40,37 @@ struct CommandWriter {
 
 const std::time_t mount_time = std::time(nullptr);
 
-ReaderFs& fs() { return *static_cast<ReaderFs*>(fuse_get_context()->private_data); }
+ReaderFs& fs()
+{
+    return *static_cast<ReaderFs*>(fuse_get_context()->private_data);
+}
 
-bool plugged() {
+bool plugged()
+{
     std::lock_guard<std::mutex> guard(fs().lock());
     return fs().reader().plugged();
 }
 
-Node node_of(const char* path) {
-    if (std::strcmp(path, "/") == 0) return Node::Root;
-    if (path[0] != '/' || !plugged()) return Node::Missing;
+Node node_of(const char* path)
+{
+    if (std::strcmp(path, "/") == 0)
+        return Node::Root;
+    if (path[0] != '/' || !plugged())
+        return Node::Missing;
     const char* name = path + 1;
-    if (std::strcmp(name, command_name) == 0) return Node::Command;
-    if (std::strcmp(name, status_name) == 0) return Node::Status;
-    if (std::strcmp(name, cartridge_name) == 0) return Node::Cartridge;
-    if (std::strcmp(name, label_name) == 0 && !fs().settings().label.empty()) return Node::Label;
+    if (std::strcmp(name, command_name) == 0)
+        return Node::Command;
+    if (std::strcmp(name, status_name) == 0)
+        return Node::Status;
+    if (std::strcmp(name, cartridge_name) == 0)
+        return Node::Cartridge;
+    if (std::strcmp(name, label_name) == 0 && !fs().settings().label.empty())
+        return Node::Label;
     return Node::Missing;
 }
 
-off_t size_of(Node node) {
+off_t size_of(Node node)
+{
     switch (node) {
     case Node::Status: return static_cast<off_t>(status_file_size);
     case Node::Cartridge: return static_cast<off_t>(cartridge_size);
@@ -67,16 +79,20 @@ off_t size_of(Node node) {
     }
 }
 
-void pace(std::size_t bytes) {
-    if (fs().settings().throttle && bytes) std::this_thread::sleep_for(per_byte * bytes);
+void pace(std::size_t bytes)
+{
+    if (fs().settings().throttle && bytes)
+        std::this_thread::sleep_for(per_byte * bytes);
 }
 
-CommandWriter* writer_of(fuse_file_info* fi) {
+CommandWriter* writer_of(fuse_file_info* fi)
+{
     return fi ? reinterpret_cast<CommandWriter*>(static_cast<std::uintptr_t>(fi->fh)) : nullptr;
 }
 
 // Carries out what was written since the last time, as one command file.
-void run_pending(CommandWriter& w) {
+void run_pending(CommandWriter& w)
+{
     {
         std::lock_guard<std::mutex> guard(fs().lock());
         const std::size_t from = std::min(w.carried_out, w.bytes.size());
@@ -84,10 +100,12 @@ void run_pending(CommandWriter& w) {
     }
     w.carried_out = w.bytes.size();
     w.ran = true;
-    if (fs().settings().throttle) std::this_thread::sleep_for(per_command_file);
+    if (fs().settings().throttle)
+        std::this_thread::sleep_for(per_command_file);
 }
 
-void* op_init(fuse_conn_info*, fuse_config* cfg) {
+void* op_init(fuse_conn_info*, fuse_config* cfg)
+{
     // Every lookup, attribute and read must reach the reader: nothing is cached.
     cfg->entry_timeout = 0;
     cfg->attr_timeout = 0;
@@ -97,10 +115,12 @@ void* op_init(fuse_conn_info*, fuse_config* cfg) {
     return fuse_get_context()->private_data;
 }
 
-int op_getattr(const char* path, struct stat* st, fuse_file_info*) {
+int op_getattr(const char* path, struct stat* st, fuse_file_info*)
+{
     std::memset(st, 0, sizeof *st);
     const Node node = node_of(path);
-    if (node == Node::Missing) return -ENOENT;
+    if (node == Node::Missing)
+        return -ENOENT;
     st->st_uid = getuid();
     st->st_gid = getgid();
     st->st_atime = st->st_mtime = st->st_ctime = mount_time;
@@ -118,11 +138,14 @@ int op_getattr(const char* path, struct stat* st, fuse_file_info*) {
 }
 
 int op_readdir(const char* path, void* buf, fuse_fill_dir_t fill, off_t, fuse_file_info*,
-               fuse_readdir_flags) {
-    if (node_of(path) != Node::Root) return -ENOTDIR;
+               fuse_readdir_flags)
+{
+    if (node_of(path) != Node::Root)
+        return -ENOTDIR;
     fill(buf, ".", nullptr, 0, static_cast<fuse_fill_dir_flags>(0));
     fill(buf, "..", nullptr, 0, static_cast<fuse_fill_dir_flags>(0));
-    if (!plugged()) return 0;
+    if (!plugged())
+        return 0;
     for (const char* name : {command_name, status_name, cartridge_name})
         fill(buf, name, nullptr, 0, static_cast<fuse_fill_dir_flags>(0));
     if (!fs().settings().label.empty())
@@ -130,28 +153,37 @@ int op_readdir(const char* path, void* buf, fuse_fill_dir_t fill, off_t, fuse_fi
     return 0;
 }
 
-int op_open(const char* path, fuse_file_info* fi) {
+int op_open(const char* path, fuse_file_info* fi)
+{
     const Node node = node_of(path);
-    if (node == Node::Missing) return -ENOENT;
-    if (node == Node::Root) return -EISDIR;
+    if (node == Node::Missing)
+        return -ENOENT;
+    if (node == Node::Root)
+        return -EISDIR;
     const bool writing = (fi->flags & O_ACCMODE) != O_RDONLY;
     fi->direct_io = 1;
     fi->keep_cache = 0;
     fi->fh = 0;
-    if (node != Node::Command) return writing ? -EACCES : 0;
-    if (writing) fi->fh = reinterpret_cast<std::uintptr_t>(new CommandWriter);
+    if (node != Node::Command)
+        return writing ? -EACCES : 0;
+    if (writing)
+        fi->fh = reinterpret_cast<std::uintptr_t>(new CommandWriter);
     return 0;
 }
 
-int op_create(const char*, mode_t, fuse_file_info*) {
+int op_create(const char*, mode_t, fuse_file_info*)
+{
     // The reader's root holds its own files only.
     return plugged() ? -EACCES : -EIO;
 }
 
-int op_read(const char* path, char* buf, size_t size, off_t offset, fuse_file_info*) {
-    if (offset < 0) return -EINVAL;
+int op_read(const char* path, char* buf, size_t size, off_t offset, fuse_file_info*)
+{
+    if (offset < 0)
+        return -EINVAL;
     const Node node = node_of(path);
-    if (node == Node::Missing) return -EIO;  // gone while open
+    if (node == Node::Missing)
+        return -EIO;  // gone while open
     auto* out = reinterpret_cast<std::uint8_t*>(buf);
     const auto at = static_cast<std::uint64_t>(offset);
     long got = 0;
@@ -177,27 +209,37 @@ int op_read(const char* path, char* buf, size_t size, off_t offset, fuse_file_in
     case Node::Root: return -EISDIR;
     default: break;  // CMD.CMD reads empty
     }
-    if (got > 0) pace(static_cast<std::size_t>(got));
+    if (got > 0)
+        pace(static_cast<std::size_t>(got));
     return static_cast<int>(got);
 }
 
-int op_write(const char*, const char* buf, size_t size, off_t offset, fuse_file_info* fi) {
+int op_write(const char*, const char* buf, size_t size, off_t offset, fuse_file_info* fi)
+{
     CommandWriter* w = writer_of(fi);
-    if (!w) return -EBADF;
-    if (!plugged()) return -EIO;
-    if (offset < 0 || static_cast<std::uint64_t>(offset) + size > max_command_file) return -EFBIG;
+    if (!w)
+        return -EBADF;
+    if (!plugged())
+        return -EIO;
+    if (offset < 0 || static_cast<std::uint64_t>(offset) + size > max_command_file)
+        return -EFBIG;
     const std::size_t end = static_cast<std::size_t>(offset) + size;
-    if (w->bytes.size() < end) w->bytes.resize(end, 0);
+    if (w->bytes.size() < end)
+        w->bytes.resize(end, 0);
     std::memcpy(w->bytes.data() + offset, buf, size);
     pace(size);
     return static_cast<int>(size);
 }
 
-int op_truncate(const char* path, off_t size, fuse_file_info* fi) {
+int op_truncate(const char* path, off_t size, fuse_file_info* fi)
+{
     const Node node = node_of(path);
-    if (node == Node::Missing) return -ENOENT;
-    if (node != Node::Command) return -EACCES;
-    if (size < 0 || static_cast<std::uint64_t>(size) > max_command_file) return -EFBIG;
+    if (node == Node::Missing)
+        return -ENOENT;
+    if (node != Node::Command)
+        return -EACCES;
+    if (size < 0 || static_cast<std::uint64_t>(size) > max_command_file)
+        return -EFBIG;
     if (CommandWriter* w = writer_of(fi)) {
         w->bytes.resize(static_cast<std::size_t>(size), 0);
         w->carried_out = std::min(w->carried_out, w->bytes.size());
@@ -205,36 +247,46 @@ int op_truncate(const char* path, off_t size, fuse_file_info* fi) {
     return 0;
 }
 
-bool has_pending(const CommandWriter& w) { return w.bytes.size() > w.carried_out; }
+bool has_pending(const CommandWriter& w)
+{
+    return w.bytes.size() > w.carried_out;
+}
 
 // Host close() waits for FLUSH, and fsync() for FSYNC; RELEASE comes later. Carrying the
 // written bytes out on the first of these makes them take effect before the host goes on.
 // A FLUSH before anything was written (a shell's dup2 and close of the first descriptor)
 // carries nothing out; an fsync does, even an empty file, as the host asked for it to land.
-int op_flush(const char*, fuse_file_info* fi) {
+int op_flush(const char*, fuse_file_info* fi)
+{
     CommandWriter* w = writer_of(fi);
-    if (w && has_pending(*w)) run_pending(*w);
+    if (w && has_pending(*w))
+        run_pending(*w);
     return 0;
 }
 
-int op_fsync(const char*, int, fuse_file_info* fi) {
+int op_fsync(const char*, int, fuse_file_info* fi)
+{
     CommandWriter* w = writer_of(fi);
-    if (w && (!w->ran || has_pending(*w))) run_pending(*w);
+    if (w && (!w->ran || has_pending(*w)))
+        run_pending(*w);
     return 0;
 }
 
-int op_release(const char*, fuse_file_info* fi) {
+int op_release(const char*, fuse_file_info* fi)
+{
     std::unique_ptr<CommandWriter> w(writer_of(fi));
     if (w && (!w->ran || has_pending(*w)))
         run_pending(*w);  // an open for writing without a write is an empty command file
     return 0;
 }
 
-int op_utimens(const char* path, const struct timespec*, fuse_file_info*) {
+int op_utimens(const char* path, const struct timespec*, fuse_file_info*)
+{
     return node_of(path) == Node::Missing ? -ENOENT : 0;
 }
 
-int op_statfs(const char*, struct statvfs* st) {
+int op_statfs(const char*, struct statvfs* st)
+{
     std::memset(st, 0, sizeof *st);
     st->f_bsize = st->f_frsize = 512;
     st->f_blocks = cartridge_size / 512;
@@ -242,7 +294,8 @@ int op_statfs(const char*, struct statvfs* st) {
     return 0;
 }
 
-fuse_operations make_operations() {
+fuse_operations make_operations()
+{
     fuse_operations ops{};
     ops.init = op_init;
     ops.getattr = op_getattr;
@@ -263,9 +316,14 @@ fuse_operations make_operations() {
 }  // namespace
 
 ReaderFs::ReaderFs(Reader& reader, std::mutex& lock, FsSettings settings)
-    : reader_(reader), lock_(lock), settings_(std::move(settings)) {}
+    : reader_(reader),
+      lock_(lock),
+      settings_(std::move(settings))
+{
+}
 
-const fuse_operations& ReaderFs::operations() {
+const fuse_operations& ReaderFs::operations()
+{
     static const fuse_operations ops = make_operations();
     return ops;
 }

@@ -12,8 +12,8 @@ namespace harvell {
 constexpr std::size_t flash_id_read_size = 1024;
 
 enum class IdModeEntry {
-    id_mode,               // the ID-mode sequence alone: one command file of three writes
-    reset_then_id_mode,    // the reset and the ID-mode sequence: one command file of six writes
+    id_mode,             // the ID-mode sequence alone: one command file of three writes
+    reset_then_id_mode,  // the reset and the ID-mode sequence: one command file of six writes
 };
 
 // Sends the reset sequence to the chip at `chip_base` as three separate write-byte commands.

@@ -1,9 +1,9 @@
 #include "jobs/dump_thread.h"
 
 #include "cart/catalogue.h"
-#include "jobs/chip_probe.h"
 #include "cart/crc32.h"
 #include "cart/identify.h"
+#include "jobs/chip_probe.h"
 #include "jobs/session.h"
 
 #include <QDir>
@@ -57,9 +57,7 @@ bool DumpThread::dump(Session& session)
     switch (read_image(link, image, size)) {
     case ReadResult::complete: break;
     case ReadResult::failed: return false;
-    case ReadResult::stopped:
-        emit set_progress(int(size), int(size));
-        return false;
+    case ReadResult::stopped: emit set_progress(int(size), int(size)); return false;
     }
     emit set_progress(100, 100);
 
@@ -91,7 +89,8 @@ std::uint32_t DumpThread::dump_size(ReaderLink& link, std::uint8_t* head)
     }
     const std::uint32_t chip_size = cartridge_size_by_chip_ids(link, head);
     if (chip_size > 0) {
-        emit show(tr("Cartridge size: %1, from the flash chip IDs.").arg(kilobytes_or_bytes(chip_size)));
+        emit show(
+            tr("Cartridge size: %1, from the flash chip IDs.").arg(kilobytes_or_bytes(chip_size)));
         return chip_size;
     }
     emit show(tr("Cartridge size not known: reading the whole %1.")
@@ -130,13 +129,12 @@ bool DumpThread::save_image(const std::uint8_t* image, std::uint32_t size)
 {
     QSaveFile file(file_name);
     const bool saved = file.open(QIODevice::WriteOnly)
-                       && file.write(reinterpret_cast<const char*>(image), qint64(size))
-                              == qint64(size)
-                       && file.commit();
+        && file.write(reinterpret_cast<const char*>(image), qint64(size)) == qint64(size)
+        && file.commit();
     if (!saved) {
         emit show(tr("Dump rom fail!"));
-        emit show(tr("Can not save %1: %2")
-                      .arg(QDir::toNativeSeparators(file_name), file.errorString()));
+        emit show(
+            tr("Can not save %1: %2").arg(QDir::toNativeSeparators(file_name), file.errorString()));
     }
     return saved;
 }

@@ -1,9 +1,9 @@
 #include "jobs/flash_thread.h"
 
+#include "cart/header_cipher.h"
 #include "jobs/check_flag.h"
 #include "jobs/chip_probe.h"
 #include "jobs/erase_plan.h"
-#include "cart/header_cipher.h"
 #include "jobs/session.h"
 
 #include <QElapsedTimer>
@@ -80,8 +80,8 @@ std::uint32_t FlashThread::load_image(std::uint8_t* image)
     qint64 size = 0;
     bool readable = file.open(QIODevice::ReadOnly);  // refuses a directory
     while (readable && size < qint64(max_image_size)) {
-        const qint64 got = file.read(reinterpret_cast<char*>(image) + size,
-                                     qint64(max_image_size) - size);
+        const qint64 got
+            = file.read(reinterpret_cast<char*>(image) + size, qint64(max_image_size) - size);
         if (got < 0)
             readable = false;
         if (got <= 0)
@@ -124,8 +124,8 @@ bool FlashThread::erase(Session& session, std::uint32_t size)
     QElapsedTimer timer;
     timer.start();
     for (int step = 0; step < plan.steps; ++step) {
-        const bool ready = plan.unit == EraseUnit::pair ? ops.erase_sector_pair(step)
-                                                        : ops.erase_sector(step);
+        const bool ready
+            = plan.unit == EraseUnit::pair ? ops.erase_sector_pair(step) : ops.erase_sector(step);
         if (!ready) {
             // A reader that has gone cannot take the reset either.
             if (!session.link().cmd_read_byte(0)) {

@@ -1,7 +1,7 @@
 #include "jobs/info_report.h"
 
-#include "jobs/chip_probe.h"
 #include "cart/identify.h"
+#include "jobs/chip_probe.h"
 #include "jobs/session.h"
 
 #include <QCoreApplication>

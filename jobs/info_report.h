@@ -17,9 +17,9 @@ public:
 };
 
 enum class InfoOutcome {
-    no_reader,       // "Can not found device." was the only line
-    no_cartridge,    // the flash ID read came back short; the report ends without a rule
-    reported,        // the whole report, closed by the rule
+    no_reader,     // "Can not found device." was the only line
+    no_cartridge,  // the flash ID read came back short; the report ends without a rule
+    reported,      // the whole report, closed by the rule
 };
 
 // Runs the command synchronously in the calling thread.

@@ -14,7 +14,7 @@ class JobThread : public QThread {
 public:
     using QThread::QThread;
 
-    QString file_name;              // set by the window before start(), read by run()
+    QString file_name;                // set by the window before start(), read by run()
     std::atomic<int> cancel_flag{0};  // 1: the user pressed Stop
 
 signals:

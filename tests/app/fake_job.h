@@ -9,11 +9,10 @@
 
 #include <atomic>
 
-template <class Worker>
-class FakeJob : public Worker {
+template <class Worker> class FakeJob : public Worker {
 public:
-    bool wait_for_stop = false;      // run until Stop sets the cancel flag
-    unsigned long linger_ms = 0;     // time spent in run() after the result was emitted
+    bool wait_for_stop = false;   // run until Stop sets the cancel flag
+    unsigned long linger_ms = 0;  // time spent in run() after the result was emitted
     int result = 1;
     bool* finished_at_destruction = nullptr;
     std::atomic<int> runs{0};

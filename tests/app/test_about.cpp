@@ -1,7 +1,7 @@
 // The About dialog: its texts, the fixed width of the box, and a fresh dialog on every press.
 #include "app/about.h"
-#include "fake_job.h"
 #include "app/gui.h"
+#include "fake_job.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -19,9 +19,9 @@ namespace {
 
 QStringList texts(const About& about)
 {
-    return {about.windowTitle(),          about.group_box->title(),
-            about.name_label->text(),     about.copyright_label->text(),
-            about.site_label->text(),     about.description_label->text(),
+    return {about.windowTitle(),       about.group_box->title(),
+            about.name_label->text(),  about.copyright_label->text(),
+            about.site_label->text(),  about.description_label->text(),
             about.close_button->text()};
 }
 
@@ -49,16 +49,16 @@ private slots:
     {
         About about(nullptr);
         about.show();
-        QCOMPARE(texts(about),
-                 (QStringList{
-                     "About", "Varnok Driver Series", "Harvell",
-                     "Copyright (C) 2026 The Harvell developers",
-                     "Web site: <a href=https://harvell.example.org>harvell.example.org</a>",
-                     "This program and device, called set, enables to:\n"
-                     "- make game backups from owned cartridges and play them on PC,\n"
-                     "- test written by yourself games directly on console \n"
-                     "  (rewritable cartridge required).\n",
-                     "Close"}));
+        QCOMPARE(
+            texts(about),
+            (QStringList{"About", "Varnok Driver Series", "Harvell",
+                         "Copyright (C) 2026 The Harvell developers",
+                         "Web site: <a href=https://harvell.example.org>harvell.example.org</a>",
+                         "This program and device, called set, enables to:\n"
+                         "- make game backups from owned cartridges and play them on PC,\n"
+                         "- test written by yourself games directly on console \n"
+                         "  (rewritable cartridge required).\n",
+                         "Close"}));
         QVERIFY(about.site_label->openExternalLinks());
         QCOMPARE(links(*about.site_label),
                  QStringList{"harvell.example.org -> https://harvell.example.org"});

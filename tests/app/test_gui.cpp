@@ -1,9 +1,9 @@
 // The main window: start-up console, button patterns, job results, progress, starting and
 // stopping jobs, and closing the window while a job runs.
 #include "app/console.h"
+#include "app/gui.h"
 #include "console_lines.h"
 #include "fake_job.h"
-#include "app/gui.h"
 
 #include <QApplication>
 #include <QColor>
@@ -158,8 +158,8 @@ private slots:
         QTest::addColumn<Bar>("expected");
         QTest::addColumn<QString>("text");
         QTest::newRow("inside the range") << 50 << 200 << Bar{0, 200, 50} << "25%";
-        QTest::newRow("value beyond the maximum is ignored") << 2048 << 779 << Bar{0, 779, 30}
-                                                             << "3%";
+        QTest::newRow("value beyond the maximum is ignored")
+            << 2048 << 779 << Bar{0, 779, 30} << "3%";
         QTest::newRow("negative value is ignored") << -5 << 100 << Bar{0, 100, 30} << "30%";
         QTest::newRow("full bar") << 100 << 100 << Bar{0, 100, 100} << "100%";
     }
@@ -225,8 +225,8 @@ private slots:
         QCOMPARE(w.flash->cancel_flag.load(), 1);
 
         QTRY_COMPARE(button_pattern(*w.gui), QStringLiteral("idle"));
-        const QStringList added = {QStringLiteral("job cart.ngp"), QStringLiteral(">Success!"),
-                                   QStringLiteral("<hr>")};
+        const QStringList added
+            = {QStringLiteral("job cart.ngp"), QStringLiteral(">Success!"), QStringLiteral("<hr>")};
         QCOMPARE(console_lines(*w.gui->console), startup_lines + added);
         QVERIFY(bar(*w.gui) == (Bar{0, 1, 0}));
         QVERIFY(worker->wait(5000));

@@ -1,6 +1,6 @@
 // The command line: only an argument that is exactly "-check" sets the check flag.
-#include "jobs/check_flag.h"
 #include "app/scan_arguments.h"
+#include "jobs/check_flag.h"
 
 #include <QtTest>
 

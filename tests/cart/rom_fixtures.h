@@ -10,7 +10,8 @@ inline QByteArray read_rom_fixture(const QString& file_name)
 {
     QFile file(QStringLiteral(HARVELL_ROM_FIXTURES "/") + file_name);
     if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot open fixture %s: %s", qPrintable(file.fileName()), qPrintable(file.errorString()));
+        qFatal("cannot open fixture %s: %s", qPrintable(file.fileName()),
+               qPrintable(file.errorString()));
     return file.readAll();
 }
 

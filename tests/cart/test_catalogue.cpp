@@ -35,16 +35,19 @@ void TestCatalogue::id_rows_at_their_places_data()
                            << QString::fromUtf8("ポケットスポーツシリーズ ベースボール スターズ");
     QTest::newRow("second") << 1 << 37u << 0x100000u << 0xFFA7E88Du
                             << "Pocket Sport Series - Baseball Stars Color (World)"
-                            << QString::fromUtf8("ポケットスポーツシリーズ ベースボール スターズ カラー");
+                            << QString::fromUtf8(
+                                   "ポケットスポーツシリーズ ベースボール スターズ カラー");
     QTest::newRow("8th") << 7 << 100u << 0x200000u << 0x4FDA5D8Au << "Cool Cool Jam (Jpn)"
                          << QString::fromUtf8("クルクル ジャム");
     QTest::newRow("12th") << 11 << 103u << 0x80000u << 0xADD4FDFFu << "Delta Warp (Jpn)"
                           << QString::fromUtf8("デルタワープ");
-    QTest::newRow("34th") << 33 << 100u << 0x200000u << 0x12AFACB0u
-                          << "Bakumatsu Rouman Tokubetsu Hen - Gekka no Kenshi - Tsuki ni Saku Hana, Chiri Yuku "
-                             "Hana (Jpn)"
-                          << QString::fromUtf8("幕末浪漫特別編 月華の剣士 月に咲く華、散りゆく花");
-    QTest::newRow("39th") << 38 << 97u << 0x400000u << 0xAC549144u << "Metal Slug - 2nd Mission (World)"
+    QTest::newRow("34th")
+        << 33 << 100u << 0x200000u << 0x12AFACB0u
+        << "Bakumatsu Rouman Tokubetsu Hen - Gekka no Kenshi - Tsuki ni Saku Hana, Chiri Yuku "
+           "Hana (Jpn)"
+        << QString::fromUtf8("幕末浪漫特別編 月華の剣士 月に咲く華、散りゆく花");
+    QTest::newRow("39th") << 38 << 97u << 0x400000u << 0xAC549144u
+                          << "Metal Slug - 2nd Mission (World)"
                           << QString::fromUtf8("メタルスラッグ セカンドミッション");
     QTest::newRow("last") << last << 117u << 0x200000u << 0xC6E620C3u
                           << "Super Real Mahjong - Premium Collection (Jpn)"
@@ -114,10 +117,11 @@ void TestCatalogue::known_dumps_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("game row") << 0x4781AE84u << true << 0x100000u
                               << "Pocket Sports Series - Baseball Stars (Euro, Jpn)";
-    QTest::newRow("in both tables: the game row's name") << 0xADD4FDFFu << true << 0x80000u << "Delta Warp (Jpn)";
+    QTest::newRow("in both tables: the game row's name")
+        << 0xADD4FDFFu << true << 0x80000u << "Delta Warp (Jpn)";
     QTest::newRow("image row only") << 0x6232DF8Du << true << 65536u << "Neo Geo Pocket BIOS (J)";
-    QTest::newRow("image row only, second BIOS") << 0x6EEB6F40u << true << 65536u
-                                                 << "Neo Geo Pocket Color BIOS (JE)";
+    QTest::newRow("image row only, second BIOS")
+        << 0x6EEB6F40u << true << 65536u << "Neo Geo Pocket Color BIOS (JE)";
     QTest::newRow("bad dump is not a known good dump") << 0x70340F30u << false << 0u << "";
     QTest::newRow("homebrew") << 0x9d882da7u << false << 0u << "";
     QTest::newRow("a head CRC is no key") << 0x9D8F5B73u << false << 0u << "";

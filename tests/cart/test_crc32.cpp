@@ -45,9 +45,12 @@ void TestCrc32::fixture_images_data()
     QTest::addColumn<QString>("file_name");
     QTest::addColumn<quint32>("whole_crc");
     QTest::addColumn<quint32>("head_crc");
-    QTest::newRow("asteroids") << "asteroids_neo.ngp" << quint32(0x9d882da7u) << quint32(0x61af5586u);
-    QTest::newRow("cpu calib") << "ngpcraft_cpu_calib_v6.ngc" << quint32(0x2e1913d2u) << quint32(0x10686e8au);
-    QTest::newRow("sample scroll") << "sample_scroll_cc900.ngp" << quint32(0x3ce8f213u) << quint32(0xb123459bu);
+    QTest::newRow("asteroids") << "asteroids_neo.ngp" << quint32(0x9d882da7u)
+                               << quint32(0x61af5586u);
+    QTest::newRow("cpu calib") << "ngpcraft_cpu_calib_v6.ngc" << quint32(0x2e1913d2u)
+                               << quint32(0x10686e8au);
+    QTest::newRow("sample scroll")
+        << "sample_scroll_cc900.ngp" << quint32(0x3ce8f213u) << quint32(0xb123459bu);
     QTest::newRow("pdroms") << "pdroms401.ngp" << quint32(0x8a042f53u) << quint32(0xac16fe8du);
 }
 

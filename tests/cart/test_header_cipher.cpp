@@ -108,8 +108,9 @@ void TestHeaderCipher::add_standard_vectors()
     QTest::addColumn<QByteArray>("cipher");
     int number = 1;
     for (const Vector& v : ecb_vectors) {
-        QTest::addRow("vector %d", number++) << QByteArray::fromHex(v.key) << QByteArray::fromHex(v.plain)
-                                             << QByteArray::fromHex(v.cipher);
+        QTest::addRow("vector %d", number++)
+            << QByteArray::fromHex(v.key) << QByteArray::fromHex(v.plain)
+            << QByteArray::fromHex(v.cipher);
     }
 }
 
@@ -164,8 +165,10 @@ void TestHeaderCipher::blocks_are_enciphered_one_by_one()
 void TestHeaderCipher::short_image_has_its_padding_enciphered()
 {
     QByteArray key = QByteArray::fromHex("0011223344556677");
-    const QByteArray short_image = QByteArray(" LICENSED BY SNK CORPORATION").leftJustified(100, 'x');
-    QByteArray buffer = short_image + QByteArray(header_cipher_length + 64 - short_image.size(), '\xFF');
+    const QByteArray short_image
+        = QByteArray(" LICENSED BY SNK CORPORATION").leftJustified(100, 'x');
+    QByteArray buffer
+        = short_image + QByteArray(header_cipher_length + 64 - short_image.size(), '\xFF');
     const QByteArray plain = buffer;
 
     encipher_header(bytes_of(key), bytes_of(buffer));

@@ -4,8 +4,8 @@
 
 #include <QtTest>
 
-using harvell::CartInfo;
 using harvell::cart_head_size;
+using harvell::CartInfo;
 using harvell::identify_cart;
 
 namespace {
@@ -15,7 +15,8 @@ const QByteArray copyright_text("COPYRIGHT BY SNK CORPORATION");
 
 // A 1024-byte head with the given licence text, game id, system code and 12 title bytes;
 // every other byte is a filler that no test depends on.
-QByteArray make_head(const QByteArray& licence, int game_id, int system_code, const QByteArray& title)
+QByteArray make_head(const QByteArray& licence, int game_id, int system_code,
+                     const QByteArray& title)
 {
     QByteArray head(cart_head_size, '\x5A');
     head.replace(0, licence.size(), licence);
@@ -114,53 +115,77 @@ void TestIdentify::synthetic_heads_data()
         << make_head(copyright_text, 7, 0x00, "BASEBALL") << 1 << 7 << 1048576 << 0x00 << "BASEBALL"
         << baseball_jp << "Pocket Sports Series - Baseball Stars (Euro, Jpn)";
     QTest::newRow("id 100: first of two rows")
-        << make_head(licensed_text, 100, 0x10, "COOLCOOLJAM") << 1 << 100 << 2097152 << 0x10 << "COOLCOOLJAM"
-        << QString::fromUtf8("クルクル ジャム") << "Cool Cool Jam (Jpn)";
+        << make_head(licensed_text, 100, 0x10, "COOLCOOLJAM") << 1 << 100 << 2097152 << 0x10
+        << "COOLCOOLJAM" << QString::fromUtf8("クルクル ジャム") << "Cool Cool Jam (Jpn)";
     QTest::newRow("id 117: first of two rows, not the last row")
         << make_head(licensed_text, 117, 0x10, "") << 1 << 117 << 1048576 << 0x10 << ""
         << QString::fromUtf8("クールボーダーズ ポケット") << "Cool Boarders Pocket (Euro, Jpn)";
     QTest::newRow("id 153: high id from the low byte")
-        << make_head(licensed_text, 153, 0x10, "EVOLUTION") << 1 << 153 << 2097152 << 0x10 << "EVOLUTION"
-        << "Evolution - Eternal Dungeons (Euro)" << "Evolution - Eternal Dungeons (Euro)";
+        << make_head(licensed_text, 153, 0x10, "EVOLUTION") << 1 << 153 << 2097152 << 0x10
+        << "EVOLUTION"
+        << "Evolution - Eternal Dungeons (Euro)"
+        << "Evolution - Eternal Dungeons (Euro)";
     QTest::newRow("id without a Japanese name: English name as title")
-        << make_head(licensed_text, 49, 0x10, "BUSTAMOVE") << 1 << 49 << 1048576 << 0x10 << "BUSTAMOVE"
-        << "Bust-A-Move Pocket (USA)" << "Bust-A-Move Pocket (USA)";
+        << make_head(licensed_text, 49, 0x10, "BUSTAMOVE") << 1 << 49 << 1048576 << 0x10
+        << "BUSTAMOVE"
+        << "Bust-A-Move Pocket (USA)"
+        << "Bust-A-Move Pocket (USA)";
     QTest::newRow("prefix only, then anything")
-        << make_head(" LICENSE\xFF\xFF\xFF", 0x1234, 0x10, "ABC") << 0 << 0x1234 << 1 << 0x10 << "ABC"
-        << "ABC" << "ABC";
+        << make_head(" LICENSE\xFF\xFF\xFF", 0x1234, 0x10, "ABC") << 0 << 0x1234 << 1 << 0x10
+        << "ABC"
+        << "ABC"
+        << "ABC";
     QTest::newRow("copyright prefix only")
-        << make_head("COPYRIGH", 0x1234, 0x01, "ABC") << 0 << 0x1234 << 1 << 0x01 << "ABC" << "ABC" << "ABC";
+        << make_head("COPYRIGH", 0x1234, 0x01, "ABC") << 0 << 0x1234 << 1 << 0x01 << "ABC"
+        << "ABC"
+        << "ABC";
     QTest::newRow("12-character title, no terminator")
         << make_head(licensed_text, 0x1234, 0x10, "SAMPLESCROLL") << 0 << 0x1234 << 1 << 0x10
-        << "SAMPLESCROLL" << "SAMPLESCROLL" << "SAMPLESCROLL";
+        << "SAMPLESCROLL"
+        << "SAMPLESCROLL"
+        << "SAMPLESCROLL";
     QTest::newRow("3-character title")
-        << make_head(licensed_text, 0x1234, 0x10, "ABC") << 0 << 0x1234 << 1 << 0x10 << "ABC" << "ABC" << "ABC";
+        << make_head(licensed_text, 0x1234, 0x10, "ABC") << 0 << 0x1234 << 1 << 0x10 << "ABC"
+        << "ABC"
+        << "ABC";
     QTest::newRow("title stops at the first zero")
-        << make_head(licensed_text, 0x1234, 0x10, QByteArray("AB\0CD", 5)) << 0 << 0x1234 << 1 << 0x10 << "AB"
-        << "AB" << "AB";
-    QTest::newRow("empty title")
-        << make_head(licensed_text, 0x1234, 0x10, "") << 0 << 0x1234 << 1 << 0x10 << "" << "" << "";
+        << make_head(licensed_text, 0x1234, 0x10, QByteArray("AB\0CD", 5)) << 0 << 0x1234 << 1
+        << 0x10 << "AB"
+        << "AB"
+        << "AB";
+    QTest::newRow("empty title") << make_head(licensed_text, 0x1234, 0x10, "") << 0 << 0x1234 << 1
+                                 << 0x10 << ""
+                                 << ""
+                                 << "";
     QTest::newRow("system code 0xFF")
-        << make_head(licensed_text, 0x1234, 0xFF, "MONO") << 0 << 0x1234 << 1 << 0xFF << "MONO" << "MONO" << "MONO";
-    QTest::newRow("id 65535")
-        << make_head(licensed_text, 0xFFFF, 0x10, "ABC") << 0 << 0xFFFF << 1 << 0x10 << "ABC" << "ABC" << "ABC";
+        << make_head(licensed_text, 0x1234, 0xFF, "MONO") << 0 << 0x1234 << 1 << 0xFF << "MONO"
+        << "MONO"
+        << "MONO";
+    QTest::newRow("id 65535") << make_head(licensed_text, 0xFFFF, 0x10, "ABC") << 0 << 0xFFFF << 1
+                              << 0x10 << "ABC"
+                              << "ABC"
+                              << "ABC";
 
     const QByteArray unknown_id = make_head(licensed_text, 0x1234, 0x10, "HOMEBREW");
     QTest::newRow("unknown id, head CRC of Pac-Man")
         << with_head_crc(unknown_id, 0x32C890B5u) << 1 << 0x1234 << 524288 << 0x10 << "HOMEBREW"
-        << "Pac-Man (W) [!]" << "Pac-Man (W) [!]";
+        << "Pac-Man (W) [!]"
+        << "Pac-Man (W) [!]";
     QTest::newRow("unknown id, shared head CRC: first row")
         << with_head_crc(unknown_id, 0x00CA5DE5u) << 1 << 0x1234 << 524288 << 0x10 << "HOMEBREW"
-        << "Delta Warp (J) [!]" << "Delta Warp (J) [!]";
+        << "Delta Warp (J) [!]"
+        << "Delta Warp (J) [!]";
     QTest::newRow("unknown id, BIOS head CRC")
         << with_head_crc(unknown_id, 0xCB51C1AFu) << 1 << 0x1234 << 65536 << 0x10 << "HOMEBREW"
-        << "Neo Geo Pocket BIOS (J)" << "Neo Geo Pocket BIOS (J)";
+        << "Neo Geo Pocket BIOS (J)"
+        << "Neo Geo Pocket BIOS (J)";
     QTest::newRow("unknown id, unknown head CRC")
-        << with_head_crc(unknown_id, 0x12345678u) << 0 << 0x1234 << 1 << 0x10 << "HOMEBREW" << "HOMEBREW"
+        << with_head_crc(unknown_id, 0x12345678u) << 0 << 0x1234 << 1 << 0x10 << "HOMEBREW"
+        << "HOMEBREW"
         << "HOMEBREW";
     QTest::newRow("known id wins over a known head CRC")
-        << with_head_crc(make_head(licensed_text, 103, 0x10, "DELTAWARP"), 0x32C890B5u) << 1 << 103 << 524288
-        << 0x10 << "DELTAWARP" << QString::fromUtf8("デルタワープ") << "Delta Warp (Jpn)";
+        << with_head_crc(make_head(licensed_text, 103, 0x10, "DELTAWARP"), 0x32C890B5u) << 1 << 103
+        << 524288 << 0x10 << "DELTAWARP" << QString::fromUtf8("デルタワープ") << "Delta Warp (Jpn)";
 }
 
 void TestIdentify::synthetic_heads()

@@ -5,8 +5,8 @@
 
 #include <QtTest>
 
-using harvell::cli::Invocation;
 using harvell::cli::format_progress;
+using harvell::cli::Invocation;
 using harvell::cli::parse_arguments;
 using harvell::cli::plain_text;
 
@@ -32,20 +32,23 @@ void CliTextTest::arguments_data()
     QTest::addColumn<QString>("error");
 
     const QString none;
-    QTest::newRow("info") << QStringList{"info"} << "info" << none << none << false << false << none;
-    QTest::newRow("dump FILE") << QStringList{"dump", "a.ngp"} << "dump" << "a.ngp" << none << false
-                               << false << none;
+    QTest::newRow("info") << QStringList{"info"} << "info" << none << none << false << false
+                          << none;
+    QTest::newRow("dump FILE") << QStringList{"dump", "a.ngp"} << "dump"
+                               << "a.ngp" << none << false << false << none;
     QTest::newRow("device before verb")
-        << QStringList{"--device", "/mnt/NGP", "dump", "a.ngp"} << "dump" << "a.ngp" << "/mnt/NGP"
-        << false << false << none;
+        << QStringList{"--device", "/mnt/NGP", "dump", "a.ngp"} << "dump"
+        << "a.ngp"
+        << "/mnt/NGP" << false << false << none;
     QTest::newRow("device= after operand")
-        << QStringList{"dump", "a.ngp", "--device=/mnt/NGP"} << "dump" << "a.ngp" << "/mnt/NGP"
-        << false << false << none;
-    QTest::newRow("file after --") << QStringList{"dump", "--", "-odd.ngp"} << "dump" << "-odd.ngp"
-                                   << none << false << false << none;
+        << QStringList{"dump", "a.ngp", "--device=/mnt/NGP"} << "dump"
+        << "a.ngp"
+        << "/mnt/NGP" << false << false << none;
+    QTest::newRow("file after --") << QStringList{"dump", "--", "-odd.ngp"} << "dump"
+                                   << "-odd.ngp" << none << false << false << none;
     QTest::newRow("help") << QStringList{"--help"} << none << none << none << true << false << none;
-    QTest::newRow("help with verb") << QStringList{"dump", "-h"} << none << none << none << true
-                                    << false << none;
+    QTest::newRow("help with verb")
+        << QStringList{"dump", "-h"} << none << none << none << true << false << none;
     QTest::newRow("version") << QStringList{"--version"} << none << none << none << false << true
                              << none;
     QTest::newRow("nothing") << QStringList{} << none << none << none << false << false
@@ -94,16 +97,21 @@ void CliTextTest::markup_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("plain");
 
-    QTest::newRow("plain stays") << "Dump rom success!" << "Dump rom success!";
-    QTest::newRow("result line") << ">Failure!" << ">Failure!";
+    QTest::newRow("plain stays") << "Dump rom success!"
+                                 << "Dump rom success!";
+    QTest::newRow("result line") << ">Failure!"
+                                 << ">Failure!";
     QTest::newRow("trailing line feed") << "Can not detected cartridge info\n"
                                         << "Can not detected cartridge info\n";
-    QTest::newRow("comparison is no tag") << "a < b and c > d" << "a < b and c > d";
-    QTest::newRow("separator") << "<hr><br>" << "";
+    QTest::newRow("comparison is no tag") << "a < b and c > d"
+                                          << "a < b and c > d";
+    QTest::newRow("separator") << "<hr><br>"
+                               << "";
     QTest::newRow("hint") << "Press <span style=\"color:#FFE500;\"><strong>Info</strong></span>  "
                              "to show cartridge info !"
                           << "Press Info  to show cartridge info !";
-    QTest::newRow("entities in markup") << "<b>R&amp;D &lt;1&gt; &#65;&#x42;</b>" << "R&D <1> AB";
+    QTest::newRow("entities in markup") << "<b>R&amp;D &lt;1&gt; &#65;&#x42;</b>"
+                                        << "R&D <1> AB";
 }
 
 void CliTextTest::markup()

@@ -18,8 +18,7 @@ inline int& failures()
     return count;
 }
 
-template <typename T>
-std::string show(const T& value)
+template <typename T> std::string show(const T& value)
 {
     std::ostringstream out;
     if constexpr (std::is_same_v<T, std::uint8_t> || std::is_same_v<T, char>)
@@ -41,15 +40,14 @@ inline bool record(bool ok, const char* what, const char* file, int line)
 }
 
 template <typename A, typename B>
-bool equal(const A& actual, const B& expected, const char* actual_text,
-           const char* expected_text, const char* file, int line)
+bool equal(const A& actual, const B& expected, const char* actual_text, const char* expected_text,
+           const char* file, int line)
 {
     if (actual == expected)
         return true;
     ++failures();
     std::fprintf(stderr, "  FAILED %s:%d: %s == %s\n    actual:   %s\n    expected: %s\n", file,
-                 line, actual_text, expected_text, show(actual).c_str(),
-                 show(expected).c_str());
+                 line, actual_text, expected_text, show(actual).c_str(), show(expected).c_str());
     return false;
 }
 
@@ -81,5 +79,5 @@ inline int run(const std::vector<Case>& cases)
 }  // namespace check
 
 #define CHECK(cond) ::check::record(static_cast<bool>(cond), #cond, __FILE__, __LINE__)
-#define CHECK_EQ(actual, expected) \
+#define CHECK_EQ(actual, expected)                                                                 \
     ::check::equal((actual), (expected), #actual, #expected, __FILE__, __LINE__)

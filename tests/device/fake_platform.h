@@ -19,7 +19,7 @@ class FakePlatform : public Platform {
 public:
     std::vector<Drive> drive_list;
     std::map<std::string, Bytes> files;
-    std::vector<std::string> read_files;            // path of every open_unbuffered
+    std::vector<std::string> read_files;                // path of every open_unbuffered
     std::vector<std::pair<std::string, Bytes>> writes;  // every write_whole_file that succeeded
     bool refuse_writes = false;
     unsigned sleeps = 0;
@@ -69,8 +69,8 @@ public:
     {
         std::vector<Bytes> out;
         for (const auto& write : writes)
-            if (write.first.size() >= 7 &&
-                write.first.compare(write.first.size() - 7, 7, "CMD.CMD") == 0)
+            if (write.first.size() >= 7
+                && write.first.compare(write.first.size() - 7, 7, "CMD.CMD") == 0)
                 out.push_back(write.second);
         return out;
     }
@@ -78,7 +78,11 @@ public:
 private:
     class Reader : public RawReader {
     public:
-        Reader(Bytes content, std::uint32_t offset) : content_(std::move(content)), at_(offset) {}
+        Reader(Bytes content, std::uint32_t offset)
+            : content_(std::move(content)),
+              at_(offset)
+        {
+        }
         std::size_t read_piece(std::uint8_t* piece) override
         {
             if (at_ >= content_.size())
@@ -97,7 +101,10 @@ private:
 
 class CountingPlatform : public Platform {
 public:
-    explicit CountingPlatform(Platform& inner) : inner_(inner) {}
+    explicit CountingPlatform(Platform& inner)
+        : inner_(inner)
+    {
+    }
 
     unsigned opens = 0;
     unsigned pieces = 0;
@@ -133,7 +140,8 @@ private:
     class Reader : public RawReader {
     public:
         Reader(std::unique_ptr<RawReader> inner, unsigned& pieces)
-            : inner_(std::move(inner)), pieces_(pieces)
+            : inner_(std::move(inner)),
+              pieces_(pieces)
         {
         }
         std::size_t read_piece(std::uint8_t* piece) override

@@ -1,8 +1,8 @@
 // Command blocks byte for byte, their grouping into command files, and the replies the
 // commands read back, over an in-memory reader.
 #include "check.h"
-#include "fake_platform.h"
 #include "device/reader_link.h"
+#include "fake_platform.h"
 
 #include <cstdio>
 #include <cstring>
@@ -104,8 +104,8 @@ void prepare_block_carries_its_known_crc()
 void nine_writes_make_one_file_in_order()
 {
     Reader reader;
-    const std::uint32_t addresses[9] = {0x5555, 0x2AAA, 0x5555, 0x5555, 0x2AAA,
-                                        0x5555, 0x5555, 0x2AAA, 0x010000};
+    const std::uint32_t addresses[9]
+        = {0x5555, 0x2AAA, 0x5555, 0x5555, 0x2AAA, 0x5555, 0x5555, 0x2AAA, 0x010000};
     const std::uint8_t values[9] = {0xAA, 0x55, 0xF0, 0xAA, 0x55, 0x80, 0xAA, 0x55, 0x30};
     CHECK(reader.link.cmd_write_sequence(addresses, values, 9));
     const auto files = reader.platform.command_files();
@@ -231,6 +231,7 @@ int main()
         {"key request fills the reply", key_request_fills_the_reply},
         {"reads go in pieces and stop short", reads_go_in_pieces_and_stop_short},
         {"nothing is sent before a reader is found", nothing_is_sent_before_a_reader_is_found},
-        {"an unwritable command file is reported", an_unwritable_command_file_is_reported_to_the_caller},
+        {"an unwritable command file is reported",
+         an_unwritable_command_file_is_reported_to_the_caller},
     });
 }

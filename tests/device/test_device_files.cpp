@@ -2,9 +2,9 @@
 // ordinary files (with O_DIRECT, and without it where the filesystem refuses it) and the
 // flushed whole-file write.
 #include "check.h"
-#include "fake_platform.h"
 #include "device/platform_linux.h"
 #include "device/reader_link.h"
+#include "fake_platform.h"
 #include "temp_dir.h"
 
 #include <cerrno>
@@ -32,7 +32,8 @@ Bytes pattern(std::size_t length, unsigned seed = 1)
 void write_file(const std::string& path, const Bytes& bytes)
 {
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 // The open-file flags of this process's descriptor for `path`, or -1.
@@ -108,7 +109,8 @@ void piece_wise_reads_of_ordinary_files()
     // A missing file: 0, buffer unchanged.
     Bytes untouched(2048, 0xEE);
     CHECK_EQ(f.link.read_device_file(f.dir / "missing.bin", untouched.data(), 2048, 0), 0u);
-    CHECK(std::all_of(untouched.begin(), untouched.end(), [](std::uint8_t b) { return b == 0xEE; }));
+    CHECK(
+        std::all_of(untouched.begin(), untouched.end(), [](std::uint8_t b) { return b == 0xEE; }));
 }
 
 void reads_bypass_the_cache_with_o_direct()
@@ -198,7 +200,9 @@ int main()
         {"piece-wise reads of ordinary files", piece_wise_reads_of_ordinary_files},
         {"reads bypass the cache with O_DIRECT", reads_bypass_the_cache_with_o_direct},
         {"reads fall back where O_DIRECT is refused", reads_fall_back_where_o_direct_is_refused},
-        {"whole-file writes create, truncate and flush", whole_file_writes_create_truncate_and_flush},
-        {"command files reach the drive named by its root", command_files_reach_the_drive_named_by_its_root},
+        {"whole-file writes create, truncate and flush",
+         whole_file_writes_create_truncate_and_flush},
+        {"command files reach the drive named by its root",
+         command_files_reach_the_drive_named_by_its_root},
     });
 }

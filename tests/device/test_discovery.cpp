@@ -1,7 +1,7 @@
 // find_device over tables of drives: which drive wins, which are examined, what is printed.
 #include "check.h"
-#include "fake_platform.h"
 #include "device/reader_link.h"
+#include "fake_platform.h"
 
 #include <cstdio>
 
@@ -43,8 +43,8 @@ void add_drive(FakePlatform& platform, const FakeDrive& drive)
 {
     platform.drive_list.push_back(Drive{drive.root, drive.type, drive.label});
     if (drive.firmware != nullptr)
-        platform.files[std::string(drive.root) + "/V-DRIVER.DMP"] =
-            status_file_with_firmware(drive.firmware, drive.status_length);
+        platform.files[std::string(drive.root) + "/V-DRIVER.DMP"]
+            = status_file_with_firmware(drive.firmware, drive.status_length);
 }
 
 Outcome discover(FakePlatform& platform, ReaderLink& link, const char* prefix = "NGP")
@@ -86,38 +86,87 @@ struct Row {
 void decisions_over_drive_tables()
 {
     const std::vector<Row> rows = {
-        {"label NGP, firmware NGP", {{"E:", removable, "NGP", "NGP-READER 1.0"}}, true, "E:",
-         "NGP-READER 1.0", "FW:NGP-READER 1.0\n", {"E:/V-DRIVER.DMP"}},
-        {"label GEN, firmware NGP", {{"E:", removable, "GENERIC", "NGP"}}, true, "E:", "NGP",
-         "FW:NGP\n", {"E:/V-DRIVER.DMP"}},
-        {"label NGP, firmware GEN", {{"E:", removable, "NGPREADER", "GEN 2"}}, true, "E:",
-         "GEN 2", "FW:GEN 2\n", {"E:/V-DRIVER.DMP"}},
-        {"lower-case label is not accepted", {{"E:", removable, "ngp", "NGP"}}, false, "", "",
-         "", {}},
-        {"lower-case firmware is not accepted", {{"E:", removable, "NGP", "ngp"}}, false, "", "",
-         "FW:ngp\n", {"E:/V-DRIVER.DMP"}},
-        {"label shorter than the prefix", {{"E:", removable, "NG", "NGP"}}, false, "", "", "",
+        {"label NGP, firmware NGP",
+         {{"E:", removable, "NGP", "NGP-READER 1.0"}},
+         true,
+         "E:",
+         "NGP-READER 1.0",
+         "FW:NGP-READER 1.0\n",
+         {"E:/V-DRIVER.DMP"}},
+        {"label GEN, firmware NGP",
+         {{"E:", removable, "GENERIC", "NGP"}},
+         true,
+         "E:",
+         "NGP",
+         "FW:NGP\n",
+         {"E:/V-DRIVER.DMP"}},
+        {"label NGP, firmware GEN",
+         {{"E:", removable, "NGPREADER", "GEN 2"}},
+         true,
+         "E:",
+         "GEN 2",
+         "FW:GEN 2\n",
+         {"E:/V-DRIVER.DMP"}},
+        {"lower-case label is not accepted",
+         {{"E:", removable, "ngp", "NGP"}},
+         false,
+         "",
+         "",
+         "",
          {}},
+        {"lower-case firmware is not accepted",
+         {{"E:", removable, "NGP", "ngp"}},
+         false,
+         "",
+         "",
+         "FW:ngp\n",
+         {"E:/V-DRIVER.DMP"}},
+        {"label shorter than the prefix", {{"E:", removable, "NG", "NGP"}}, false, "", "", "", {}},
         {"no label", {{"E:", removable, "", "NGP"}}, false, "", "", "", {}},
         {"fixed, optical, network and unknown drives are never examined",
          {{"C:", DriveType::Fixed, "NGP", "NGP"},
           {"D:", DriveType::Optical, "NGP", "NGP"},
           {"N:", DriveType::Remote, "NGP", "NGP"},
           {"U:", DriveType::Unknown, "NGP", "NGP"}},
-         false, "", "", "", {}},
+         false,
+         "",
+         "",
+         "",
+         {}},
         {"the first of two readers wins, the second is not examined",
-         {{"E:", removable, "NGP", "NGP first"}, {"F:", removable, "NGP", "NGP second"}}, true,
-         "E:", "NGP first", "FW:NGP first\n", {"E:/V-DRIVER.DMP"}},
+         {{"E:", removable, "NGP", "NGP first"}, {"F:", removable, "NGP", "NGP second"}},
+         true,
+         "E:",
+         "NGP first",
+         "FW:NGP first\n",
+         {"E:/V-DRIVER.DMP"}},
         {"label passes, firmware fails: printed, and the search goes on",
-         {{"E:", removable, "NGP", "USB-STICK"}, {"F:", removable, "GEN", "GEN ok"}}, true, "F:",
-         "GEN ok", "FW:USB-STICK\nFW:GEN ok\n", {"E:/V-DRIVER.DMP", "F:/V-DRIVER.DMP"}},
+         {{"E:", removable, "NGP", "USB-STICK"}, {"F:", removable, "GEN", "GEN ok"}},
+         true,
+         "F:",
+         "GEN ok",
+         "FW:USB-STICK\nFW:GEN ok\n",
+         {"E:/V-DRIVER.DMP", "F:/V-DRIVER.DMP"}},
         {"firmware string cut to 16 characters",
-         {{"E:", removable, "NGP", "NGP-0123456789ABCDEFGH"}}, true, "E:", "NGP-0123456789AB",
-         "FW:NGP-0123456789AB\n", {"E:/V-DRIVER.DMP"}},
+         {{"E:", removable, "NGP", "NGP-0123456789ABCDEFGH"}},
+         true,
+         "E:",
+         "NGP-0123456789AB",
+         "FW:NGP-0123456789AB\n",
+         {"E:/V-DRIVER.DMP"}},
         {"status file missing counts as a failed firmware test",
-         {{"E:", removable, "NGP", nullptr}}, false, "", "", "FW:\n", {"E:/V-DRIVER.DMP"}},
+         {{"E:", removable, "NGP", nullptr}},
+         false,
+         "",
+         "",
+         "FW:\n",
+         {"E:/V-DRIVER.DMP"}},
         {"short firmware read counts as a failed firmware test",
-         {{"E:", removable, "NGP", "NGP", 0x8000 + 100}}, false, "", "", "FW:NGP\n",
+         {{"E:", removable, "NGP", "NGP", 0x8000 + 100}},
+         false,
+         "",
+         "",
+         "FW:NGP\n",
          {"E:/V-DRIVER.DMP"}},
         {"no drives at all", {}, false, "", "", "", {}},
     };
@@ -197,9 +246,11 @@ int main()
 {
     return check::run({
         {"decisions over drive tables", decisions_over_drive_tables},
-        {"only the first three prefix characters count", only_the_first_three_prefix_characters_count},
+        {"only the first three prefix characters count",
+         only_the_first_three_prefix_characters_count},
         {"an earlier record is never reused", an_earlier_record_is_never_reused},
-        {"a failed discovery leaves nothing to send to", a_failed_discovery_leaves_nothing_to_send_to},
+        {"a failed discovery leaves nothing to send to",
+         a_failed_discovery_leaves_nothing_to_send_to},
         {"a named drive still needs the firmware", a_named_drive_still_needs_the_firmware},
     });
 }

@@ -1,8 +1,8 @@
 // Flash procedures over an in-memory reader: sector map, erase command files and polling,
 // the ready wait's pauses and bound, and write-data blocks byte for byte.
 #include "check.h"
-#include "fake_platform.h"
 #include "device/flash_ops.h"
+#include "fake_platform.h"
 
 #include <cstdio>
 
@@ -32,8 +32,7 @@ std::vector<Block> decode(const Bytes& file)
     for (std::size_t at = 0; at + 512 <= file.size(); at += 512) {
         const std::uint8_t* b = file.data() + at;
         blocks.push_back(Block{static_cast<std::uint16_t>(b[1] | b[2] << 8),
-                               static_cast<std::uint32_t>(b[3] | b[4] << 8 | b[5] << 16),
-                               b[6]});
+                               static_cast<std::uint32_t>(b[3] | b[4] << 8 | b[5] << 16), b[6]});
     }
     return blocks;
 }
@@ -56,8 +55,8 @@ struct Reader {
         CHECK(link.find_device("NGP"));
         platform.writes.clear();
         platform.on_command = [this](FakePlatform& p, const Bytes& file) {
-            if (file.size() == 512 && file[1] == 0x08 && file[2] == 0x03 &&
-                p.files.count(status_path))
+            if (file.size() == 512 && file[1] == 0x08 && file[2] == 0x03
+                && p.files.count(status_path))
                 p.files[status_path][0] = reply(reads++);
         };
     }
@@ -74,20 +73,23 @@ struct Reader {
 
 std::vector<Block> erase_blocks(std::uint32_t base, std::uint32_t sector)
 {
-    return {{0x0208, base + 0x5555, 0xAA}, {0x0208, base + 0x2AAA, 0x55},
-            {0x0208, base + 0x5555, 0xF0}, {0x0208, base + 0x5555, 0xAA},
-            {0x0208, base + 0x2AAA, 0x55}, {0x0208, base + 0x5555, 0x80},
-            {0x0208, base + 0x5555, 0xAA}, {0x0208, base + 0x2AAA, 0x55},
-            {0x0208, sector, 0x30}};
+    return {
+        {0x0208, base + 0x5555, 0xAA}, {0x0208, base + 0x2AAA, 0x55}, {0x0208, base + 0x5555, 0xF0},
+        {0x0208, base + 0x5555, 0xAA}, {0x0208, base + 0x2AAA, 0x55}, {0x0208, base + 0x5555, 0x80},
+        {0x0208, base + 0x5555, 0xAA}, {0x0208, base + 0x2AAA, 0x55}, {0x0208, sector, 0x30}};
 }
 
 std::vector<Block> reset_blocks(std::uint32_t base)
 {
-    return {{0x0208, base + 0x5555, 0xAA}, {0x0208, base + 0x2AAA, 0x55},
+    return {{0x0208, base + 0x5555, 0xAA},
+            {0x0208, base + 0x2AAA, 0x55},
             {0x0208, base + 0x5555, 0xF0}};
 }
 
-std::vector<Block> poll(std::uint32_t address) { return {{0x0308, address, 0}}; }
+std::vector<Block> poll(std::uint32_t address)
+{
+    return {{0x0308, address, 0}};
+}
 
 void sector_map_entries()
 {
@@ -96,10 +98,10 @@ void sector_map_entries()
     FlashOps flash(link);
     flash.build_sector_map();
     const auto& map = flash.sector_map();
-    const std::pair<int, std::uint32_t> expected[] = {
-        {0, 0x000000},  {1, 0x010000},  {30, 0x1E0000}, {31, 0x1F0000}, {32, 0x1F8000},
-        {33, 0x1FA000}, {34, 0x1FC000}, {35, 0x200000}, {66, 0x3F0000}, {67, 0x3F8000},
-        {68, 0x3FA000}, {69, 0x3FC000}};
+    const std::pair<int, std::uint32_t> expected[]
+        = {{0, 0x000000},  {1, 0x010000},  {30, 0x1E0000}, {31, 0x1F0000},
+           {32, 0x1F8000}, {33, 0x1FA000}, {34, 0x1FC000}, {35, 0x200000},
+           {66, 0x3F0000}, {67, 0x3F8000}, {68, 0x3FA000}, {69, 0x3FC000}};
     for (const auto& entry : expected)
         CHECK_EQ(map[static_cast<std::size_t>(entry.first)], entry.second);
 }
@@ -113,14 +115,18 @@ struct EraseRow {
 void erase_command_files_and_polls()
 {
     const std::vector<EraseRow> rows = {
-        {"erase_sector(0)", [](FlashOps& f) { return f.erase_sector(0); },
+        {"erase_sector(0)",
+         [](FlashOps& f) { return f.erase_sector(0); },
          {erase_blocks(0, 0x000000), poll(0), poll(0), reset_blocks(0)}},
-        {"erase_sector(34)", [](FlashOps& f) { return f.erase_sector(34); },
+        {"erase_sector(34)",
+         [](FlashOps& f) { return f.erase_sector(34); },
          {erase_blocks(0, 0x1FC000), poll(0), poll(0), reset_blocks(0)}},
-        {"erase_sector(35)", [](FlashOps& f) { return f.erase_sector(35); },
+        {"erase_sector(35)",
+         [](FlashOps& f) { return f.erase_sector(35); },
          {erase_blocks(0x200000, 0x200000), poll(0x200000), poll(0x200000),
           reset_blocks(0x200000)}},
-        {"erase_sector_pair(31)", [](FlashOps& f) { return f.erase_sector_pair(31); },
+        {"erase_sector_pair(31)",
+         [](FlashOps& f) { return f.erase_sector_pair(31); },
          {erase_blocks(0, 0x1F0000), erase_blocks(0x200000, 0x3F0000), poll(0), poll(0),
           poll(0x200000), poll(0x200000)}},
     };
@@ -137,7 +143,8 @@ void ready_wait_polls_until_two_reads_agree()
 {
     Reader reader;
     // DQ6 toggles for the first six reads (three passes), then holds.
-    reader.reply = [](int n) { return n < 6 ? std::uint8_t(n % 2 ? 0x40 : 0x00) : std::uint8_t{0xFF}; };
+    reader.reply
+        = [](int n) { return n < 6 ? std::uint8_t(n % 2 ? 0x40 : 0x00) : std::uint8_t{0xFF}; };
     CHECK(reader.flash.wait_flash_ready(0x200000));
     CHECK_EQ(reader.reads, 8);
     CHECK_EQ(reader.platform.sleeps, 3u);
@@ -205,9 +212,9 @@ void id_mode_and_reset_files()
     Reader reader;
     CHECK(reader.flash.send_id_mode(0));
     CHECK(reader.flash.send_reset(0x200000));
-    const std::vector<std::vector<Block>> expected = {
-        {{0x0208, 0x5555, 0xAA}, {0x0208, 0x2AAA, 0x55}, {0x0208, 0x5555, 0x90}},
-        reset_blocks(0x200000)};
+    const std::vector<std::vector<Block>> expected
+        = {{{0x0208, 0x5555, 0xAA}, {0x0208, 0x2AAA, 0x55}, {0x0208, 0x5555, 0x90}},
+           reset_blocks(0x200000)};
     CHECK(reader.command_files() == expected);
 }
 
@@ -292,12 +299,14 @@ int main()
         {"erase command files and polls", erase_command_files_and_polls},
         {"ready wait polls until two reads agree", ready_wait_polls_until_two_reads_agree},
         {"a never-ready chip ends at the bound", a_never_ready_chip_ends_at_the_bound},
-        {"an unreadable status file ends the wait early", an_unreadable_status_file_ends_the_wait_early},
+        {"an unreadable status file ends the wait early",
+         an_unreadable_status_file_ends_the_wait_early},
         {"an erase that cannot be sent does not wait", an_erase_that_cannot_be_sent_does_not_wait},
         {"out-of-range sectors send nothing", out_of_range_sectors_send_nothing},
         {"ID-mode and reset files", id_mode_and_reset_files},
         {"write_data blocks byte for byte", write_data_blocks_byte_for_byte},
         {"write_data of nothing writes an empty file", write_data_of_nothing_writes_an_empty_file},
-        {"write_data beyond the staging buffer sends nothing", write_data_beyond_the_staging_buffer_sends_nothing},
+        {"write_data beyond the staging buffer sends nothing",
+         write_data_beyond_the_staging_buffer_sends_nothing},
     });
 }

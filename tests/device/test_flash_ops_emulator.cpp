@@ -1,9 +1,9 @@
 // Flash procedures against the emulated reader: the command files it received, the polls,
 // and what ended up on the emulated cartridge.
 #include "check.h"
+#include "device/flash_ops.h"
 #include "emulator_mount.h"
 #include "fake_platform.h"
-#include "device/flash_ops.h"
 
 #include <cstdio>
 #include <fstream>
@@ -129,7 +129,10 @@ LoggedFile reset_file(std::uint32_t base)
     return {"0208 " + a1 + " AA", "0208 " + a2 + " 55", "0208 " + a1 + " F0"};
 }
 
-LoggedFile poll_file(std::uint32_t address) { return {"0308 " + hex6(address)}; }
+LoggedFile poll_file(std::uint32_t address)
+{
+    return {"0308 " + hex6(address)};
+}
 
 // Files [from, to) are all polls at `address`, at least two of them, an even number.
 bool polls_between(const std::vector<LoggedFile>& files, std::size_t from, std::size_t to,

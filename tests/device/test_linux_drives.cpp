@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 using namespace harvell;
-using harvell::test::TempDir;
 using harvell::test::make_dirs;
+using harvell::test::TempDir;
 using harvell::test::write_text;
 
 namespace {
@@ -62,16 +62,15 @@ std::string describe(const std::vector<Drive>& drives)
 void mounts_classified_and_labelled()
 {
     Fixture f;
-    f.mountinfo(
-        "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
-        "45 22 8:2 / /home rw,relatime shared:2 - ext4 /dev/sda2 rw\n"
-        "60 22 8:17 / /media/user/NGP\\040READER rw,nosuid shared:20 - vfat /dev/sdb1 rw\n"
-        "61 22 8:32 / /media/user/WHOLE rw,nosuid - vfat /dev/sdc rw\n"
-        "62 22 11:0 / /media/cdrom ro shared:9 - iso9660 /dev/sr0 ro\n"
-        "63 22 0:50 / /mnt/share rw - nfs4 server:/export rw\n"
-        "64 22 0:22 / /proc rw,nosuid - proc proc rw\n"
-        "65 22 8:48 / /srv/data rw - ext4 /dev/sdd1 rw\n"
-        "garbage line\n");
+    f.mountinfo("22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                "45 22 8:2 / /home rw,relatime shared:2 - ext4 /dev/sda2 rw\n"
+                "60 22 8:17 / /media/user/NGP\\040READER rw,nosuid shared:20 - vfat /dev/sdb1 rw\n"
+                "61 22 8:32 / /media/user/WHOLE rw,nosuid - vfat /dev/sdc rw\n"
+                "62 22 11:0 / /media/cdrom ro shared:9 - iso9660 /dev/sr0 ro\n"
+                "63 22 0:50 / /mnt/share rw - nfs4 server:/export rw\n"
+                "64 22 0:22 / /proc rw,nosuid - proc proc rw\n"
+                "65 22 8:48 / /srv/data rw - ext4 /dev/sdd1 rw\n"
+                "garbage line\n");
     f.disk("pci0/ata1", "sda", "8:0", "0", {{"sda1", "8:1"}, {"sda2", "8:2"}});
     f.disk("pci0/usb1", "sdb", "8:16", "1", {{"sdb1", "8:17"}});
     f.disk("pci0/usb2", "sdc", "8:32", "1", {});
@@ -140,9 +139,10 @@ void named_directories_come_first()
 void drive_lists_split_by_the_given_separators()
 {
     const auto drives = drives_from_list("E:\\;C:\\readers\\NGP;;D:/x/GEN/", ';', "/\\");
-    CHECK_EQ(describe(drives), std::string("E:\\ removable [E:]\n"
-                                           "C:\\readers\\NGP removable [NGP]\n"
-                                           "D:/x/GEN/ removable [GEN]\n"));
+    CHECK_EQ(describe(drives),
+             std::string("E:\\ removable [E:]\n"
+                         "C:\\readers\\NGP removable [NGP]\n"
+                         "D:/x/GEN/ removable [GEN]\n"));
     CHECK(drives_from_list(nullptr, ':', "/").empty());
     CHECK(drives_from_list("", ':', "/").empty());
 }

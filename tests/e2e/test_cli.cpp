@@ -17,8 +17,8 @@
 
 using namespace harvell::test;
 
-#define SKIP_WITHOUT_FUSE()                                  \
-    if (!fuse_available())                                   \
+#define SKIP_WITHOUT_FUSE()                                                                        \
+    if (!fuse_available())                                                                         \
     QSKIP("FUSE cannot be used here")
 
 using Run = CliRun;
@@ -54,11 +54,12 @@ void CliTest::usage_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
     QTest::newRow("nothing") << QStringList{} << "harvell-cli: no command given";
-    QTest::newRow("dump without file") << QStringList{"dump"}
-                                       << "harvell-cli: 'dump' needs a FILE argument";
-    QTest::newRow("unknown option") << QStringList{"info", "--quick"}
-                                    << "harvell-cli: unknown option '--quick'";
-    QTest::newRow("unknown command") << QStringList{"erase"} << "harvell-cli: unknown command 'erase'";
+    QTest::newRow("dump without file")
+        << QStringList{"dump"} << "harvell-cli: 'dump' needs a FILE argument";
+    QTest::newRow("unknown option")
+        << QStringList{"info", "--quick"} << "harvell-cli: unknown option '--quick'";
+    QTest::newRow("unknown command")
+        << QStringList{"erase"} << "harvell-cli: unknown command 'erase'";
 }
 
 void CliTest::usage()
@@ -89,10 +90,10 @@ void CliTest::info()
     EmulatedReader reader({"--cart", "flash", "--type", "0x83", "--firmware", "NGP-EMU", "--rom",
                            HARVELL_ROM_FIXTURES "/sample_scroll_cc900.ngp"});
     QVERIFY2(reader.mounted(), qPrintable(reader.error()));
-    const QStringList expected = {"--Device information--", "Device: NGP-EMU", "",
-                                  "--Flash cart information--", "Flash type: Varnok V1.",
-                                  "Flash size: 32mbit.", "", "--Game cart information--",
-                                  "Title: SAMPLESCROLL", "System: Color"};
+    const QStringList expected
+        = {"--Device information--", "Device: NGP-EMU",     "", "--Flash cart information--",
+           "Flash type: Varnok V1.", "Flash size: 32mbit.", "", "--Game cart information--",
+           "Title: SAMPLESCROLL",    "System: Color"};
 
     const Run named = run_cli({"info", "--device", reader.root()});
     QCOMPARE(named.exit_code, 0);
@@ -141,8 +142,8 @@ void CliTest::dump()
 void CliTest::dump_failure()
 {
     SKIP_WITHOUT_FUSE();
-    EmulatedReader reader({"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp"),
-                           "--short-read-after", "9216"});
+    EmulatedReader reader(
+        {"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp"), "--short-read-after", "9216"});
     QVERIFY2(reader.mounted(), qPrintable(reader.error()));
     const QString target = dir_.filePath("kept.ngp");
     QVERIFY(write_file(target, "kept"));
@@ -196,7 +197,8 @@ void CliTest::interrupt_stops_the_dump()
     QVERIFY(process.waitForStarted());
     QString out;
     QDeadlineTimer deadline(60000);
-    while (!out.contains("Cartridge size") && !deadline.hasExpired() && process.state() == QProcess::Running) {
+    while (!out.contains("Cartridge size") && !deadline.hasExpired()
+           && process.state() == QProcess::Running) {
         process.waitForReadyRead(100);
         out += QString::fromLocal8Bit(process.readAllStandardOutput());
     }
@@ -207,8 +209,8 @@ void CliTest::interrupt_stops_the_dump()
 
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
-    QCOMPARE(report_lines(out), (QStringList{"Cartridge size not known: reading the whole 4096KB.",
-                                             ">Failure!"}));
+    QCOMPARE(report_lines(out),
+             (QStringList{"Cartridge size not known: reading the whole 4096KB.", ">Failure!"}));
     QCOMPARE(read_file(target), QByteArray("kept"));
     QCOMPARE(QDir(dir_.path()).entryList({"interrupted.ngp.*"}, QDir::Files), QStringList{});
 }

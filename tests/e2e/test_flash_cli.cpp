@@ -36,9 +36,12 @@ std::vector<std::string> to_std(const QStringList& list)
 QStringList flash_lines(const QString& file, int size)
 {
     const QString size_line = size % 1024 == 0 ? QString("SIZE: %1KB").arg(size / 1024)
-                                                : QString("SIZE: %1B").arg(size);
-    return {"Flashing cartridge,please wait ...", "FILE: " + file, size_line,
-            "Cartridge is not empty,please wait erase...", "Erase finish. Time: Ns",
+                                               : QString("SIZE: %1B").arg(size);
+    return {"Flashing cartridge,please wait ...",
+            "FILE: " + file,
+            size_line,
+            "Cartridge is not empty,please wait erase...",
+            "Erase finish. Time: Ns",
             "Flash finished. Time: Ns"};
 }
 
@@ -134,8 +137,8 @@ void FlashCliTest::check()
     EmulatorMount reader(to_std(QStringList{"--cart", "flash"} + faults));
     QVERIFY2(reader.mounted(), reader.error().c_str());
     const QString file = dir_.filePath("small.ngc");
-    const CliRun run =
-        run_cli({"flash", file, "--check", "--device", QString::fromStdString(reader.root())});
+    const CliRun run
+        = run_cli({"flash", file, "--check", "--device", QString::fromStdString(reader.root())});
     QCOMPARE(run.exit_code, exit_code);
     QCOMPARE(timeless(report_lines(run.out)), flash_lines(file, 40000) + check_lines);
     QCOMPARE(reader.stop(), 0);
@@ -221,9 +224,9 @@ void FlashCliTest::interrupt_stops_the_erase()
     EmulatorMount reader({"--cart", "flash", "--busy-ms", "200"});
     QVERIFY2(reader.mounted(), reader.error().c_str());
     QProcess tool;
-    tool.start(QStringLiteral(HARVELL_CLI),
-               {"--device", QString::fromStdString(reader.root()), "flash",
-                dir_.filePath("full.ngp")});
+    tool.start(
+        QStringLiteral(HARVELL_CLI),
+        {"--device", QString::fromStdString(reader.root()), "flash", dir_.filePath("full.ngp")});
     QVERIFY(tool.waitForStarted());
     QVERIFY(reader.wait_for_log([](const LogLine& line) { return line.kind == "erase"; }));
     ::kill(pid_t(tool.processId()), SIGINT);

@@ -1,16 +1,16 @@
 // The window's Flash button on the emulated reader, with the file dialog answered by the test:
 // the job's lines in the console, the "-check" option of the command line, Stop, and closing
 // the window while a flash runs.
+#include "app/console.h"
+#include "app/gui.h"
+#include "app/scan_arguments.h"
 #include "button_pattern.h"
 #include "cart_images.h"
-#include "jobs/check_flag.h"
-#include "app/console.h"
 #include "console_lines.h"
 #include "emulated_reader.h"
 #include "emulator_mount.h"
+#include "jobs/check_flag.h"
 #include "jobs/flash_thread.h"
-#include "app/gui.h"
-#include "app/scan_arguments.h"
 #include "jobs/session.h"
 
 #include <QApplication>
@@ -108,7 +108,8 @@ void FlashWindowTest::flash_button()
     QFETCH(QStringList, check_lines);
 
     start_with(arguments);
-    const auto reader = plug_in({"--cart", "flash", "--save", dir_.filePath("saved.bin").toStdString()});
+    const auto reader
+        = plug_in({"--cart", "flash", "--save", dir_.filePath("saved.bin").toStdString()});
     QVERIFY(reader->mounted());
     Gui gui;
     gui.ask_flash_file = [this] { return image_; };
@@ -120,10 +121,14 @@ void FlashWindowTest::flash_button()
     QVERIFY(busy(gui));
     QTRY_VERIFY_WITH_TIMEOUT(idle(gui), job_bound_ms);
 
-    QStringList expected = {"Flashing cartridge,please wait ...", "FILE: " + image_,
-                            "SIZE: 200000B", "Cartridge is not empty,please wait erase...",
-                            "Erase finish. Time: Ns", "Flash finished. Time: Ns"};
-    expected << check_lines << ">Success!" << "<hr>";
+    QStringList expected = {"Flashing cartridge,please wait ...",
+                            "FILE: " + image_,
+                            "SIZE: 200000B",
+                            "Cartridge is not empty,please wait erase...",
+                            "Erase finish. Time: Ns",
+                            "Flash finished. Time: Ns"};
+    expected << check_lines << ">Success!"
+             << "<hr>";
     QCOMPARE(new_lines(gui), expected);
     QCOMPARE(highest_max, image_size);
     QCOMPARE(gui.progress_bar->value(), 0);  // reset by the result

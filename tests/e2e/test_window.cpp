@@ -1,13 +1,13 @@
 // The window on the emulated reader, found through HARVELL_DRIVES: Info writes its report
 // into the console; Dump goes from the button through the job's signals to the console
 // lines, the progress bar and back to the idle pattern.
+#include "app/console.h"
+#include "app/gui.h"
 #include "button_pattern.h"
 #include "cart_images.h"
-#include "app/console.h"
 #include "console_lines.h"
-#include "jobs/dump_thread.h"
 #include "emulated_reader.h"
-#include "app/gui.h"
+#include "jobs/dump_thread.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,8 +25,11 @@ namespace {
 constexpr int job_bound_ms = 120000;
 
 const QStringList startup_lines = {
-    "<hr>", "Press Info to show cartridge info !", "Press Dump to dump cartridge rom !",
-    "Press Flash to flash cartridge !", "<hr>",
+    "<hr>",
+    "Press Info to show cartridge info !",
+    "Press Dump to dump cartridge rom !",
+    "Press Flash to flash cartridge !",
+    "<hr>",
 };
 
 // The console without the start-up hints.
@@ -79,17 +82,18 @@ std::unique_ptr<EmulatedReader> WindowTest::plug_in(const QStringList& options)
 
 void WindowTest::info_button()
 {
-    const auto reader = plug_in({"--cart", "flash", "--type", "0x85", "--rom",
-                                 HARVELL_ROM_FIXTURES "/asteroids_neo.ngp"});
+    const auto reader = plug_in(
+        {"--cart", "flash", "--type", "0x85", "--rom", HARVELL_ROM_FIXTURES "/asteroids_neo.ngp"});
     QVERIFY(reader->mounted());
     Gui gui;
     QTest::mouseClick(gui.info_button, Qt::LeftButton);
     // Synchronous: the report is complete when the click returns, and the window stays idle.
     QVERIFY(idle(gui));
-    QCOMPARE(new_lines(gui),
-             (QStringList{"--Device information--", "Device: NGP-EMU", "--Flash cart information--",
-                          "Flash type: Brindle.", "Flash size: 32mbit.", "--Game cart information--",
-                          "Title: ASTEROIDS   ", "System: Color", "<hr>"}));
+    QCOMPARE(
+        new_lines(gui),
+        (QStringList{"--Device information--", "Device: NGP-EMU", "--Flash cart information--",
+                     "Flash type: Brindle.", "Flash size: 32mbit.", "--Game cart information--",
+                     "Title: ASTEROIDS   ", "System: Color", "<hr>"}));
     QCOMPARE(reader->stop(), 0);
 }
 
@@ -153,16 +157,16 @@ void WindowTest::dump_dialog_cancelled()
 void WindowTest::stop_button_during_dump()
 {
     // No catalogue row and no chip IDs: 4 MiB at the reader's real pace, time to press Stop.
-    const auto reader = plug_in({"--cart", "rom", "--rom", dir_.filePath("unknown.ngp"),
-                                 "--throttle"});
+    const auto reader
+        = plug_in({"--cart", "rom", "--rom", dir_.filePath("unknown.ngp"), "--throttle"});
     QVERIFY(reader->mounted());
     const QString target = dir_.filePath("stopped.ngp");
     QVERIFY(write_file(target, "kept"));
     Gui gui;
     gui.ask_dump_file = [&target] { return target; };
     QTest::mouseClick(gui.dump_button, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(gui.progress_bar->maximum() == 0x400000 && gui.progress_bar->value() > 0,
-                             job_bound_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        gui.progress_bar->maximum() == 0x400000 && gui.progress_bar->value() > 0, job_bound_ms);
     QTest::mouseClick(gui.stop_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(idle(gui), job_bound_ms);
     QCOMPARE(new_lines(gui).mid(1), (QStringList{">Failure!", "<hr>"}));

@@ -12,18 +12,20 @@
 
 namespace harvell::test {
 
-inline int& failure_count() {
+inline int& failure_count()
+{
     static int n = 0;
     return n;
 }
 
-inline std::string& current_case() {
+inline std::string& current_case()
+{
     static std::string name;
     return name;
 }
 
-template <class T>
-std::string show(const T& value) {
+template <class T> std::string show(const T& value)
+{
     std::ostringstream out;
     if constexpr (std::is_same_v<T, std::vector<std::uint8_t>>) {
         out << value.size() << " bytes [" << std::hex << std::uppercase;
@@ -41,7 +43,8 @@ std::string show(const T& value) {
     return out.str();
 }
 
-inline bool report(bool ok, const char* file, int line, const std::string& what) {
+inline bool report(bool ok, const char* file, int line, const std::string& what)
+{
     if (!ok) {
         ++failure_count();
         std::cerr << file << ":" << line << ": FAIL [" << current_case() << "] " << what << "\n";
@@ -50,22 +53,25 @@ inline bool report(bool ok, const char* file, int line, const std::string& what)
 }
 
 template <class A, class B>
-bool check_equal(const A& a, const B& b, const char* ea, const char* eb, const char* file,
-                 int line) {
+bool check_equal(const A& a, const B& b, const char* ea, const char* eb, const char* file, int line)
+{
     return report(a == b, file, line,
                   std::string(ea) + " == " + eb + ": " + show(a) + " vs " + show(b));
 }
 
 // Runs one named case; its checks are reported under that name.
-inline void run_case(const std::string& name, const std::function<void()>& body) {
+inline void run_case(const std::string& name, const std::function<void()>& body)
+{
     current_case() = name;
     const int before = failure_count();
     body();
     std::cout << (failure_count() == before ? "PASS " : "FAIL ") << name << "\n";
 }
 
-inline int finish() {
-    if (failure_count()) std::cerr << failure_count() << " check(s) failed\n";
+inline int finish()
+{
+    if (failure_count())
+        std::cerr << failure_count() << " check(s) failed\n";
     return failure_count() ? 1 : 0;
 }
 

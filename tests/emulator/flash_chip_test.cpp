@@ -13,7 +13,8 @@ namespace {
 constexpr std::uint8_t maker = 0x98, device = 0x2F, type = 0x85;
 
 ChipProfile flash_profile(std::uint32_t busy_reads = 3, std::uint64_t busy_ms = 0,
-                          bool never_ready = false) {
+                          bool never_ready = false)
+{
     ChipProfile p;
     p.id = ChipId{maker, device, type};
     p.erase = {busy_reads, busy_ms, never_ready};
@@ -24,42 +25,52 @@ ChipProfile flash_profile(std::uint32_t busy_reads = 3, std::uint64_t busy_ms = 
 struct Bus {
     FlashChip& chip;
 
-    void unlock() {
+    void unlock()
+    {
         chip.write(unlock_address1, 0xAA);
         chip.write(unlock_address2, 0x55);
     }
-    void command(Opcode op) {
+    void command(Opcode op)
+    {
         unlock();
         chip.write(unlock_address1, static_cast<std::uint8_t>(op));
     }
     void reset() { command(Opcode::Reset); }
     void autoselect() { command(Opcode::Autoselect); }
-    void program(std::uint32_t offset, std::uint8_t value) {
+    void program(std::uint32_t offset, std::uint8_t value)
+    {
         command(Opcode::Program);
         chip.write(offset, value);
     }
-    WriteEffect sector_erase(std::uint32_t offset) {
+    WriteEffect sector_erase(std::uint32_t offset)
+    {
         command(Opcode::EraseSetup);
         unlock();
         return chip.write(offset, static_cast<std::uint8_t>(Opcode::SectorErase));
     }
-    WriteEffect chip_erase() {
+    WriteEffect chip_erase()
+    {
         command(Opcode::EraseSetup);
         unlock();
         return chip.write(unlock_address1, static_cast<std::uint8_t>(Opcode::ChipErase));
     }
     // The toggle test: read until two successive reads agree. Reads used, or -1 past `limit`.
-    int wait_for_completion(std::uint32_t offset = 0, int limit = 1000) {
+    int wait_for_completion(std::uint32_t offset = 0, int limit = 1000)
+    {
         for (int reads = 0; reads < limit; reads += 2)
-            if (chip.read(offset) == chip.read(offset)) return reads + 2;
+            if (chip.read(offset) == chip.read(offset))
+                return reads + 2;
         return -1;
     }
-    void fill(std::uint32_t from, std::uint32_t count, std::uint8_t value) {
-        for (std::uint32_t o = from; o < from + count; ++o) program(o, value);
+    void fill(std::uint32_t from, std::uint32_t count, std::uint8_t value)
+    {
+        for (std::uint32_t o = from; o < from + count; ++o)
+            program(o, value);
     }
 };
 
-void autoselect_shows_ids_until_reset() {
+void autoselect_shows_ids_until_reset()
+{
     FlashChip chip(flash_profile());
     Bus bus{chip};
     bus.program(0, 0x12);
@@ -78,7 +89,8 @@ void autoselect_shows_ids_until_reset() {
     CHECK_EQ(chip.read(0), 0x12);
 }
 
-void broken_unlock_sequences_are_ignored() {
+void broken_unlock_sequences_are_ignored()
+{
     struct Row {
         const char* name;
         std::vector<std::pair<std::uint32_t, std::uint8_t>> cycles;
@@ -94,7 +106,8 @@ void broken_unlock_sequences_are_ignored() {
     for (const Row& row : rows) {
         current_case() = std::string("broken unlock: ") + row.name;
         FlashChip chip(flash_profile());
-        for (const auto& c : row.cycles) chip.write(c.first, c.second);
+        for (const auto& c : row.cycles)
+            chip.write(c.first, c.second);
         CHECK(chip.mode() == ChipMode::Read);
         CHECK_EQ(chip.read(0), 0xFF);
         // The chip is back at the start of a sequence: a proper one works at once.
@@ -103,12 +116,13 @@ void broken_unlock_sequences_are_ignored() {
     }
 }
 
-void programming_only_clears_bits() {
+void programming_only_clears_bits()
+{
     struct Row {
         std::uint8_t old_value, data, stored;
     };
-    const Row rows[] = {{0xFF, 0x5A, 0x5A}, {0x5A, 0xA5, 0x00}, {0xF0, 0x3C, 0x30},
-                        {0x0F, 0xFF, 0x0F}};
+    const Row rows[]
+        = {{0xFF, 0x5A, 0x5A}, {0x5A, 0xA5, 0x00}, {0xF0, 0x3C, 0x30}, {0x0F, 0xFF, 0x0F}};
     for (const Row& row : rows) {
         current_case() = "program " + show(row.old_value) + " with " + show(row.data);
         FlashChip chip(flash_profile());
@@ -122,7 +136,8 @@ void programming_only_clears_bits() {
     }
 }
 
-void sector_erase_clears_exactly_its_sector() {
+void sector_erase_clears_exactly_its_sector()
+{
     struct Row {
         std::uint32_t address;  // any address within the sector
         std::uint32_t start, size;
@@ -145,12 +160,15 @@ void sector_erase_clears_exactly_its_sector() {
         CHECK(bus.wait_for_completion() > 0);
         CHECK_EQ(chip.read(row.start), 0xFF);
         CHECK_EQ(chip.read(row.start + row.size - 1), 0xFF);
-        if (row.start != 0) CHECK_EQ(chip.read(before), 0x00);
-        if (after < chip_size) CHECK_EQ(chip.read(after), 0x00);
+        if (row.start != 0)
+            CHECK_EQ(chip.read(before), 0x00);
+        if (after < chip_size)
+            CHECK_EQ(chip.read(after), 0x00);
     }
 }
 
-void erase_toggles_dq6_while_busy() {
+void erase_toggles_dq6_while_busy()
+{
     FlashChip chip(flash_profile(4));
     Bus bus{chip};
     bus.fill(0x20000, 4, 0x00);
@@ -158,24 +176,27 @@ void erase_toggles_dq6_while_busy() {
     CHECK(chip.busy());
     // Four status reads, each with DQ6 the other way round; DQ2 toggles only in the sector.
     std::vector<std::uint8_t> reads;
-    for (int i = 0; i < 4; ++i) reads.push_back(chip.read(i % 2 ? 0x20000 : 0));
+    for (int i = 0; i < 4; ++i)
+        reads.push_back(chip.read(i % 2 ? 0x20000 : 0));
     for (std::size_t i = 1; i < reads.size(); ++i)
         CHECK_EQ((reads[i] ^ reads[i - 1]) & status_dq6, status_dq6);
-    for (std::uint8_t r : reads) CHECK_EQ(r & 0x80, 0);  // DQ7: erase not done
+    for (std::uint8_t r : reads)
+        CHECK_EQ(r & 0x80, 0);                               // DQ7: erase not done
     CHECK_EQ(reads[0] & status_dq2, reads[2] & status_dq2);  // outside the sector: steady
-    CHECK(((reads[1] ^ reads[3]) & status_dq2) != 0);          // inside: toggles
-    CHECK_EQ(chip.read(0x20000), 0xFF);  // done: array data again
+    CHECK(((reads[1] ^ reads[3]) & status_dq2) != 0);        // inside: toggles
+    CHECK_EQ(chip.read(0x20000), 0xFF);                      // done: array data again
     CHECK(!chip.busy());
     CHECK_EQ(chip.read(0x20001), 0xFF);
 }
 
-void busy_chip_ignores_commands() {
+void busy_chip_ignores_commands()
+{
     FlashChip chip(flash_profile(6));
     Bus bus{chip};
     bus.program(0x30000, 0x00);
     bus.sector_erase(0);
-    bus.reset();                       // ignored: only the end of the erase frees the chip
-    bus.autoselect();                  // ignored
+    bus.reset();                          // ignored: only the end of the erase frees the chip
+    bus.autoselect();                     // ignored
     CHECK(!chip.program(0x30000, 0x11));  // the reader's program is refused too
     CHECK(chip.busy());
     CHECK_EQ(bus.wait_for_completion(), 8);  // six status reads, then two equal data reads
@@ -185,11 +206,13 @@ void busy_chip_ignores_commands() {
     CHECK_EQ(chip.read(0x30001), 0x11);
 }
 
-void erase_waits_for_time_as_well() {
+void erase_waits_for_time_as_well()
+{
     FlashChip chip(flash_profile(2, 50));
     Bus bus{chip};
     bus.sector_erase(0);
-    for (int i = 0; i < 10; ++i) chip.read(0);  // reads alone do not finish it
+    for (int i = 0; i < 10; ++i)
+        chip.read(0);  // reads alone do not finish it
     CHECK(chip.busy() && chip.read(0) != chip.read(0));
     chip.advance(49);
     CHECK(chip.read(0) != chip.read(0));
@@ -197,7 +220,8 @@ void erase_waits_for_time_as_well() {
     CHECK_EQ(bus.wait_for_completion(), 2);
 }
 
-void never_ready_chip_toggles_for_ever() {
+void never_ready_chip_toggles_for_ever()
+{
     FlashChip chip(flash_profile(3, 0, true));
     Bus bus{chip};
     bus.sector_erase(0x1FC000);
@@ -206,16 +230,20 @@ void never_ready_chip_toggles_for_ever() {
     CHECK(chip.busy());
 }
 
-void chip_erase_clears_everything() {
+void chip_erase_clears_everything()
+{
     FlashChip chip(flash_profile(1));
     Bus bus{chip};
-    for (std::uint32_t o : {0u, 0x100000u, 0x1FFFFFu}) bus.program(o, 0x00);
+    for (std::uint32_t o : {0u, 0x100000u, 0x1FFFFFu})
+        bus.program(o, 0x00);
     CHECK(bus.chip_erase().kind == WriteEffect::Kind::ChipErase);
     CHECK(bus.wait_for_completion() > 0);
-    for (std::uint32_t o : {0u, 0x100000u, 0x1FFFFFu}) CHECK_EQ(chip.read(o), 0xFF);
+    for (std::uint32_t o : {0u, 0x100000u, 0x1FFFFFu})
+        CHECK_EQ(chip.read(o), 0xFF);
 }
 
-void mask_rom_keeps_its_data() {
+void mask_rom_keeps_its_data()
+{
     struct Row {
         const char* name;
         std::optional<ChipId> id;
@@ -247,7 +275,8 @@ void mask_rom_keeps_its_data() {
 
 }  // namespace
 
-int main() {
+int main()
+{
     run_case("autoselect shows the ids until reset", autoselect_shows_ids_until_reset);
     run_case("broken unlock sequences are ignored", broken_unlock_sequences_are_ignored);
     run_case("programming only clears bits", programming_only_clears_bits);

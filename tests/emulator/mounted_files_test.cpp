@@ -18,7 +18,8 @@ using namespace harvell::test;
 
 namespace {
 
-std::set<std::string> directory(const std::string& path) {
+std::set<std::string> directory(const std::string& path)
+{
     std::set<std::string> names;
     if (DIR* d = opendir(path.c_str())) {
         while (const dirent* e = readdir(d))
@@ -29,16 +30,19 @@ std::set<std::string> directory(const std::string& path) {
     return names;
 }
 
-long long size_of(const std::string& path) {
+long long size_of(const std::string& path)
+{
     struct stat st {};
     return stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
 }
 
-std::string text_of(const Bytes& b) {
+std::string text_of(const Bytes& b)
+{
     return std::string(b.begin(), std::find(b.begin(), b.end(), 0));
 }
 
-int open_errno(const std::string& path, int flags) {
+int open_errno(const std::string& path, int flags)
+{
     const int fd = open(path.c_str(), flags, 0644);
     if (fd >= 0) {
         close(fd);
@@ -47,11 +51,13 @@ int open_errno(const std::string& path, int flags) {
     return errno;
 }
 
-void root_lists_reader_files() {
+void root_lists_reader_files()
+{
     EmulatorMount emu({});
-    if (!CHECK(emu.mounted())) return void(std::cerr << emu.error() << "\n");
-    const std::set<std::string> expected = {"CMD.CMD", "V-DRIVER.DMP", "DUMP.ROM",
-                                            ".windows-label"};
+    if (!CHECK(emu.mounted()))
+        return void(std::cerr << emu.error() << "\n");
+    const std::set<std::string> expected
+        = {"CMD.CMD", "V-DRIVER.DMP", "DUMP.ROM", ".windows-label"};
     CHECK(directory(emu.root()) == expected);
     CHECK_EQ(size_of(emu.path("DUMP.ROM")), 0x400000LL);
     CHECK(size_of(emu.path("V-DRIVER.DMP")) >= 0x8400LL);
@@ -59,7 +65,8 @@ void root_lists_reader_files() {
     CHECK_EQ(emu.stop(), 0);
 }
 
-void label_file_follows_option() {
+void label_file_follows_option()
+{
     struct Row {
         const char* name;
         std::vector<std::string> options;
@@ -74,17 +81,21 @@ void label_file_follows_option() {
     for (const Row& row : rows) {
         current_case() = std::string("label file: ") + row.name;
         EmulatorMount emu(row.options);
-        if (!CHECK(emu.mounted())) continue;
+        if (!CHECK(emu.mounted()))
+            continue;
         const std::string label = emu.path(".windows-label");
         CHECK_EQ(access(label.c_str(), F_OK) == 0, row.present);
-        if (row.present) CHECK_EQ(text_of(read_direct(label, 0, 100)), row.text);
+        if (row.present)
+            CHECK_EQ(text_of(read_direct(label, 0, 100)), row.text);
         CHECK_EQ(emu.stop(), 0);
     }
 }
 
-void unbuffered_reads_are_complete() {
+void unbuffered_reads_are_complete()
+{
     EmulatorMount emu({"--firmware", "GEN FIRMWARE STRING 2.1", "--key", "0011223344556677"});
-    if (!CHECK(emu.mounted())) return;
+    if (!CHECK(emu.mounted()))
+        return;
     bool ok = false;
     const Bytes firmware = read_direct(emu.path("V-DRIVER.DMP"), 0x8000, 1024, &ok);
     CHECK(ok);
@@ -95,8 +106,8 @@ void unbuffered_reads_are_complete() {
     const Bytes reply = read_direct(emu.path("V-DRIVER.DMP"), 0, 2048, &ok);
     CHECK(ok);
     CHECK_EQ(reply.size(), 2048u);
-    CHECK(Bytes(reply.begin(), reply.begin() + 8) ==
-          Bytes({0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77}));
+    CHECK(Bytes(reply.begin(), reply.begin() + 8)
+          == Bytes({0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77}));
 
     CHECK_EQ(read_direct(emu.path("DUMP.ROM"), 0, 4096, &ok).size(), 4096u);
     CHECK(ok);
@@ -113,9 +124,11 @@ void unbuffered_reads_are_complete() {
     CHECK_EQ(emu.stop(), 0);
 }
 
-void files_refuse_what_the_reader_does_not_do() {
+void files_refuse_what_the_reader_does_not_do()
+{
     EmulatorMount emu({});
-    if (!CHECK(emu.mounted())) return;
+    if (!CHECK(emu.mounted()))
+        return;
     CHECK_EQ(open_errno(emu.path("V-DRIVER.DMP"), O_WRONLY), EACCES);
     CHECK_EQ(open_errno(emu.path("DUMP.ROM"), O_RDWR), EACCES);
     CHECK_EQ(open_errno(emu.path("NEW.TXT"), O_WRONLY | O_CREAT), EACCES);
@@ -125,7 +138,8 @@ void files_refuse_what_the_reader_does_not_do() {
 }
 
 // Whichever way the host writes it, a command file has taken effect by the next open.
-void command_file_takes_effect_before_next_open() {
+void command_file_takes_effect_before_next_open()
+{
     struct Row {
         const char* name;
         bool (*write)(const std::string&, const Bytes&);
@@ -136,7 +150,8 @@ void command_file_takes_effect_before_next_open() {
     for (const Row& row : rows) {
         current_case() = std::string("command file: ") + row.name;
         EmulatorMount emu({"--type", "83"});
-        if (!CHECK(emu.mounted())) continue;
+        if (!CHECK(emu.mounted()))
+            continue;
         const std::string cmd = emu.path("CMD.CMD");
         CHECK(row.write(cmd, write_byte_blocks(id_mode_steps(0))));
         const Bytes id = read_direct(emu.path("DUMP.ROM"), 0, 1024);
@@ -145,14 +160,17 @@ void command_file_takes_effect_before_next_open() {
         CHECK_EQ(read_direct(emu.path("DUMP.ROM"), 0, 1024), Bytes(1024, 0xFF));
         const std::vector<LogLine> files = emu.log("cmd");
         CHECK_EQ(files.size(), 2u);
-        for (const LogLine& f : files) CHECK_EQ(f.number("blocks"), 3u);
+        for (const LogLine& f : files)
+            CHECK_EQ(f.number("blocks"), 3u);
         CHECK_EQ(emu.stop(), 0);
     }
 }
 
-void empty_command_file_counts_once() {
+void empty_command_file_counts_once()
+{
     EmulatorMount emu({});
-    if (!CHECK(emu.mounted())) return;
+    if (!CHECK(emu.mounted()))
+        return;
     CHECK(write_command_file(emu.path("CMD.CMD"), {}));
     CHECK(write_command_file(emu.path("CMD.CMD"), command_block(code_prepare)));
     CHECK_EQ(emu.stop(), 0);
@@ -164,7 +182,8 @@ void empty_command_file_counts_once() {
     }
 }
 
-void daemon_exits_cleanly() {
+void daemon_exits_cleanly()
+{
     struct Row {
         const char* name;
         int sig;  // 0: unmount with fusermount3
@@ -173,25 +192,29 @@ void daemon_exits_cleanly() {
     for (const Row& row : rows) {
         current_case() = std::string("exit after ") + row.name;
         EmulatorMount emu({});
-        if (!CHECK(emu.mounted())) continue;
-        if (row.sig) CHECK(emu.signal(row.sig));
+        if (!CHECK(emu.mounted()))
+            continue;
+        if (row.sig)
+            CHECK(emu.signal(row.sig));
         CHECK_EQ(emu.stop(), 0);
         CHECK(!emu.log("stats").empty());
         CHECK(directory(emu.root()).empty());
     }
 }
 
-void missing_mountpoint_fails() {
+void missing_mountpoint_fails()
+{
     EmulatorMount emu;
     CHECK_EQ(rmdir(emu.root().c_str()), 0);
     CHECK(!emu.start({}));
-    CHECK(emu.error().find("exited with status 1") != std::string::npos) ||
-        (std::cerr << "  " << emu.error() << "\n", false);
+    CHECK(emu.error().find("exited with status 1") != std::string::npos)
+        || (std::cerr << "  " << emu.error() << "\n", false);
 }
 
 }  // namespace
 
-int main() {
+int main()
+{
     if (!EmulatorMount::available()) {
         std::cout << "FUSE is not usable here: skipped\n";
         return 77;

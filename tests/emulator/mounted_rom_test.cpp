@@ -5,11 +5,13 @@ using namespace harvell::test;
 
 namespace {
 
-void rom_is_mirrored_and_read_only() {
+void rom_is_mirrored_and_read_only()
+{
     EmulatorMount emu;
     const Bytes image = pattern(0x100000, 21);
     CHECK(write_file(emu.work_file("game.ngp"), image));
-    if (!CHECK(emu.start({"--cart", "rom", "--rom", emu.work_file("game.ngp")}))) return;
+    if (!CHECK(emu.start({"--cart", "rom", "--rom", emu.work_file("game.ngp")})))
+        return;
     Host host{emu};
     for (std::uint32_t base : {0u, 0x100000u, 0x200000u, 0x300000u})
         CHECK_EQ(host.cartridge(base, 4096), slice(image, 0, 4096));
@@ -23,7 +25,8 @@ void rom_is_mirrored_and_read_only() {
     CHECK_EQ(emu.stop(), 0);
 }
 
-void rom_id_mode_only_when_given() {
+void rom_id_mode_only_when_given()
+{
     struct Row {
         const char* name;
         std::vector<std::string> id_option;
@@ -41,7 +44,8 @@ void rom_id_mode_only_when_given() {
         CHECK(write_file(emu.work_file("game.ngp"), image));
         std::vector<std::string> options = {"--cart", "rom", "--rom", emu.work_file("game.ngp")};
         options.insert(options.end(), row.id_option.begin(), row.id_option.end());
-        if (!CHECK(emu.start(options))) continue;
+        if (!CHECK(emu.start(options)))
+            continue;
         Host host{emu};
         host.send(write_byte_blocks(id_mode_steps(0)) + write_byte_blocks(id_mode_steps(0x200000)));
         auto expect = [&](std::uint32_t address, int id) {
@@ -58,9 +62,11 @@ void rom_id_mode_only_when_given() {
     }
 }
 
-void empty_slot_reads_ff() {
+void empty_slot_reads_ff()
+{
     EmulatorMount emu({"--cart", "none"});
-    if (!CHECK(emu.mounted())) return;
+    if (!CHECK(emu.mounted()))
+        return;
     Host host{emu};
     CHECK_EQ(host.cartridge(0, 4096), Bytes(4096, 0xFF));
     host.send(write_byte_blocks(id_mode_steps(0)));
@@ -71,7 +77,8 @@ void empty_slot_reads_ff() {
 
 }  // namespace
 
-int main() {
+int main()
+{
     MOUNTED_TEST_SKIP_WITHOUT_FUSE();
     run_case("a rom is mirrored and read-only", rom_is_mirrored_and_read_only);
     run_case("rom ID mode only when given", rom_id_mode_only_when_given);

@@ -24,23 +24,27 @@ struct Run {
     std::string out;
 };
 
-std::string slurp(const std::string& path) {
+std::string slurp(const std::string& path)
+{
     std::ifstream in(path);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-Run run_emulator(const std::vector<std::string>& args) {
+Run run_emulator(const std::vector<std::string>& args)
+{
     char name[] = "/tmp/harvell-options-test-XXXXXX";
     const int fd = mkstemp(name);
     Run result;
-    if (fd < 0) return result;
+    if (fd < 0)
+        return result;
     close(fd);
     std::vector<std::string> words = {HARVELL_EMULATOR_PATH};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
+    for (std::string& w : words)
+        argv.push_back(w.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
@@ -58,7 +62,8 @@ Run run_emulator(const std::vector<std::string>& args) {
     return result;
 }
 
-void help_exits_zero() {
+void help_exits_zero()
+{
     for (const char* flag : {"--help", "-h"}) {
         const Run r = run_emulator({flag});
         CHECK_EQ(r.code, 0);
@@ -67,7 +72,8 @@ void help_exits_zero() {
     }
 }
 
-void bad_input_is_refused_with_a_message() {
+void bad_input_is_refused_with_a_message()
+{
     struct Row {
         std::vector<std::string> args;
         const char* message;
@@ -82,7 +88,8 @@ void bad_input_is_refused_with_a_message() {
         {{"/mnt/a", "--cart", "rom"}, "--cart rom needs --rom FILE"},
         {{"/mnt/a", "--cart", "none", "--rom", "x.ngp"}, "--rom does not apply to --cart none"},
         {{"/mnt/a", "--id", "98:2C"}, "--id applies to --cart rom only"},
-        {{"/mnt/a", "--cart", "rom", "--rom", "x", "--type", "85"}, "--type applies to --cart flash only"},
+        {{"/mnt/a", "--cart", "rom", "--rom", "x", "--type", "85"},
+         "--type applies to --cart flash only"},
         {{"/mnt/a", "--type", "185"}, "--type expects a hex byte"},
         {{"/mnt/a", "--cart", "rom", "--rom", "x", "--id", "98-2C"}, "--id expects MM:DD"},
         {{"/mnt/a", "--key", "0011223344"}, "--key expects 16 hex digits"},
@@ -91,19 +98,21 @@ void bad_input_is_refused_with_a_message() {
         {{"/mnt/a", "--busy-reads", "-3"}, "--busy-reads expects a whole number"},
         {{"/mnt/a", "--unplug-after", "2x"}, "--unplug-after expects a whole number"},
         {{"/mnt/a", "--firmware", std::string(1025, 'N')}, "--firmware is longer than 1024 bytes"},
-        {{"/mnt/a", "--cart", "rom", "--rom", "/nonexistent/game.ngp"}, "/nonexistent/game.ngp: No such file"},
+        {{"/mnt/a", "--cart", "rom", "--rom", "/nonexistent/game.ngp"},
+         "/nonexistent/game.ngp: No such file"},
         {{"/mnt/a", "--log", "/nonexistent/dir/log"}, "/nonexistent/dir/log"},
     };
     for (const Row& row : rows) {
         current_case() = std::string("refused: ") + row.message;
         const Run r = run_emulator(row.args);
         CHECK_EQ(r.code, 2);
-        CHECK(r.out.find(row.message) != std::string::npos) ||
-            (std::cerr << "  output: " << r.out, false);
+        CHECK(r.out.find(row.message) != std::string::npos)
+            || (std::cerr << "  output: " << r.out, false);
     }
 }
 
-void images_of_the_wrong_size_are_refused() {
+void images_of_the_wrong_size_are_refused()
+{
     char name[] = "/tmp/harvell-options-image-XXXXXX";
     const int fd = mkstemp(name);
     CHECK(fd >= 0);
@@ -120,7 +129,8 @@ void images_of_the_wrong_size_are_refused() {
     unlink(name);
 }
 
-void good_options_parse() {
+void good_options_parse()
+{
     Options o;
     std::string error;
     CHECK(parse_options({"mnt", "--cart=rom", "--rom", "g.ngp", "--id", "98:2c,98:2D",
@@ -147,7 +157,8 @@ void good_options_parse() {
 
 }  // namespace
 
-int main() {
+int main()
+{
     run_case("--help exits 0", help_exits_zero);
     run_case("bad input is refused with a message", bad_input_is_refused_with_a_message);
     run_case("images of the wrong size are refused", images_of_the_wrong_size_are_refused);

@@ -1,8 +1,8 @@
 // The reader's firmware and the cartridge models, driven directly (no FUSE): command
 // blocks, replies, write data with the header deciphered, and the fault switches.
 #include "check.h"
-#include "host.h"
 #include "emulator/reader.h"
+#include "host.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -24,42 +24,53 @@ public:
 // A reader with its cartridge, clock and log, as the daemon wires them.
 struct Rig {
     explicit Rig(Cartridge c, ReaderConfig config = fixed_key_config())
-        : cartridge(std::move(c)), reader((open_log(), cartridge), config, log, clock) {}
+        : cartridge(std::move(c)),
+          reader((open_log(), cartridge), config, log, clock)
+    {
+    }
     ~Rig() { unlink(log_path.c_str()); }
 
-    static ReaderConfig fixed_key_config() {
+    static ReaderConfig fixed_key_config()
+    {
         ReaderConfig c;
         c.fixed_key = HeaderKey{1, 2, 3, 4, 5, 6, 7, 8};
         return c;
     }
-    void open_log() {
+    void open_log()
+    {
         char name[] = "/tmp/harvell-reader-test-XXXXXX";
         const int fd = mkstemp(name);
-        if (fd >= 0) close(fd);
+        if (fd >= 0)
+            close(fd);
         log_path = name;
         log.open(log_path);
     }
-    std::vector<std::string> log_lines(const std::string& kind = "") const {
+    std::vector<std::string> log_lines(const std::string& kind = "") const
+    {
         std::vector<std::string> lines;
         std::ifstream in(log_path);
         for (std::string l; std::getline(in, l);)
-            if (kind.empty() || l.rfind(kind + " ", 0) == 0) lines.push_back(l);
+            if (kind.empty() || l.rfind(kind + " ", 0) == 0)
+                lines.push_back(l);
         return lines;
     }
     void send(const Bytes& file) { reader.run_command_file(file.data(), file.size()); }
-    Bytes status(std::uint64_t offset, std::size_t length) {
+    Bytes status(std::uint64_t offset, std::size_t length)
+    {
         Bytes b(length);
         const long n = reader.read_status(offset, b.data(), length);
         b.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
         return b;
     }
-    Bytes rom(std::uint64_t offset, std::size_t length) {
+    Bytes rom(std::uint64_t offset, std::size_t length)
+    {
         Bytes b(length);
         const long n = reader.read_cartridge(offset, b.data(), length);
         b.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
         return b;
     }
-    std::uint8_t read_byte(std::uint32_t address) {
+    std::uint8_t read_byte(std::uint32_t address)
+    {
         send(command_block(code_read_byte, address));
         return status(0, 1).at(0);
     }
@@ -71,31 +82,38 @@ struct Rig {
     Reader reader;
 };
 
-Cartridge blank_flash(std::uint32_t busy_reads = 3) {
+Cartridge blank_flash(std::uint32_t busy_reads = 3)
+{
     return Cartridge::flash({}, 0x85, EraseTiming{busy_reads, 0, false});
 }
 
-Bytes pattern(std::size_t n, std::uint8_t seed = 1) {
+Bytes pattern(std::size_t n, std::uint8_t seed = 1)
+{
     Bytes b(n);
-    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>(seed + i * 7 + (i >> 8));
+    for (std::size_t i = 0; i < n; ++i)
+        b[i] = static_cast<std::uint8_t>(seed + i * 7 + (i >> 8));
     return b;
 }
 
-Bytes slice(const Bytes& b, std::size_t from, std::size_t n) {
+Bytes slice(const Bytes& b, std::size_t from, std::size_t n)
+{
     return Bytes(b.begin() + static_cast<long>(from), b.begin() + static_cast<long>(from + n));
 }
 
-void crc_matches_known_block() {
+void crc_matches_known_block()
+{
     const Bytes prepare = command_block(code_prepare);
     CHECK_EQ(prepare[510], 0xAD);
     CHECK_EQ(prepare[511], 0x92);
     CHECK_EQ(block_crc16(prepare.data()), 0xAD92);
 }
 
-void bad_blocks_are_skipped_and_counted() {
+void bad_blocks_are_skipped_and_counted()
+{
     auto with = [](Bytes b, std::size_t at, std::uint8_t v, bool restamp) {
         b[at] = v;
-        if (restamp) stamp(b.data());
+        if (restamp)
+            stamp(b.data());
         return b;
     };
     Bytes length_zero = write_data_blocks(0x100, {0x00});
@@ -138,11 +156,12 @@ void bad_blocks_are_skipped_and_counted() {
     CHECK(rig.log_lines("block").back() == "block seq=1 i=1 bad=short");
 }
 
-void blocks_are_logged_as_sent() {
+void blocks_are_logged_as_sent()
+{
     Rig rig(blank_flash());
-    rig.send(command_block(code_prepare) + command_block(code_write_byte, 0x205555, 0xAA) +
-             command_block(code_read_byte, 0x200000) + write_data_blocks(0xFEEC, Bytes(276, 0)) +
-             command_block(code_key_request));
+    rig.send(command_block(code_prepare) + command_block(code_write_byte, 0x205555, 0xAA)
+             + command_block(code_read_byte, 0x200000) + write_data_blocks(0xFEEC, Bytes(276, 0))
+             + command_block(code_key_request));
     const std::vector<std::string> expected = {
         "cmd seq=1 blocks=5 bytes=2560",
         "block seq=1 i=0 code=0108",
@@ -154,7 +173,8 @@ void blocks_are_logged_as_sent() {
     CHECK(rig.log_lines() == expected);
 }
 
-void read_byte_replies_what_the_cartridge_shows() {
+void read_byte_replies_what_the_cartridge_shows()
+{
     Bytes initial(0x200, 0xFF);
     initial[0x123] = 0x5C;
     Rig rig(Cartridge::flash(initial, 0x83, EraseTiming{3, 0, false}));
@@ -168,22 +188,26 @@ void read_byte_replies_what_the_cartridge_shows() {
     CHECK(reply.size() == reply_size && reply[0] == 0x5C && reply[1] == 0 && reply.back() == 0);
 }
 
-void erase_is_polled_through_read_byte() {
+void erase_is_polled_through_read_byte()
+{
     Rig rig(blank_flash(5));
     rig.send(write_data_blocks(0x3F0000, Bytes(16, 0x00)));
     rig.send(write_byte_blocks(sector_erase_steps(0x200000, 0x3F0000)));
     CHECK(rig.log_lines("erase") == std::vector<std::string>{"erase chip=1 sector=0x3F0000"});
     int polls = 0;
     for (; polls < 100; ++polls)
-        if (rig.read_byte(0x200000) == rig.read_byte(0x200000)) break;
+        if (rig.read_byte(0x200000) == rig.read_byte(0x200000))
+            break;
     CHECK_EQ(polls, 3);  // five toggling status reads
     CHECK_EQ(rig.rom(0x3F0000, 16), Bytes(16, 0xFF));
     CHECK_EQ(rig.reader.stats().erases, 1u);
 }
 
-void write_data_programs_old_and_new() {
+void write_data_programs_old_and_new()
+{
     Bytes initial(0x400000, 0xFF);
-    for (std::uint32_t a = 0x1FFFF8; a < 0x200008; ++a) initial[a] = 0xF0;
+    for (std::uint32_t a = 0x1FFFF8; a < 0x200008; ++a)
+        initial[a] = 0xF0;
     Rig rig(Cartridge::flash(initial, 0x85, EraseTiming{}));
     rig.send(write_data_blocks(0x1FFFFC, Bytes(8, 0x3C)));  // across the chip boundary
     const Bytes expected = {0xF0, 0xF0, 0xF0, 0xF0, 0x30, 0x30, 0x30, 0x30,
@@ -196,7 +220,8 @@ void write_data_programs_old_and_new() {
     CHECK_EQ(rig.reader.stats().programmed_bytes, 8u + data.size());
 }
 
-void header_is_deciphered_under_the_last_key() {
+void header_is_deciphered_under_the_last_key()
+{
     ReaderConfig random_keys;
     Rig rig(blank_flash(), random_keys);
     rig.send(command_block(code_prepare) + command_block(code_key_request));
@@ -222,7 +247,8 @@ void header_is_deciphered_under_the_last_key() {
     CHECK_EQ(stale.rom(256, 768), slice(image, 256, 768));
 }
 
-void header_known_vector() {
+void header_known_vector()
+{
     // Standard Blowfish: key 00..00 enciphers the zero block to 4EF99745 6198DD78; with
     // little-endian halves the bytes of each half come reversed.
     ReaderConfig zero_key;
@@ -234,7 +260,8 @@ void header_known_vector() {
     CHECK_EQ(rig.rom(0xF8, 8), Bytes(8, 0x00));
 }
 
-void header_block_split_across_payloads() {
+void header_block_split_across_payloads()
+{
     Rig rig(blank_flash());
     rig.send(command_block(code_key_request));
     const Bytes image = pattern(512, 5);
@@ -246,7 +273,8 @@ void header_block_split_across_payloads() {
     CHECK_EQ(rig.rom(0, 512), image);
 }
 
-void key_requests_hand_out_keys() {
+void key_requests_hand_out_keys()
+{
     Rig random_rig(blank_flash(), ReaderConfig{});
     random_rig.send(command_block(code_key_request));
     const Bytes first = random_rig.status(0, reply_size);
@@ -263,7 +291,8 @@ void key_requests_hand_out_keys() {
     CHECK_EQ(fixed_rig.reader.stats().key_requests, 2u);
 }
 
-void status_file_layout() {
+void status_file_layout()
+{
     ReaderConfig config;
     config.firmware = "NGP TEST";
     Rig rig(Cartridge::none(), config);
@@ -275,7 +304,8 @@ void status_file_layout() {
     CHECK_EQ(rig.status(status_file_size, 1024).size(), 0u);
 }
 
-void cartridge_models() {
+void cartridge_models()
+{
     current_case() = "rom mirrored through the address space";
     const Bytes image = pattern(0x100000, 11);
     Rig rom(Cartridge::rom(image, std::nullopt, std::nullopt));
@@ -308,12 +338,14 @@ void cartridge_models() {
     CHECK_EQ(none.read_byte(0), 0xFF);
 }
 
-void fault_switches() {
+void fault_switches()
+{
     current_case() = "drop every 2nd command file";
     ReaderConfig drop = Rig::fixed_key_config();
     drop.faults.drop_every = 2;
     Rig d(blank_flash(), drop);
-    for (std::uint8_t i = 0; i < 4; ++i) d.send(write_data_blocks(0x1000 + i, {0x00}));
+    for (std::uint8_t i = 0; i < 4; ++i)
+        d.send(write_data_blocks(0x1000 + i, {0x00}));
     CHECK_EQ(d.rom(0x1000, 4), Bytes({0x00, 0xFF, 0x00, 0xFF}));
     CHECK_EQ(d.log_lines("cmd")[1], std::string("cmd seq=2 blocks=1 bytes=512 dropped=1"));
     CHECK_EQ(d.reader.stats().dropped_files, 2u);
@@ -377,14 +409,17 @@ void fault_switches() {
 
 }  // namespace
 
-int main() {
+int main()
+{
     run_case("CRC matches the known block", crc_matches_known_block);
     run_case("bad blocks are skipped and counted", bad_blocks_are_skipped_and_counted);
     run_case("blocks are logged as sent", blocks_are_logged_as_sent);
-    run_case("read byte replies what the cartridge shows", read_byte_replies_what_the_cartridge_shows);
+    run_case("read byte replies what the cartridge shows",
+             read_byte_replies_what_the_cartridge_shows);
     run_case("an erase is polled through read byte", erase_is_polled_through_read_byte);
     run_case("write data programs old AND new", write_data_programs_old_and_new);
-    run_case("the header is deciphered under the last key", header_is_deciphered_under_the_last_key);
+    run_case("the header is deciphered under the last key",
+             header_is_deciphered_under_the_last_key);
     run_case("header known vector", header_known_vector);
     run_case("a header block split across payloads", header_block_split_across_payloads);
     run_case("key requests hand out keys", key_requests_hand_out_keys);

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CartInfo info;
     if (!identify_cart(head.get(), info)) {
         // A refused head leaves the caller's record as it was.
-        require(info.found == 0 && info.size == 0 && info.header_title.isNull() && info.title.isNull());
+        require(info.found == 0 && info.size == 0 && info.header_title.isNull()
+                && info.title.isNull());
         return 0;
     }
 

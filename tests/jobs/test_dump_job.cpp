@@ -1,10 +1,10 @@
 // The Dump job against the emulated reader: how it sizes the cartridge, what it saves, and
 // that a failed or stopped dump leaves no file and spares an existing one.
-#include "cart_images.h"
 #include "cart/crc32.h"
-#include "jobs/dump_thread.h"
+#include "cart_images.h"
 #include "emulated_reader.h"
 #include "job_record.h"
+#include "jobs/dump_thread.h"
 #include "jobs/session.h"
 
 #include <QFile>
@@ -109,27 +109,29 @@ void DumpJobTest::sizes_data()
         return read_file(dir_.filePath(QString("unknown_%1.ngp").arg(size)));
     };
     auto rom = [this](int size) {
-        return QStringList{"--cart", "rom", "--rom", dir_.filePath(QString("unknown_%1.ngp").arg(size))};
+        return QStringList{"--cart", "rom", "--rom",
+                           dir_.filePath(QString("unknown_%1.ngp").arg(size))};
     };
 
-    QTest::newRow("catalogue")
-        << QStringList{"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp"), "--id", "98:2F"}
-        << "Cartridge size: 32KB, from the game catalogue." << catalogued;
-    QTest::newRow("chip 0 of 512 KiB") << rom(mib / 2) + QStringList{"--id", "98:AB"}
-                                       << "Cartridge size: 512KB, from the flash chip IDs."
-                                       << unknown(mib / 2);
-    QTest::newRow("chip 0 of 1 MiB") << rom(mib) + QStringList{"--id", "EC:2C"}
-                                     << "Cartridge size: 1024KB, from the flash chip IDs."
-                                     << unknown(mib);
+    QTest::newRow("catalogue") << QStringList{"--cart", "rom",
+                                              "--rom",  dir_.filePath("catalogued.ngp"),
+                                              "--id",   "98:2F"}
+                               << "Cartridge size: 32KB, from the game catalogue." << catalogued;
+    QTest::newRow("chip 0 of 512 KiB")
+        << rom(mib / 2) + QStringList{"--id", "98:AB"}
+        << "Cartridge size: 512KB, from the flash chip IDs." << unknown(mib / 2);
+    QTest::newRow("chip 0 of 1 MiB")
+        << rom(mib) + QStringList{"--id", "EC:2C"}
+        << "Cartridge size: 1024KB, from the flash chip IDs." << unknown(mib);
     QTest::newRow("unknown second chip is absent")
         << rom(2 * mib) + QStringList{"--id", "B0:2F,12:34"}
         << "Cartridge size: 2048KB, from the flash chip IDs." << unknown(2 * mib);
-    QTest::newRow("two chips of 2 MiB") << rom(4 * mib) + QStringList{"--id", "98:2F,B0:2F"}
-                                        << "Cartridge size: 4096KB, from the flash chip IDs."
-                                        << unknown(4 * mib);
-    QTest::newRow("unknown maker") << rom(mib) + QStringList{"--id", "01:2C"}
-                                   << "Cartridge size not known: reading the whole 4096KB."
-                                   << mirrored(unknown(mib), 4 * mib);
+    QTest::newRow("two chips of 2 MiB")
+        << rom(4 * mib) + QStringList{"--id", "98:2F,B0:2F"}
+        << "Cartridge size: 4096KB, from the flash chip IDs." << unknown(4 * mib);
+    QTest::newRow("unknown maker")
+        << rom(mib) + QStringList{"--id", "01:2C"}
+        << "Cartridge size not known: reading the whole 4096KB." << mirrored(unknown(mib), 4 * mib);
     QTest::newRow("no ID mode, no catalogue row")
         << rom(mib) << "Cartridge size not known: reading the whole 4096KB."
         << mirrored(unknown(mib), 4 * mib);
@@ -157,15 +159,15 @@ void DumpJobTest::sizes()
 
     // The first block of the second chip is read twice, and only when the dump reaches it.
     // Blocks arrive in 1024-byte pieces; only a block read asks for the piece at 0x200400.
-    const int second_chip_block_reads =
-        int(last_log_.filter(QRegularExpression("^read file=DUMP.ROM offset=2098176 ")).size());
+    const int second_chip_block_reads
+        = int(last_log_.filter(QRegularExpression("^read file=DUMP.ROM offset=2098176 ")).size());
     QCOMPARE(second_chip_block_reads, saved.size() > 0x200000 ? 2 : 0);
 }
 
 void DumpJobTest::progress_of_a_whole_dump()
 {
-    const JobRecord record =
-        dump({"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")}, target_);
+    const JobRecord record
+        = dump({"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")}, target_);
     QCOMPARE(record.result(), 1);
     QList<QPair<int, int>> expected;
     for (int offset = 0; offset < 32768; offset += 4096)
@@ -178,16 +180,16 @@ void DumpJobTest::known_good_dump()
 {
     const JobRecord record = dump({"--cart", "rom", "--rom", dir_.filePath("delta.ngp")}, target_);
     QCOMPARE(record.result(), 1);
-    QCOMPARE(record.lines, (QStringList{"Cartridge size: 512KB, from the game catalogue.",
-                                        "Dump rom success!",
-                                        "CRC-32 ADD4FDFF: matches the known good dump of Delta "
-                                        "Warp (Jpn)."}));
+    QCOMPARE(record.lines,
+             (QStringList{"Cartridge size: 512KB, from the game catalogue.", "Dump rom success!",
+                          "CRC-32 ADD4FDFF: matches the known good dump of Delta "
+                          "Warp (Jpn)."}));
 
     const QByteArray catalogued = read_file(dir_.filePath("catalogued.ngp"));
-    const std::uint32_t crc =
-        crc32(catalogued.size(), reinterpret_cast<const std::uint8_t*>(catalogued.constData()));
-    const JobRecord other =
-        dump({"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")}, target_);
+    const std::uint32_t crc
+        = crc32(catalogued.size(), reinterpret_cast<const std::uint8_t*>(catalogued.constData()));
+    const JobRecord other
+        = dump({"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")}, target_);
     QCOMPARE(other.lines.last(),
              QString("CRC-32 %1: not a known good dump. A cartridge that has been played keeps "
                      "its saves in its flash, so its dump can differ from the known one.")
@@ -201,7 +203,8 @@ void DumpJobTest::failures_data()
     QTest::addColumn<QString>("first_failure_line");
 
     const QStringList catalogued = {"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")};
-    const QStringList unknown = {"--cart", "rom", "--rom", dir_.filePath(QString("unknown_%1.ngp").arg(mib))};
+    const QStringList unknown
+        = {"--cart", "rom", "--rom", dir_.filePath(QString("unknown_%1.ngp").arg(mib))};
     QTest::newRow("target in a missing folder") << catalogued << true << "Dump rom fail!";
     QTest::newRow("short block read mid-dump")
         << catalogued + QStringList{"--short-read-after", QString::number(1024 + 8192)} << false
@@ -210,8 +213,8 @@ void DumpJobTest::failures_data()
     QTest::newRow("reader unplugged after the size probe")
         << unknown + QStringList{"--unplug-after", "9"} << false
         << "Can not read the cartridge at address 0 (";
-    QTest::newRow("head unreadable") << catalogued + QStringList{"--short-read-after", "0"}
-                                     << false << "Can not Detected Cartridge size.";
+    QTest::newRow("head unreadable") << catalogued + QStringList{"--short-read-after", "0"} << false
+                                     << "Can not Detected Cartridge size.";
 }
 
 void DumpJobTest::failures()
@@ -230,22 +233,25 @@ void DumpJobTest::failures()
     const JobRecord record = dump(options, target);
     QCOMPARE(record.results, QList<int>{0});
     QVERIFY(!record.lines.contains("Dump rom success!"));
-    const auto failure = std::find_if(record.lines.begin(), record.lines.end(),
-                                      [&](const QString& l) { return l.startsWith(first_failure_line); });
+    const auto failure
+        = std::find_if(record.lines.begin(), record.lines.end(),
+                       [&](const QString& l) { return l.startsWith(first_failure_line); });
     QVERIFY2(failure != record.lines.end(), qPrintable(record.lines.join(" | ")));
     if (missing_folder)
         QVERIFY(!QFile::exists(target));
     else
         QCOMPARE(read_file(target), precious);
     // No temporary file is left beside the target.
-    QCOMPARE(QDir(QFileInfo(target_).absolutePath()).entryList({"*.ngp.*"}, QDir::Files), QStringList{});
+    QCOMPARE(QDir(QFileInfo(target_).absolutePath()).entryList({"*.ngp.*"}, QDir::Files),
+             QStringList{});
 }
 
 void DumpJobTest::stop_mid_dump()
 {
     const QByteArray precious("an earlier dump that must survive");
     QVERIFY(write_file(target_, precious));
-    const QStringList unknown = {"--cart", "rom", "--rom", dir_.filePath(QString("unknown_%1.ngp").arg(mib))};
+    const QStringList unknown
+        = {"--cart", "rom", "--rom", dir_.filePath(QString("unknown_%1.ngp").arg(mib))};
     // Stop is pressed while the block at 64 KiB is being read.
     const JobRecord record = dump(unknown, target_, [](JobThread& job, int ile, int) {
         if (ile == 0x10000 + 2048)

@@ -3,11 +3,11 @@
 // every refusal, a chip that never becomes ready, a key that cannot be read, and Stop during the
 // erase and the write.
 #include "cart_images.h"
-#include "jobs/check_flag.h"
 #include "emulated_reader.h"
 #include "emulator_mount.h"
-#include "jobs/flash_thread.h"
 #include "job_record.h"
+#include "jobs/check_flag.h"
+#include "jobs/flash_thread.h"
 #include "jobs/session.h"
 
 #include <QDir>
@@ -239,7 +239,8 @@ void FlashJobTest::plan_by_size()
     QCOMPARE(record.results, QList<int>{1});
 
     QStringList lines = head_lines(file, size);
-    lines << "Erase finish. Time: Ns" << "Flash finished. Time: Ns";
+    lines << "Erase finish. Time: Ns"
+          << "Flash finished. Time: Ns";
     if (check)
         lines << "check data,please wait.";
     QCOMPARE(timeless(record.lines), lines);
@@ -331,12 +332,13 @@ void FlashJobTest::refusals_data()
     QTest::newRow("no reader") << QStringList{} << ok << "Can not open device.";
     QTest::newRow("no cartridge") << QStringList{"--cart", "none"} << ok
                                   << "Can not found flash cart.";
-    QTest::newRow("game cartridge") << QStringList{"--cart", "rom", "--rom", fixture} << ok
-                                    << "Can not found flash cart.";
+    QTest::newRow("game cartridge")
+        << QStringList{"--cart", "rom", "--rom", fixture} << ok << "Can not found flash cart.";
     QTest::newRow("game cartridge with another maker's ID")
         << QStringList{"--cart", "rom", "--rom", fixture, "--id", "EC:2F"} << ok
         << "Can not found flash cart.";
-    QTest::newRow("type 0x81") << QStringList{"--type", "0x81"} << ok << "Can not found flash cart.";
+    QTest::newRow("type 0x81") << QStringList{"--type", "0x81"} << ok
+                               << "Can not found flash cart.";
     QTest::newRow("empty file") << QStringList{"--type", "0x85"} << empty << "open rom file error.";
     QTest::newRow("missing file") << QStringList{"--type", "0x85"} << dir_.filePath("missing.ngp")
                                   << "open rom file error.";
@@ -407,7 +409,7 @@ void FlashJobTest::never_ready()
 
 void FlashJobTest::key_not_read_data()
 {
-    QTest::addColumn<bool>("unplug");  // the reader is gone instead, before the key request
+    QTest::addColumn<bool>("unplug");       // the reader is gone instead, before the key request
     QTest::addColumn<QStringList>("last");  // the last command file the device gets
     QTest::newRow("key reply unreadable") << false << QStringList{"04F0  "};
     QTest::newRow("reader gone before the key request") << true << QStringList{"0108  "};
@@ -487,8 +489,12 @@ void FlashJobTest::stop_during_write()
     QCOMPARE(run->record.results, QList<int>{0});
     QCOMPARE(timeless(run->record.lines), head_lines(file, size) << "Erase finish. Time: Ns");
     QCOMPARE(run->record.progress.mid(16),
-             (Progress{{100, 100}, {0, size}, {write_chunk, size}, {2 * write_chunk, size},
-                       {3 * write_chunk, size}, {size, size}}));
+             (Progress{{100, 100},
+                       {0, size},
+                       {write_chunk, size},
+                       {2 * write_chunk, size},
+                       {3 * write_chunk, size},
+                       {size, size}}));
     QCOMPARE(write_starts(run->log), (QList<quint32>{0, write_chunk, 2 * write_chunk}));
     QCOMPARE(last_command_file(run->log).size(), 131);  // the third chunk's blocks
     QCOMPARE(switch_reads(run->log), QList<quint32>{});
@@ -506,7 +512,9 @@ void FlashJobTest::check_finds_corrupted_writes()
     const auto run = flash({"--corrupt-writes"}, file);
     QVERIFY(run);
     QStringList lines = head_lines(file, size);
-    lines << "Erase finish. Time: Ns" << "Flash finished. Time: Ns" << "check data,please wait.";
+    lines << "Erase finish. Time: Ns"
+          << "Flash finished. Time: Ns"
+          << "check data,please wait.";
     for (int offset = 0; offset < size; offset += check_chunk)
         lines << QString("check error: %1").arg(offset);
     QCOMPARE(timeless(run->record.lines), lines);
@@ -539,7 +547,9 @@ void FlashJobTest::check_finds_a_dropped_chunk()
     QCOMPARE(dropped, 1);
     QVERIFY(!write_starts(run->log).contains(0x50000));
     QStringList lines = head_lines(file, size);
-    lines << "Erase finish. Time: Ns" << "Flash finished. Time: Ns" << "check data,please wait."
+    lines << "Erase finish. Time: Ns"
+          << "Flash finished. Time: Ns"
+          << "check data,please wait."
           << "check error: 262144";
     QCOMPARE(timeless(run->record.lines), lines);
     QCOMPARE(run->record.results, QList<int>{0});

@@ -38,13 +38,17 @@ bool reset_follows_id_mode(const QStringList& log)
 {
     QStringList writes;  // "seq addr value" of every write-byte block
     for (const QString& event : log) {
-        if (event.startsWith(QLatin1String("block ")) && event.contains(QLatin1String("code=0208"))) {
+        if (event.startsWith(QLatin1String("block "))
+            && event.contains(QLatin1String("code=0208"))) {
             const QStringList fields = event.split(QLatin1Char(' '));
             QString seq, addr, value;
             for (const QString& field : fields) {
-                if (field.startsWith(QLatin1String("seq="))) seq = field.mid(4);
-                if (field.startsWith(QLatin1String("addr="))) addr = field.mid(5);
-                if (field.startsWith(QLatin1String("value="))) value = field.mid(6);
+                if (field.startsWith(QLatin1String("seq=")))
+                    seq = field.mid(4);
+                if (field.startsWith(QLatin1String("addr=")))
+                    addr = field.mid(5);
+                if (field.startsWith(QLatin1String("value=")))
+                    value = field.mid(6);
             }
             writes << seq + QLatin1Char(' ') + addr + QLatin1Char(' ') + value;
         }
@@ -55,7 +59,7 @@ bool reset_follows_id_mode(const QStringList& log)
     auto part = [&last](int i, int f) { return last[i].split(QLatin1Char(' '))[f]; };
     const bool id_mode = part(2, 1) == "005555" && part(2, 2) == "90";
     const bool reset = part(3, 1) == "005555" && part(3, 2) == "AA" && part(4, 1) == "002AAA"
-                       && part(4, 2) == "55" && part(5, 1) == "005555" && part(5, 2) == "F0";
+        && part(4, 2) == "55" && part(5, 1) == "005555" && part(5, 2) == "F0";
     const bool separate = part(3, 0) != part(4, 0) && part(4, 0) != part(5, 0);
     return id_mode && reset && separate;
 }
@@ -96,43 +100,62 @@ void InfoReportTest::report_data()
     const QStringList head = device_lines();
     QTest::newRow("flash 0x83, homebrew not in the catalogue")
         << flash + QStringList{"--type", "0x83", "--rom", fixture("sample_scroll_cc900.ngp")}
-        << head + QStringList{"--Flash cart information--", "Flash type: Varnok V1.",
-                              "Flash size: 32mbit.", "", "--Game cart information--",
-                              "Title: SAMPLESCROLL", "System: Color", separator};
-    QTest::newRow("flash 0x85")
-        << flash + QStringList{"--type", "0x85", "--rom", fixture("asteroids_neo.ngp")}
-        << head + QStringList{"--Flash cart information--", "Flash type: Brindle.",
-                              "Flash size: 32mbit.", "", "--Game cart information--",
-                              "Title: ASTEROIDS   ", "System: Color", separator};
-    QTest::newRow("flash 0x81, erased")
-        << flash + QStringList{"--type", "0x81"}
-        << head + QStringList{"--Flash cart information--", "Flash size: 32mbit.", "",
-                              "Can not detected cartridge info\n", separator};
+        << head + QStringList{"--Flash cart information--",
+                              "Flash type: Varnok V1.",
+                              "Flash size: 32mbit.",
+                              "",
+                              "--Game cart information--",
+                              "Title: SAMPLESCROLL",
+                              "System: Color",
+                              separator};
+    QTest::newRow("flash 0x85") << flash
+            + QStringList{"--type", "0x85", "--rom", fixture("asteroids_neo.ngp")}
+                                << head + QStringList{"--Flash cart information--",
+                                                      "Flash type: Brindle.",
+                                                      "Flash size: 32mbit.",
+                                                      "",
+                                                      "--Game cart information--",
+                                                      "Title: ASTEROIDS   ",
+                                                      "System: Color",
+                                                      separator};
+    QTest::newRow("flash 0x81, erased") << flash + QStringList{"--type", "0x81"}
+                                        << head
+            + QStringList{"--Flash cart information--", "Flash size: 32mbit.", "",
+                          "Can not detected cartridge info\n", separator};
     QTest::newRow("flash 0x80 is no flash cart")
         << flash + QStringList{"--type", "0x80", "--rom", fixture("sample_scroll_cc900.ngp")}
-        << head + QStringList{"", "--Game cart information--", "Title: SAMPLESCROLL",
-                              "System: Color", separator};
+        << head
+            + QStringList{"", "--Game cart information--", "Title: SAMPLESCROLL", "System: Color",
+                          separator};
     QTest::newRow("game cart named by its id")
         << QStringList{"--cart", "rom", "--rom", dir_.filePath("by_id.ngp")}
-        << head + QStringList{"", "--Game cart information--",
-                              "Description: Pocket Sports Series - Baseball Stars (Euro, Jpn)",
-                              QString::fromUtf8("Title: ポケットスポーツシリーズ ベースボール スターズ"),
-                              "SIZE: 1024KB", "System: Monochrome", separator};
+        << head
+            + QStringList{
+                "",
+                "--Game cart information--",
+                "Description: Pocket Sports Series - Baseball Stars (Euro, Jpn)",
+                QString::fromUtf8("Title: ポケットスポーツシリーズ ベースボール スターズ"),
+                "SIZE: 1024KB",
+                "System: Monochrome",
+                separator};
     QTest::newRow("game cart named by its head CRC")
         << QStringList{"--cart", "rom", "--rom", dir_.filePath("by_crc.ngp")}
-        << head + QStringList{"", "--Game cart information--", "Description: Pac-Man (W) [!]",
-                              "Title: Pac-Man (W) [!]", "SIZE: 512KB", "System: Color",
-                              separator};
+        << head
+            + QStringList{"",
+                          "--Game cart information--",
+                          "Description: Pac-Man (W) [!]",
+                          "Title: Pac-Man (W) [!]",
+                          "SIZE: 512KB",
+                          "System: Color",
+                          separator};
     QTest::newRow("game cart failing the header test")
         << QStringList{"--cart", "rom", "--rom", dir_.filePath("no_header.ngp")}
         << head + QStringList{"", "Can not detected cartridge info\n", separator};
-    QTest::newRow("no cartridge")
-        << QStringList{"--cart", "none"}
-        << head + QStringList{"", "Can not detected cartridge info\n", separator};
-    QTest::newRow("ID read comes back short")
-        << flash + QStringList{"--rom", fixture("sample_scroll_cc900.ngp"), "--short-read-after",
-                               "1024"}
-        << head + QStringList{"Can not Detected Cartridge info."};
+    QTest::newRow("no cartridge") << QStringList{
+        "--cart", "none"} << head + QStringList{"", "Can not detected cartridge info\n", separator};
+    QTest::newRow("ID read comes back short") << flash
+            + QStringList{"--rom", fixture("sample_scroll_cc900.ngp"), "--short-read-after",
+                          "1024"} << head + QStringList{"Can not Detected Cartridge info."};
 }
 
 void InfoReportTest::report()
@@ -148,8 +171,8 @@ void InfoReportTest::report()
     const InfoOutcome outcome = run_info(session, sink);
 
     QCOMPARE(sink.lines, expected);
-    QCOMPARE(outcome, expected.last() == separator ? InfoOutcome::reported
-                                                   : InfoOutcome::no_cartridge);
+    QCOMPARE(outcome,
+             expected.last() == separator ? InfoOutcome::reported : InfoOutcome::no_cartridge);
     QVERIFY2(reset_follows_id_mode(reader.log()), "chips not returned to read mode");
     QCOMPARE(reader.stop(), 0);
 }

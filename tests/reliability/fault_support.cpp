@@ -95,7 +95,8 @@ ScratchMount::ScratchMount(const QString& parent, const QString& options)
     if (::mount("harvell-test", where.constData(), "tmpfs", read_only ? MS_RDONLY : 0,
                 data.isEmpty() ? nullptr : data.constData())
         != 0) {
-        error_ = QStringLiteral("mount tmpfs -o %1: %2").arg(options, QString::fromLocal8Bit(std::strerror(errno)));
+        error_ = QStringLiteral("mount tmpfs -o %1: %2")
+                     .arg(options, QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
     mounted_ = true;
@@ -110,8 +111,8 @@ ScratchMount::~ScratchMount()
 
 QStringList entries(const QString& dir)
 {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                               QDir::Name);
+    return QDir(dir).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 }  // namespace harvell::test

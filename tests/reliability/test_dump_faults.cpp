@@ -2,10 +2,10 @@
 // exactly one result and a line that says what happened; a failed dump leaves no file of its
 // own and spares the file it was to replace; a dump that succeeds holds the cartridge.
 #include "cart_images.h"
-#include "jobs/dump_thread.h"
 #include "emulator_mount.h"
 #include "fault_support.h"
 #include "job_record.h"
+#include "jobs/dump_thread.h"
 #include "jobs/session.h"
 
 #include <QDir>
@@ -23,10 +23,10 @@ namespace {
 constexpr int cart_size = 0x80000;  // one 4 Mbit chip: the size probe finds 512 KiB
 
 enum class Target {
-    replaces_file,    // an earlier dump of that name exists
+    replaces_file,  // an earlier dump of that name exists
     missing_folder,
     read_only_fs,
-    full_fs,          // a tmpfs too small for the image, with an earlier dump on it
+    full_fs,  // a tmpfs too small for the image, with an earlier dump on it
     is_directory,
 };
 
@@ -42,19 +42,43 @@ struct Row {
 const QByteArray precious("an earlier dump that must survive");
 
 const Row rows[] = {
-    {"reader unplugged mid-dump", {}, Target::replaces_file, true, 0,
+    {"reader unplugged mid-dump",
+     {},
+     Target::replaces_file,
+     true,
+     0,
      "Can not read the cartridge at address "},
     // Every third command file lost: the resets of the probe still take the chips back.
-    {"command files dropped, probe unharmed", {"--drop-every", "3"}, Target::replaces_file, false,
-     1, "Dump rom success!"},
+    {"command files dropped, probe unharmed",
+     {"--drop-every", "3"},
+     Target::replaces_file,
+     false,
+     1,
+     "Dump rom success!"},
     // The fifth is the last write of chip 0's reset: the chip stays in ID mode.
-    {"command files dropped, chip left in ID mode", {"--drop-every", "5"}, Target::replaces_file,
-     false, 0, "The cartridge read differently the second time"},
-    {"short reads", {"--short-read-after", "20000"}, Target::replaces_file, false, 0,
+    {"command files dropped, chip left in ID mode",
+     {"--drop-every", "5"},
+     Target::replaces_file,
+     false,
+     0,
+     "The cartridge read differently the second time"},
+    {"short reads",
+     {"--short-read-after", "20000"},
+     Target::replaces_file,
+     false,
+     0,
      "Can not read the cartridge at address 16384 (544 of 4096 bytes)"},
-    {"status file unreadable", {"--status-unreadable"}, Target::replaces_file, false, 0,
+    {"status file unreadable",
+     {"--status-unreadable"},
+     Target::replaces_file,
+     false,
+     0,
      "Can not open device."},
-    {"status replies unreadable", {"--reply-unreadable"}, Target::replaces_file, false, 1,
+    {"status replies unreadable",
+     {"--reply-unreadable"},
+     Target::replaces_file,
+     false,
+     1,
      "Dump rom success!"},
     {"chip never ready", {"--never-ready"}, Target::replaces_file, false, 1, "Dump rom success!"},
     {"target in a missing folder", {}, Target::missing_folder, false, 0, "Dump rom fail!"},
@@ -114,8 +138,8 @@ private slots:
             QVERIFY(QDir().mkpath(target));
         const QStringList before = entries(target_dir);
 
-        std::vector<std::string> options = {"--cart", "rom", "--rom",
-                                            dir_.filePath("cart.ngp").toStdString(), "--id", "98:AB"};
+        std::vector<std::string> options
+            = {"--cart", "rom", "--rom", dir_.filePath("cart.ngp").toStdString(), "--id", "98:AB"};
         for (const QString& option : row.options)
             options.push_back(option.toStdString());
         EmulatorMount reader(options);
@@ -126,7 +150,8 @@ private slots:
         std::atomic<bool> unplugged{false};
         DumpThread job;
         const JobRecord record = run_job(job, target, [&](JobThread&, int ile, int max) {
-            if (row.unplug_mid_read && max == cart_size && ile >= 0x20000 && !unplugged.exchange(true))
+            if (row.unplug_mid_read && max == cart_size && ile >= 0x20000
+                && !unplugged.exchange(true))
                 unplug(reader);
         });
 

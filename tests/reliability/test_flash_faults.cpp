@@ -2,12 +2,12 @@
 // exactly one result 0 and a line that says what happened; a ROM file that cannot be used
 // leaves the cartridge untouched (nothing erased, nothing written).
 #include "cart_images.h"
-#include "jobs/check_flag.h"
+#include "device/flash_ops.h"
 #include "emulator_mount.h"
 #include "fault_support.h"
-#include "device/flash_ops.h"
-#include "jobs/flash_thread.h"
 #include "job_record.h"
+#include "jobs/check_flag.h"
+#include "jobs/flash_thread.h"
 #include "jobs/session.h"
 
 #include <QDir>
@@ -49,29 +49,69 @@ struct Row {
 };
 
 const Row rows[] = {
-    {"reader unplugged mid-erase", {}, Rom::good, false, UnplugAt::erase_step,
+    {"reader unplugged mid-erase",
+     {},
+     Rom::good,
+     false,
+     UnplugAt::erase_step,
      "Erase failed: the reader stopped answering."},
-    {"reader unplugged before the key", {}, Rom::good, false, UnplugAt::before_key,
+    {"reader unplugged before the key",
+     {},
+     Rom::good,
+     false,
+     UnplugAt::before_key,
      "Can not read the key from the reader"},
-    {"reader unplugged mid-write", {}, Rom::good, false, UnplugAt::first_chunk,
+    {"reader unplugged mid-write",
+     {},
+     Rom::good,
+     false,
+     UnplugAt::first_chunk,
      "Can not send the data at address 65536 to the reader"},
     // Lost erase and write commands only show in the read-back.
-    {"command files dropped", {"--drop-every", "7"}, Rom::good, true, UnplugAt::never,
+    {"command files dropped",
+     {"--drop-every", "7"},
+     Rom::good,
+     true,
+     UnplugAt::never,
      "check error: "},
-    {"short reads", {"--short-read-after", "100000"}, Rom::good, true, UnplugAt::never,
+    {"short reads",
+     {"--short-read-after", "100000"},
+     Rom::good,
+     true,
+     UnplugAt::never,
      "check error: "},
-    {"status file unreadable", {"--status-unreadable"}, Rom::good, false, UnplugAt::never,
+    {"status file unreadable",
+     {"--status-unreadable"},
+     Rom::good,
+     false,
+     UnplugAt::never,
      "Can not open device."},
-    {"status replies unreadable", {"--reply-unreadable"}, Rom::good, false, UnplugAt::never,
+    {"status replies unreadable",
+     {"--reply-unreadable"},
+     Rom::good,
+     false,
+     UnplugAt::never,
      "Erase failed: the reader stopped answering."},
-    {"chip never ready", {"--never-ready"}, Rom::good, false, UnplugAt::never,
+    {"chip never ready",
+     {"--never-ready"},
+     Rom::good,
+     false,
+     UnplugAt::never,
      "Erase failed: the flash chip did not become ready."},
     {"ROM missing", {}, Rom::missing, false, UnplugAt::never, "open rom file error."},
     {"ROM empty", {}, Rom::empty, false, UnplugAt::never, "open rom file error."},
-    {"ROM over 4 MiB", {}, Rom::over_4_mib, false, UnplugAt::never,
+    {"ROM over 4 MiB",
+     {},
+     Rom::over_4_mib,
+     false,
+     UnplugAt::never,
      "The ROM file is larger than 4194304 bytes"},
     {"ROM is a directory", {}, Rom::directory, false, UnplugAt::never, "open rom file error."},
-    {"ROM without read permission", {}, Rom::no_permission, false, UnplugAt::never,
+    {"ROM without read permission",
+     {},
+     Rom::no_permission,
+     false,
+     UnplugAt::never,
      "open rom file error."},
     {"ROM read fails", {}, Rom::read_error, false, UnplugAt::never, "open rom file error."},
 };
@@ -82,7 +122,8 @@ bool has_line_starting(const QStringList& lines, const QString& start)
                        [&start](const QString& line) { return line.startsWith(start); });
 }
 
-int count_events(const std::vector<LogLine>& log, const std::string& kind, const std::string& code = {})
+int count_events(const std::vector<LogLine>& log, const std::string& kind,
+                 const std::string& code = {})
 {
     return int(std::count_if(log.begin(), log.end(), [&](const LogLine& line) {
         return line.kind == kind && (code.empty() || line.get("code") == code);
@@ -166,8 +207,8 @@ private slots:
             break;
         }
 
-        std::vector<std::string> options = {"--cart", "flash", "--rom",
-                                            dir_.filePath("old.bin").toStdString()};
+        std::vector<std::string> options
+            = {"--cart", "flash", "--rom", dir_.filePath("old.bin").toStdString()};
         for (const QString& option : row.options)
             options.push_back(option.toStdString());
         EmulatorMount reader(options);

@@ -32,12 +32,18 @@ struct Row {
 
 const Row rows[] = {
     // Gone after the ID-mode command file: the ID read finds nothing.
-    {"reader unplugged mid-command", {"--unplug-after", "2"}, InfoOutcome::no_cartridge,
+    {"reader unplugged mid-command",
+     {"--unplug-after", "2"},
+     InfoOutcome::no_cartridge,
      "Can not Detected Cartridge info."},
     {"command files dropped", {"--drop-every", "2"}, InfoOutcome::reported, "System: Color"},
-    {"short reads", {"--short-read-after", "1024"}, InfoOutcome::no_cartridge,
+    {"short reads",
+     {"--short-read-after", "1024"},
+     InfoOutcome::no_cartridge,
      "Can not Detected Cartridge info."},
-    {"status file unreadable", {"--status-unreadable"}, InfoOutcome::no_reader,
+    {"status file unreadable",
+     {"--status-unreadable"},
+     InfoOutcome::no_reader,
      "Can not found device."},
     {"status replies unreadable", {"--reply-unreadable"}, InfoOutcome::reported, "System: Color"},
     {"chip never ready", {"--never-ready"}, InfoOutcome::reported, "System: Color"},
@@ -66,8 +72,8 @@ private slots:
         QFETCH(int, index);
         const Row& row = rows[index];
 
-        std::vector<std::string> options = {"--cart", "flash", "--rom",
-                                            dir_.filePath("cart.bin").toStdString()};
+        std::vector<std::string> options
+            = {"--cart", "flash", "--rom", dir_.filePath("cart.bin").toStdString()};
         for (const QString& option : row.options)
             options.push_back(option.toStdString());
         EmulatorMount reader(options);

@@ -4,11 +4,11 @@
 // file descriptors, threads and resident memory stay within a small bound of where they were
 // after a warm-up (memory: half-way).
 #include "cart_images.h"
-#include "jobs/dump_thread.h"
 #include "emulator_mount.h"
+#include "job_record.h"
+#include "jobs/dump_thread.h"
 #include "jobs/flash_thread.h"
 #include "jobs/info_report.h"
-#include "job_record.h"
 #include "jobs/session.h"
 
 #include <QDir>
@@ -59,7 +59,9 @@ Usage usage()
         now.threads = int(status_field(text, "Threads:"));
         now.rss_kib = status_field(text, "VmRSS:");
     }
-    now.fds = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+    now.fds = QDir(QStringLiteral("/proc/self/fd"))
+                  .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                  .size();
     return now;
 }
 

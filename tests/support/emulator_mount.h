@@ -33,9 +33,9 @@ struct LogLine {
     static LogLine parse(const std::string& text);
 
     bool has(const std::string& key) const;
-    std::string get(const std::string& key) const;           // empty when absent
-    std::uint64_t number(const std::string& key) const;      // decimal field
-    std::uint64_t hex(const std::string& key) const;         // hex field, "0x" optional
+    std::string get(const std::string& key) const;       // empty when absent
+    std::uint64_t number(const std::string& key) const;  // decimal field
+    std::uint64_t hex(const std::string& key) const;     // hex field, "0x" optional
 };
 
 // How many command blocks with this code (as logged, e.g. "0408") the log holds.

@@ -193,10 +193,9 @@ int run_strict(int argc, char** argv)
 
     // What the check stands in for: Wine itself serves the same read.
     set_strict(false);
-    const std::size_t lenient =
-        link.read_device_file(status, buffer.data(), buffer.size(), 0x8000 + 100);
-    std::printf("note: without the check Wine read %zu bytes at an unaligned position\n",
-                lenient);
+    const std::size_t lenient
+        = link.read_device_file(status, buffer.data(), buffer.size(), 0x8000 + 100);
+    std::printf("note: without the check Wine read %zu bytes at an unaligned position\n", lenient);
     return check::failures() == 0 ? 0 : 1;
 }
 
@@ -281,7 +280,8 @@ int main(int argc, char** argv)
     const auto scenario = argc > 1 ? scenarios.find(argv[1]) : scenarios.end();
     const int status = scenario == scenarios.end() ? 2 : scenario->second(argc, argv);
     if (status == 2)
-        std::fprintf(stderr, "usage: device_wine_test find|channel|strict|flash ARGS (see source)\n");
+        std::fprintf(stderr,
+                     "usage: device_wine_test find|channel|strict|flash ARGS (see source)\n");
     std::fflush(stdout);
     return status;
 }

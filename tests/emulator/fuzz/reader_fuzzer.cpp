@@ -19,32 +19,38 @@ public:
 
 // Configuration bits: 0-1 model (flash, rom, none, none), 2 corrupt writes, 3 drop every
 // 3rd file, 4-5 busy reads, 6 never ready, 7 short reads.
-Cartridge make_cartridge(std::uint8_t config) {
+Cartridge make_cartridge(std::uint8_t config)
+{
     const EraseTiming timing{static_cast<std::uint32_t>(config >> 4 & 3), 0, (config & 0x40) != 0};
     switch (config & 3) {
     case 0: return Cartridge::flash({}, 0x85, timing);
-    case 1: return Cartridge::rom(std::vector<std::uint8_t>(0x1000, 0x5A), ChipId{0x98, 0x2C, 0},
-                                  std::nullopt);
+    case 1:
+        return Cartridge::rom(std::vector<std::uint8_t>(0x1000, 0x5A), ChipId{0x98, 0x2C, 0},
+                              std::nullopt);
     default: return Cartridge::none();
     }
 }
 
 // A fresh cartridge per input, copied into storage that is reused: allocating 4 MiB anew
 // for every input would cost more than the input itself.
-Cartridge& fresh_cartridge(std::uint8_t config) {
+Cartridge& fresh_cartridge(std::uint8_t config)
+{
     static std::map<int, Cartridge> pristine;
     static Cartridge work = Cartridge::none();
     const int kind = (config & 3) == 0 ? config & 0x73 : config & 3;  // timing matters for flash
     auto it = pristine.find(kind);
-    if (it == pristine.end()) it = pristine.emplace(kind, make_cartridge(config)).first;
+    if (it == pristine.end())
+        it = pristine.emplace(kind, make_cartridge(config)).first;
     work = it->second;
     return work;
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 3) return 0;
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 3)
+        return 0;
     const std::uint8_t config = data[0];
     const std::size_t split = std::min<std::size_t>(data[1] | data[2] << 8, size - 3);
     const std::uint8_t* first = data + 3;
@@ -55,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reader_config.fixed_key = HeaderKey{1, 2, 3, 4, 5, 6, 7, 8};
     reader_config.faults.corrupt_writes = (config & 4) != 0;
     reader_config.faults.drop_every = (config & 8) ? 3 : 0;
-    reader_config.faults.short_read_after = (config & 0x80) ? std::optional<std::uint64_t>(100)
-                                                            : std::nullopt;
+    reader_config.faults.short_read_after
+        = (config & 0x80) ? std::optional<std::uint64_t>(100) : std::nullopt;
     Cartridge& cartridge = fresh_cartridge(config);
     EventLog log;  // not opened: formats lines, writes nothing
     FixedClock clock;

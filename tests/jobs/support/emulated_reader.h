@@ -37,12 +37,12 @@ bool fuse_available();
 }  // namespace harvell::test
 
 // main() of a test that needs the emulator: skipped (exit 77) without FUSE.
-#define HARVELL_EMULATOR_TEST_MAIN(TestClass)                                 \
-    int main(int argc, char** argv)                                           \
-    {                                                                         \
-        QCoreApplication app(argc, argv);                                     \
-        if (!harvell::test::fuse_available())                                 \
-            return 77;                                                        \
-        TestClass test;                                                       \
-        return QTest::qExec(&test, argc, argv);                               \
+#define HARVELL_EMULATOR_TEST_MAIN(TestClass)                                                      \
+    int main(int argc, char** argv)                                                                \
+    {                                                                                              \
+        QCoreApplication app(argc, argv);                                                          \
+        if (!harvell::test::fuse_available())                                                      \
+            return 77;                                                                             \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
     }

@@ -25,7 +25,9 @@ JobRecord run_job(JobThread& job, const QString& file,
     if (on_progress_in_worker) {
         in_worker = QObject::connect(
             &job, &JobThread::set_progress, &job,
-            [&job, on_progress_in_worker](int ile, int max) { on_progress_in_worker(job, ile, max); },
+            [&job, on_progress_in_worker](int ile, int max) {
+                on_progress_in_worker(job, ile, max);
+            },
             Qt::DirectConnection);
     }
 
