@@ -26,44 +26,14 @@ if [ -z "$program" ] || [ -z "$prefix" ] || [ -z "$cart" ]; then
 fi
 
 . "$(dirname "$0")/wine_prefix.sh"
-for tool in fusermount3 mountpoint; do
-  command -v "$tool" >/dev/null || unavailable "$tool is not installed"
-done
-[ -c /dev/fuse ] || unavailable "/dev/fuse is missing"
-[ -n "$emulator" ] && [ -x "$emulator" ] || unavailable "no reader emulator built (ngp-reader-emu)"
+. "$(dirname "$0")/wine_scenarios.sh"
+wine_scenarios_check "$emulator"
 [ -f "$program" ] || { echo "FAIL: $program is missing" >&2; exit 1; }
 [ -f "$cart" ] || { echo "FAIL: $cart is missing" >&2; exit 1; }
 
-emulator_pids=()
-mountpoints=()
-
-stop_emulators() {
-  local mnt pid tries
-  for mnt in "${mountpoints[@]}"; do
-    if mountpoint -q "$mnt"; then
-      fusermount3 -u "$mnt" 2>/dev/null || fusermount3 -u -z "$mnt"
-    fi
-  done
-  # Unmounted, a daemon saves the cartridge and ends; one that hangs is ended here.
-  for pid in "${emulator_pids[@]}"; do
-    for tries in $(seq 200); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.05
-    done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
-  emulator_pids=()
-  mountpoints=()
-}
-
 cleanup() {
-  if [ -n "$wine_work" ]; then
-    # Wine first: a Wine process still holding a file on a mount would keep it busy.
-    wineserver -k 2>/dev/null
-    stop_emulators
-    rm -f "$prefix"/dosdevices/[d-k]: "$prefix/drive_c/harvell/pattern.bin"
-  fi
+  wine_scenarios_cleanup
+  [ -n "$wine_work" ] && rm -f "$prefix/drive_c/harvell/pattern.bin"
   wine_prefix_cleanup
 }
 trap cleanup EXIT
@@ -76,30 +46,6 @@ mkdir -p "$prefix/drive_c/harvell"
 cp "$program" "$prefix/drive_c/harvell/device_wine_test.exe"
 cp "$cart" "$prefix/drive_c/harvell/cart.bin"
 
-# start_emulator NAME [OPTION...]: mounts an emulated reader at $work/NAME, log $work/NAME.log.
-start_emulator() {
-  local name=$1
-  shift
-  local mnt=$work/$name
-  mkdir -p "$mnt"
-  "$emulator" "$mnt" --log "$work/$name.log" "$@" >"$work/$name.out" 2>&1 &
-  emulator_pids+=($!)
-  mountpoints+=("$mnt")
-  local tries
-  for tries in $(seq 200); do
-    mountpoint -q "$mnt" && return 0
-    kill -0 "${emulator_pids[-1]}" 2>/dev/null || break
-    sleep 0.05
-  done
-  fail "emulator $name did not mount: $(cat "$work/$name.out")"
-  return 1
-}
-
-# map LETTER NAME: the drive letter shows emulator NAME's mount.
-map() {
-  ln -sfn "$work/$2" "$prefix/dosdevices/$1:"
-}
-
 # run_program ARG...: the test program, output in $work/out and $work/err. The first run of
 # a session starts a fresh Wine server, which reads the drive letters' labels.
 run_program() {
@@ -110,58 +56,9 @@ run_program() {
   return $status
 }
 
-# A session: one set of drive letters and emulators. Wine caches a drive's label while its
-# server runs, so each session begins with none running.
-session_start() {
-  wineserver -k 2>/dev/null
-  rm -f "$prefix"/dosdevices/[d-k]:
-  rm -f "$work"/*.log "$work"/*.out
-}
-
-session_end() {
-  wineserver -k 2>/dev/null
-  stop_emulators
-}
-
-failed=0
-scenario_ok=1
-
-fail() {
-  scenario_ok=0
-  echo "  $*" >&2
-}
-
-# begin NAME ... end: one reported outcome.
-begin() {
-  scenario=$1
-  scenario_ok=1
-  rm -f "$work"/out* "$work/err"
-}
-
-end() {
-  if [ $scenario_ok = 1 ]; then
-    echo "PASS $scenario"
-    return
-  fi
-  echo "FAIL $scenario"
-  failed=1
-  echo "  --- program output:" >&2
-  cat "$work/out" "$work/err" 2>/dev/null | sed 's/^/  /' >&2
-  local log
-  for log in "$work"/*.log; do
-    [ -f "$log" ] || continue
-    echo "  --- $(basename "$log"), last lines but reads:" >&2
-    grep -v '^read ' "$log" | tail -n 30 | sed 's/^/  /' >&2
-  done
-}
-
 # expect_program ARG...: the program passes its own checks.
 expect_program() {
   run_program "$@" || fail "device_wine_test $* failed"
-}
-
-printed() {
-  grep -Fxq "$1" "$work/out"
 }
 
 # The status file's firmware record was read: discovery examined the drive.
