@@ -9,8 +9,10 @@ namespace harvell {
 
 namespace {
 
-// Not translated: a legal line reads the same in every language.
+// Not translated: legal lines read the same in every language.
 const char copyright_line[] = "Copyright (C) 2026 The Harvell developers";
+const char license_line[] = "Version " HARVELL_VERSION ". Free software under the GNU General "
+                            "Public License, version 3 or later; it comes with no warranty.";
 
 }  // namespace
 
@@ -29,6 +31,10 @@ About::About(QWidget* parent)
 
     copyright_label = new QLabel(QString::fromUtf8(copyright_line), group_box);
     group_layout->addWidget(copyright_label);
+
+    license_label = new QLabel(QString::fromUtf8(license_line), group_box);
+    license_label->setWordWrap(true);
+    group_layout->addWidget(license_label);
 
     site_label = new QLabel(
         tr("Web site: <a href=https://harvell.example.org>harvell.example.org</a>"), group_box);

@@ -1,4 +1,5 @@
-// The About dialog: product name, copyright, web site and what the tool is for.
+// The About dialog: product name, copyright, version and licence, web site and what the tool
+// is for.
 #pragma once
 
 #include <QDialog>
@@ -20,6 +21,7 @@ public:
     QGroupBox* group_box;
     QLabel* name_label;
     QLabel* copyright_label;
+    QLabel* license_label;
     QLabel* description_label;
     QLabel* site_label;
     QVBoxLayout* group_layout;

@@ -19,9 +19,13 @@ namespace {
 
 QStringList texts(const About& about)
 {
-    return {about.windowTitle(),       about.group_box->title(),
-            about.name_label->text(),  about.copyright_label->text(),
-            about.site_label->text(),  about.description_label->text(),
+    return {about.windowTitle(),
+            about.group_box->title(),
+            about.name_label->text(),
+            about.copyright_label->text(),
+            about.license_label->text(),
+            about.site_label->text(),
+            about.description_label->text(),
             about.close_button->text()};
 }
 
@@ -53,6 +57,8 @@ private slots:
             texts(about),
             (QStringList{"About", "Varnok Driver Series", "Harvell",
                          "Copyright (C) 2026 The Harvell developers",
+                         "Version " HARVELL_VERSION ". Free software under the GNU General "
+                         "Public License, version 3 or later; it comes with no warranty.",
                          "Web site: <a href=https://harvell.example.org>harvell.example.org</a>",
                          "This program and device, called set, enables to:\n"
                          "- make game backups from owned cartridges and play them on PC,\n"
