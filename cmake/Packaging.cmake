@@ -1,0 +1,58 @@
+# The release packages, made by CPack (scripts/package):
+# - Windows: harvell-VERSION-windows-x64.zip with harvell.exe, harvell-cli.exe, a README for
+#   Windows users and the licence texts of Harvell and of everything linked into the programs.
+# - Linux: harvell_VERSION_amd64.deb with the window, the command-line tool, the desktop entry
+#   and the icon, depending on Debian's Qt 5 runtime packages.
+# The version is the project's.
+set(CPACK_PACKAGE_NAME harvell)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Harvell developers")
+set(CPACK_PACKAGE_CONTACT "The Harvell developers <harvell@example.org>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://harvell.example.org")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "Neo Geo Pocket cartridge reader/writer tool: cartridge info, dump and flash")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Harvell shows which USB cartridge reader/writer and which Neo Geo Pocket or Neo Geo Pocket\n\
+Color cartridge are plugged in, copies a cartridge into a ROM file and writes a ROM file onto\n\
+a rewritable flash cartridge. It comes as a window (harvell) and as a command-line tool\n\
+(harvell-cli).")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_SOURCE_DIR}/dist)
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME harvell-${PROJECT_VERSION}-windows-x64)
+  install(TARGETS harvell harvell-cli RUNTIME DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+  # Qt's licences and third-party notices, kept with the Qt that scripts/build-qt-windows built.
+  get_filename_component(qt_prefix "${Qt5_DIR}/../../.." ABSOLUTE)
+  if(EXISTS ${qt_prefix}/licenses/THIRD-PARTY-NOTICES.txt)
+    install(FILES ${qt_prefix}/licenses/LICENSE.LGPL3 DESTINATION licenses/Qt
+            RENAME LICENSE.LGPL3.txt)
+    install(FILES ${qt_prefix}/licenses/LICENSE.GPL3 DESTINATION licenses/Qt
+            RENAME LICENSE.GPL3.txt)
+    install(FILES ${qt_prefix}/licenses/THIRD-PARTY-NOTICES.txt DESTINATION licenses/Qt)
+  else()
+    message(WARNING "No Qt licence texts in ${qt_prefix}/licenses: the zip will lack them")
+  endif()
+  # The MinGW-w64 runtime (winpthreads and the C runtime start-up code) is linked in too.
+  if(EXISTS /usr/share/doc/mingw-w64-x86-64-dev/copyright)
+    install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION licenses/MinGW-w64
+            RENAME COPYING.txt)
+  endif()
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  # Depends from the programs' shared libraries: the Qt 5 runtime packages (libqt5widgets5,
+  # libqt5gui5 with its X11 platform plugin, libqt5core5a) and the C and C++ runtimes.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  include(GNUInstallDirs)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/harvell
+          RENAME copyright)
+endif()
+
+include(CPack)

@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# Runs harvell-cli.exe under Wine as a Windows user would, against emulated readers
+# (ngp-reader-emu on FUSE) behind drive letters: info, dump, flash --check, the reader named
+# with --device in the ways Windows paths are written, and the failures a user meets.
+#
+#   run_cli_wine_tests.sh --cli EXE --emulator NGP_READER_EMU --prefix DIR --fixtures ROMS_DIR
+#
+# Exit 0 when every scenario passed, 1 when one failed, 77 when Wine, FUSE or the emulator
+# is missing here (1 instead with HARVELL_WINE_REQUIRED=1, as in CI).
+set -uo pipefail
+
+cli="" emulator="" prefix="" fixtures=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --cli) cli=$2; shift 2 ;;
+    --emulator) emulator=$2; shift 2 ;;
+    --prefix) prefix=$2; shift 2 ;;
+    --fixtures) fixtures=$2; shift 2 ;;
+    *) echo "run_cli_wine_tests.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+if [ -z "$cli" ] || [ -z "$prefix" ] || [ -z "$fixtures" ]; then
+  echo "usage: run_cli_wine_tests.sh --cli EXE --emulator EMU --prefix DIR --fixtures DIR" >&2
+  exit 2
+fi
+
+. "$(dirname "$0")/wine_prefix.sh"
+. "$(dirname "$0")/wine_scenarios.sh"
+wine_scenarios_check "$emulator"
+[ -f "$cli" ] || { echo "FAIL: $cli is missing" >&2; exit 1; }
+
+cleanup() {
+  wine_scenarios_cleanup
+  [ -n "$wine_work" ] && rm -rf "$prefix/drive_c/harvell-cli" "$prefix/drive_c/readers"
+  wine_prefix_cleanup
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+wine_prefix_setup "$prefix"
+work=$wine_work
+
+home=$prefix/drive_c/harvell-cli
+rm -rf "$home"
+mkdir -p "$home"
+cp "$cli" "$home/harvell-cli.exe"
+cp "$fixtures/sample_scroll_cc900.ngp" "$fixtures/asteroids_neo.ngp" "$home/"
+
+# cli ARG...: harvell-cli.exe, output in $work/out and $work/err, exit status in $status.
+cli() {
+  (cd "$home" && wine 'C:\harvell-cli\harvell-cli.exe' "$@" </dev/null) \
+    >"$work/out.crlf" 2>"$work/err.crlf"
+  status=$?
+  tr -d '\r' <"$work/out.crlf" >"$work/out"
+  tr -d '\r' <"$work/err.crlf" >"$work/err"
+}
+
+# expect STATUS TEXT: the last run ended with STATUS and printed exactly TEXT.
+expect() {
+  [ "$status" = "$1" ] || fail "exit status $status, expected $1"
+  [ "$(cat "$work/out")" = "$2" ] || fail "output differs from: $(echo "$2" | tr '\n' '|')"
+}
+
+flash_cart=(--cart flash --type 0x83 --firmware NGP-EMU)
+info_report="--Device information--
+Device: NGP-EMU
+
+--Flash cart information--
+Flash type: Varnok V1.
+Flash size: 32mbit.
+
+--Game cart information--
+Title: SAMPLESCROLL
+System: Color"
+
+# --- Finding the reader ----------------------------------------------------------------
+
+session_start
+begin "info: the reader found on a removable drive labelled NGP"
+start_emulator e --label NGP "${flash_cart[@]}" --rom "$fixtures/sample_scroll_cc900.ngp" &&
+  map e e && cli info && expect 0 "$info_report"
+end
+session_end
+
+session_start
+begin "--device: a drive letter and a folder, in every spelling"
+# Labelled so that discovery would pass the drive over: only --device finds it.
+start_emulator e --label "USB DISK" "${flash_cart[@]}" \
+  --rom "$fixtures/sample_scroll_cc900.ngp" && map e e
+mkdir -p "$prefix/drive_c/readers"
+ln -sfn "$work/e" "$prefix/drive_c/readers/NGP"
+for device in 'E:' 'E:\' 'e:' 'C:\readers\NGP' 'C:/readers/NGP' 'C:\readers\NGP\' \
+  'C:/readers/NGP/'; do
+  cli --device "$device" info
+  [ "$status" = 0 ] && [ "$(cat "$work/out")" = "$info_report" ] ||
+    fail "--device '$device': exit status $status, output: $(tr '\n' '|' <"$work/out")"
+done
+end
+
+begin "no reader: info says so and fails; the same drive is not found without --device"
+cli info
+expect 1 "Can not found device."
+cli --device 'C:\readers' info
+expect 1 "Can not found device."
+end
+
+begin "no reader: dump fails and writes no file"
+cli --device 'D:\' dump 'C:\harvell-cli\none.ngp'
+expect 1 "Can not open device.
+>Failure!"
+[ -e "$home/none.ngp" ] && fail "a file was written"
+end
+rm -f "$prefix/drive_c/readers/NGP"
+session_end
+
+session_start
+begin "no cartridge: info reports the reader and that no cartridge answers"
+start_emulator e --label NGP --firmware NGP-EMU --cart none && map e e && cli info
+[ "$status" = 0 ] || fail "exit status $status"
+printed "Device: NGP-EMU" || fail "no Device line"
+printed "Can not Detected Cartridge info." || fail "no line saying the cartridge is missing"
+end
+session_end
+
+# --- Dump and flash ---------------------------------------------------------------------
+
+session_start
+begin "dump: the file holds the cartridge's bytes"
+start_emulator e --label NGP "${flash_cart[@]}" --rom "$fixtures/sample_scroll_cc900.ngp" \
+  --save "$work/dumped-cart.bin" && map e e && cli dump 'C:\harvell-cli\dump.ngp'
+[ "$status" = 0 ] || fail "exit status $status"
+[ "$(tail -n 1 "$work/out")" = ">Success!" ] || fail "the last line is not >Success!"
+session_end
+if [ ! -f "$home/dump.ngp" ] || [ ! -f "$work/dumped-cart.bin" ]; then
+  fail "no dump or no saved cartridge"
+else
+  cmp "$home/dump.ngp" "$work/dumped-cart.bin" >&2 || fail "the dump differs from the cartridge"
+  image=$(stat -c %s "$fixtures/sample_scroll_cc900.ngp")
+  cmp -n "$image" "$home/dump.ngp" "$fixtures/sample_scroll_cc900.ngp" >&2 ||
+    fail "the dump does not begin with the image on the cartridge"
+fi
+end
+
+session_start
+begin "flash --check: the cartridge then holds the image"
+start_emulator e --label NGP "${flash_cart[@]}" --rom "$fixtures/sample_scroll_cc900.ngp" \
+  --save "$work/flashed-cart.bin" && map e e &&
+  cli flash 'C:\harvell-cli\asteroids_neo.ngp' --check
+[ "$status" = 0 ] || fail "exit status $status"
+printed 'FILE: C:\harvell-cli\asteroids_neo.ngp' || fail "no FILE line with the Windows path"
+[ "$(tail -n 1 "$work/out")" = ">Success!" ] || fail "the last line is not >Success!"
+session_end
+image=$(stat -c %s "$fixtures/asteroids_neo.ngp")
+cmp -n "$image" "$work/flashed-cart.bin" "$fixtures/asteroids_neo.ngp" >&2 ||
+  fail "the cartridge does not hold the image"
+end
+
+exit $failed

@@ -1,0 +1,192 @@
+// The Windows window as its user meets it, under Wine: the program starts as harvell.exe does
+// (its own main), and this test drives the window through its widgets only: the buttons found
+// by their captions, the console as the window's QTextEdit, the save dialog as a QFileDialog.
+//
+//   window_wine_test.exe DUMP_FILE [SCREENSHOT_FOLDER]
+//
+// A reader must be on a drive (the runner maps an emulated one to E:). Checked: the console's
+// text is drawn (its pixels are not all the background colour), Info writes the reader's and
+// the cartridge's report, Dump writes DUMP_FILE through the save dialog and ends in ">Success!".
+// The runner compares DUMP_FILE with the cartridge. Exit 0 when every check passed.
+#include <QApplication>
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFont>
+#include <QFontInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QStringList>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+
+#include <cstdio>
+
+int harvell_main(int argc, char* argv[]);  // app/main.cpp, built under this name
+
+namespace {
+
+int failures = 0;
+
+void check(bool ok, const QString& what)
+{
+    std::printf("%s %s\n", ok ? "PASS" : "FAIL", qPrintable(what));
+    std::fflush(stdout);
+    if (!ok)
+        ++failures;
+}
+
+QString dump_file;
+QString screenshot_folder;
+
+QWidget* main_window()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->findChild<QTextEdit*>())
+            return w;
+    return nullptr;
+}
+
+QPushButton* button(QWidget* window, const QString& caption)
+{
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+
+QStringList console_lines(const QTextEdit* console)
+{
+    QStringList lines;
+    for (const QString& line : console->toPlainText().split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            lines << line;
+    return lines;
+}
+
+// Pixels of the console's visible area whose colour is near the text colour. The rules drawn
+// between reports are not text-coloured, so a console whose text is not drawn counts none.
+int text_pixels(QTextEdit* console)
+{
+    const QImage image = console->viewport()->grab().toImage();
+    const QColor text = console->palette().color(QPalette::Text);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - text.red()) + qAbs(c.green() - text.green())
+                    + qAbs(c.blue() - text.blue())
+                < 120)
+                ++count;
+        }
+    return count;
+}
+
+void save_screenshots(QWidget* window, const QString& name)
+{
+    if (screenshot_folder.isEmpty())
+        return;
+    window->grab().save(QDir(screenshot_folder).filePath(name + "-widget.png"));
+    // What the display shows, window frame included.
+    if (QScreen* screen = window->screen())
+        screen->grabWindow(0).save(QDir(screenshot_folder).filePath(name + "-screen.png"));
+}
+
+bool idle(QWidget* window)
+{
+    return button(window, "Info")->isEnabled() && button(window, "Dump")->isEnabled()
+        && button(window, "Flash")->isEnabled() && !button(window, "Stop")->isEnabled();
+}
+
+void drive_window()
+{
+    QWidget* window = main_window();
+    check(window != nullptr, "the window is shown");
+    if (!window) {
+        QCoreApplication::exit(1);
+        return;
+    }
+    QTest::qWaitForWindowExposed(window);
+    auto* console = window->findChild<QTextEdit*>();
+    for (const char* caption : {"Info", "Dump", "Flash", "About", "Stop"})
+        check(button(window, caption) != nullptr, QString("the button %1 is there").arg(caption));
+    if (failures) {
+        window->close();
+        return;
+    }
+
+    const QFontInfo font(console->font());
+    std::printf("console font: asked %s, got %s %dpt, fixed pitch %d\n",
+                qPrintable(console->font().family()), qPrintable(font.family()),
+                font.pointSize(), font.fixedPitch());
+    check(font.fixedPitch(), "the console's font is fixed-width");
+    const int start_pixels = text_pixels(console);
+    check(start_pixels >= 200,
+          QString("the start-up hints are drawn in the console (%1 text pixels)").arg(start_pixels));
+    save_screenshots(window, "start");
+
+    const int before_info = console_lines(console).size();
+    QTest::mouseClick(button(window, "Info"), Qt::LeftButton);
+    const QStringList info = console_lines(console).mid(before_info);
+    check(info.contains("Device: NGP-EMU") && info.contains("Title: SAMPLESCROLL"),
+          "Info reports the reader and the cartridge: " + info.join('|'));
+    check(idle(window), "the window is idle after Info");
+    QTest::qWait(100);
+    const int info_pixels = text_pixels(console);
+    check(info_pixels > start_pixels,
+          QString("the Info report is drawn (%1 text pixels)").arg(info_pixels));
+    save_screenshots(window, "info");
+
+    // The save dialog comes up modal inside the click; it is answered from a timer.
+    QTimer answer;
+    bool answered = false;
+    QObject::connect(&answer, &QTimer::timeout, [&answered] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialog->selectFile(dump_file);
+            dialog->accept();
+            answered = true;
+        }
+    });
+    answer.start(50);
+    const int before_dump = console_lines(console).size();
+    QTest::mouseClick(button(window, "Dump"), Qt::LeftButton);
+    check(QTest::qWaitFor([&answered] { return answered; }, 30000), "the save dialog came up");
+    answer.stop();
+    check(QTest::qWaitFor([window] { return idle(window); }, 300000), "the dump ended");
+    const QStringList dump = console_lines(console).mid(before_dump);
+    check(!dump.isEmpty() && dump.last() == ">Success!",
+          "Dump reports success: " + dump.join('|'));
+    save_screenshots(window, "dump");
+    window->close();
+}
+
+void schedule_driver()
+{
+    QTimer::singleShot(0, drive_window);
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(schedule_driver)
+
+int main(int argc, char* argv[])
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: window_wine_test DUMP_FILE [SCREENSHOT_FOLDER]\n");
+        return 2;
+    }
+    dump_file = QString::fromLocal8Bit(argv[1]);
+    if (argc > 2)
+        screenshot_folder = QString::fromLocal8Bit(argv[2]);
+    // Qt's own file dialog, which the test can answer, instead of the system's.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    char* program_argv[] = {argv[0], nullptr};
+    const int status = harvell_main(1, program_argv);
+    check(status == 0, QString("the program ended with status %1").arg(status));
+    return failures == 0 ? 0 : 1;
+}
