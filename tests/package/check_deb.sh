@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Checks the Debian package as dpkg sees it: its files (the two programs, the desktop entry,
+# the icons, the copyright; nothing of the tests or the emulator) and its control fields.
+#
+#   check_deb.sh PACKAGE.deb VERSION
+set -uo pipefail
+deb=$1
+version=$2
+failed=0
+fail() {
+  echo "FAIL: $*" >&2
+  failed=1
+}
+
+[ -f "$deb" ] || { echo "FAIL: $deb is missing" >&2; exit 1; }
+
+files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort)
+expected=$(sort <<'LIST'
+usr/bin/harvell
+usr/bin/harvell-cli
+usr/share/applications/harvell.desktop
+usr/share/doc/harvell/copyright
+usr/share/icons/hicolor/32x32/apps/harvell.png
+usr/share/icons/hicolor/48x48/apps/harvell.png
+LIST
+)
+[ "$files" = "$expected" ] || fail "files differ: $(echo "$files" | tr '\n' ' ')"
+dpkg-deb -c "$deb" | awk '$6 ~ /usr\/bin\// {print $1}' | grep -qv '^-rwxr-xr-x$' &&
+  fail "a program is not executable by everyone"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = harvell ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version), expected $version"
+[ "$(field Architecture)" = amd64 ] || fail "Architecture: $(field Architecture)"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ -n "$(field Description)" ] || fail "no Description"
+depends=$(field Depends)
+for package in libqt5core5a libqt5gui5 libqt5widgets5 libc6 libstdc++6; do
+  grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
+done
+grep -q fuse <<<"$depends" && fail "Depends names FUSE, which only the emulator needs: $depends"
+[ "$(basename "$deb")" = "harvell_${version}_amd64.deb" ] || fail "file name $(basename "$deb")"
+
+# The desktop entry starts the packaged program.
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+dpkg-deb -x "$deb" "$tmp"
+grep -qx 'Exec=harvell' "$tmp/usr/share/applications/harvell.desktop" || fail "desktop Exec line"
+grep -q 'GNU General Public License' "$tmp/usr/share/doc/harvell/copyright" ||
+  fail "the copyright file has no licence"
+
+[ $failed = 0 ] && echo "PASS $(basename "$deb"): files and control fields"
+exit $failed
