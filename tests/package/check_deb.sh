@@ -25,7 +25,7 @@ usr/share/icons/hicolor/48x48/apps/harvell.png
 LIST
 )
 [ "$files" = "$expected" ] || fail "files differ: $(echo "$files" | tr '\n' ' ')"
-dpkg-deb -c "$deb" | awk '$6 ~ /usr\/bin\// {print $1}' | grep -qv '^-rwxr-xr-x$' &&
+dpkg-deb -c "$deb" | awk '$6 ~ /usr\/bin\/./ {print $1}' | grep -qv '^-rwxr-xr-x$' &&
   fail "a program is not executable by everyone"
 
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -35,8 +35,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ -n "$(field Description)" ] || fail "no Description"
 depends=$(field Depends)
+# The package names, whatever their versions and alternatives.
+names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/ //g')
 for package in libqt5core5a libqt5gui5 libqt5widgets5 libc6 libstdc++6; do
-  grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
+  grep -Fxq "$package" <<<"$names" || fail "Depends lacks $package: $depends"
 done
 grep -q fuse <<<"$depends" && fail "Depends names FUSE, which only the emulator needs: $depends"
 [ "$(basename "$deb")" = "harvell_${version}_amd64.deb" ] || fail "file name $(basename "$deb")"
