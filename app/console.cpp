@@ -4,9 +4,37 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPalette>
+#include <QStringList>
 
 namespace harvell {
+
+namespace {
+
+// Courier, 9 points, as long as the system draws it fixed-width. Windows has it only as a
+// bitmap face, which Qt does not draw and replaces with "Courier New"; where that is missing
+// too (Wine), Windows hands out another face, proportional or, with no outline font to offer,
+// none that draws at all. There the first installed fixed-pitch family of a list stands in.
+QFont console_font()
+{
+    QFont courier(QStringLiteral("Courier"), 9);
+    courier.setStyleHint(QFont::TypeWriter);
+    if (QFontInfo(courier).fixedPitch())
+        return courier;
+    const QFontDatabase fonts;
+    const QStringList fixed_families
+        = {QStringLiteral("Courier New"),     QStringLiteral("Consolas"),
+           QStringLiteral("Lucida Console"),  QStringLiteral("DejaVu Sans Mono"),
+           QStringLiteral("Liberation Mono"), QStringLiteral("Noto Mono")};
+    for (const QString& family : fixed_families)
+        if (fonts.hasFamily(family) && fonts.isFixedPitch(family))
+            return QFont(family, 9);
+    return courier;
+}
+
+}  // namespace
 
 Console::Console(QWidget* parent)
     : QTextEdit(parent)
@@ -18,7 +46,7 @@ Console::Console(QWidget* parent)
     console_palette.setBrush(QPalette::Base, QBrush(QColor(112, 146, 190, 255)));
     setPalette(console_palette);
 
-    setFont(QFont(QStringLiteral("Courier"), 9));
+    setFont(console_font());
 }
 
 void Console::print_separator()
