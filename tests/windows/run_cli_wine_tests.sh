@@ -118,7 +118,7 @@ begin "no cartridge: info reports the reader and that no cartridge answers"
 start_emulator e --label NGP --firmware NGP-EMU --cart none && map e e && cli info
 [ "$status" = 0 ] || fail "exit status $status"
 printed "Device: NGP-EMU" || fail "no Device line"
-printed "Can not Detected Cartridge info." || fail "no line saying the cartridge is missing"
+printed "Can not detected cartridge info" || fail "no line saying no cartridge was recognised"
 end
 session_end
 

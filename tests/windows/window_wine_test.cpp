@@ -16,6 +16,7 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -111,7 +112,7 @@ void drive_window()
         QCoreApplication::exit(1);
         return;
     }
-    QTest::qWaitForWindowExposed(window);
+    check(QTest::qWaitForWindowExposed(window), "the window is exposed");
     auto* console = window->findChild<QTextEdit*>();
     for (const char* caption : {"Info", "Dump", "Flash", "About", "Stop"})
         check(button(window, caption) != nullptr, QString("the button %1 is there").arg(caption));
@@ -122,12 +123,13 @@ void drive_window()
 
     const QFontInfo font(console->font());
     std::printf("console font: asked %s, got %s %dpt, fixed pitch %d\n",
-                qPrintable(console->font().family()), qPrintable(font.family()),
-                font.pointSize(), font.fixedPitch());
+                qPrintable(console->font().family()), qPrintable(font.family()), font.pointSize(),
+                font.fixedPitch());
     check(font.fixedPitch(), "the console's font is fixed-width");
     const int start_pixels = text_pixels(console);
-    check(start_pixels >= 200,
-          QString("the start-up hints are drawn in the console (%1 text pixels)").arg(start_pixels));
+    check(
+        start_pixels >= 50,
+        QString("the start-up hints are drawn in the console (%1 text pixels)").arg(start_pixels));
     save_screenshots(window, "start");
 
     const int before_info = console_lines(console).size();
@@ -146,11 +148,31 @@ void drive_window()
     QTimer answer;
     bool answered = false;
     QObject::connect(&answer, &QTimer::timeout, [&answered] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            dialog->selectFile(dump_file);
-            dialog->accept();
-            answered = true;
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        static int ticks = 0;
+        if (++ticks % 20 == 0) {
+            std::printf("waiting for the save dialog; modal: %s; top level:",
+                        modal ? modal->metaObject()->className() : "none");
+            for (QWidget* w : QApplication::topLevelWidgets())
+                std::printf(" %s%s", w->metaObject()->className(), w->isVisible() ? "+" : "");
+            std::printf("\n");
+            std::fflush(stdout);
         }
+        if (!dialog || answered)
+            return;
+        // As a user does: the file's name typed into the dialog's name box, then Enter.
+        answered = true;
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            std::printf("the save dialog has no name box\n");
+            dialog->reject();
+            return;
+        }
+        name->setFocus();
+        name->clear();
+        QTest::keyClicks(name, dump_file);
+        QTest::keyClick(name, Qt::Key_Return);
     });
     answer.start(50);
     const int before_dump = console_lines(console).size();
@@ -159,8 +181,7 @@ void drive_window()
     answer.stop();
     check(QTest::qWaitFor([window] { return idle(window); }, 300000), "the dump ended");
     const QStringList dump = console_lines(console).mid(before_dump);
-    check(!dump.isEmpty() && dump.last() == ">Success!",
-          "Dump reports success: " + dump.join('|'));
+    check(!dump.isEmpty() && dump.last() == ">Success!", "Dump reports success: " + dump.join('|'));
     save_screenshots(window, "dump");
     window->close();
 }

@@ -31,6 +31,12 @@ wine_prefix_setup() {
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   export TMPDIR=$wine_work/tmp HOME=$wine_work/home
   unset DISPLAY WAYLAND_DISPLAY
+  # Wine keeps this side's QT_ variables (QT_QPA_PLATFORM...) from Windows programs and hands
+  # them WINEQT_ ones under the QT_ name.
+  local var
+  for var in $(compgen -e | grep '^QT_'); do
+    export "WINE$var=${!var}"
+  done
 
   # One run at a time per prefix: the drive letters are shared.
   mkdir -p "$(dirname "$prefix")"
