@@ -8,17 +8,8 @@ constexpr const char* reader_prefix = "NGP";
 
 Session::Session(Platform& platform)
     : link_(platform),
-      flash_(link_),
-      image_(image_buffer_size, 0),
-      reply_(reply_buffer_size, 0),
-      plain_header_(plain_header_size, 0)
+      flash_(link_)
 {
-}
-
-Session& Session::program()
-{
-    static Session session;
-    return session;
 }
 
 bool Session::find_reader()

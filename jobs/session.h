@@ -1,38 +1,23 @@
-// Everything a job needs that lives as long as the program: the reader link with its flash
-// procedures, and the buffers the jobs share (image, reply, plain header copy).
-// Info, Dump and Flash never run at the same time (the window's buttons see to that), so
-// they use these without a lock.
+// What every job of one front end shares: the reader link with its flash procedures, and where
+// to look for the reader. A front end's main() owns one and passes it to the jobs it starts;
+// Info, Dump and Flash never run at the same time (the front ends see to that).
 #pragma once
 
 #include "device/flash_ops.h"
 #include "device/reader_link.h"
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace harvell {
 
 class Session {
 public:
-    static constexpr std::size_t image_buffer_size = 0x400000;  // the whole cartridge address space
-    static constexpr std::size_t reply_buffer_size = 0x20000;   // one read-back chunk
-    static constexpr std::size_t plain_header_size = 256;
-
     explicit Session(Platform& platform = system_platform());
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // The one session of this process.
-    static Session& program();
-
     ReaderLink& link() { return link_; }
     FlashOps& flash() { return flash_; }
-
-    std::uint8_t* image_buffer() { return image_.data(); }
-    std::uint8_t* reply_buffer() { return reply_.data(); }
-    std::uint8_t* plain_header() { return plain_header_.data(); }
 
     // Names the reader's drive root directly; discovery then skips the drive scan and the
     // label test but still checks the firmware string. Empty: scan the drives.
@@ -45,9 +30,6 @@ public:
 private:
     ReaderLink link_;
     FlashOps flash_;
-    std::vector<std::uint8_t> image_;
-    std::vector<std::uint8_t> reply_;
-    std::vector<std::uint8_t> plain_header_;
     std::string device_dir_;
 };
 
