@@ -21,10 +21,11 @@ About::About(QWidget* parent)
     setWindowTitle(tr("About"));
 
     group_box = new QGroupBox(tr("Varnok Driver Series"), this);
+    group_box->setObjectName(QStringLiteral("group_box"));
     group_box->setFixedWidth(400);
     group_layout = new QVBoxLayout(group_box);
 
-    name_label = new QLabel(tr("Harvell"), group_box);
+    name_label = new QLabel(tr("Harvell %1").arg(QStringLiteral(HARVELL_VERSION)), group_box);
     group_layout->addWidget(name_label);
 
     copyright_label = new QLabel(QString::fromUtf8(copyright_line), group_box);
@@ -46,6 +47,7 @@ About::About(QWidget* parent)
     main_layout->addWidget(group_box);
 
     close_button = new QPushButton(tr("Close"), this);
+    close_button->setObjectName(QStringLiteral("close_button"));
     main_layout->addWidget(close_button);
 
     connect(close_button, &QPushButton::clicked, this, &QDialog::close);

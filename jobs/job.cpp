@@ -35,10 +35,9 @@ void FileJob::run_and_report()
 
 QThread* start_job(Job* job)
 {
-    auto* thread = new QThread;
+    // The thread runs the job and ends: no event loop of its own to be told to quit.
+    QThread* thread = QThread::create([job] { job->execute(); });
     job->moveToThread(thread);
-    QObject::connect(thread, &QThread::started, job, &Job::execute);
-    QObject::connect(job, &Job::done, thread, &QThread::quit);
     QObject::connect(thread, &QThread::finished, job, &QObject::deleteLater);
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start(QThread::NormalPriority);
