@@ -10,9 +10,12 @@
 #include "jobs/info_job.h"
 #include "jobs/session.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <optional>
@@ -24,6 +27,7 @@ namespace {
 
 constexpr int kib = 1024;
 constexpr int mib = 0x100000;
+constexpr int thread_bound_ms = 20000;  // only a job whose thread never ends reaches it
 const std::string drive_root = "R:";
 const std::string status_path = "R:/V-DRIVER.DMP";
 const std::string cartridge_path = "R:/DUMP.ROM";
@@ -132,6 +136,7 @@ private slots:
     void dump_saves_the_whole_cartridge_data();
     void dump_saves_the_whole_cartridge();
     void dump_into_a_missing_folder();
+    void thread_ends_while_its_starter_waits();
 
 private:
     QTemporaryDir dir_;
@@ -305,6 +310,24 @@ void JobsOfflineTest::dump_into_a_missing_folder()
     QVERIFY(!QFileInfo::exists(target));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{});
+}
+
+// Closing the window asks the job to stop and then waits for its thread without running the
+// window's event loop (Gui::finish_jobs): a job that is done must end its thread by itself, or
+// the window reports a job that never ended and the program exits with a failure.
+void JobsOfflineTest::thread_ends_while_its_starter_waits()
+{
+    FakePlatform platform;
+    Session session(platform);
+    const QPointer<QThread> thread
+        = start_job(new DumpJob(session, dir_.filePath("never_written.ngp")));
+    QVERIFY(!thread.isNull());
+    thread->requestInterruption();
+    const bool ended = thread->wait(QDeadlineTimer(thread_bound_ms));
+    // Let the thread and the job delete themselves.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(ended, "the job's thread did not end while the thread that started it waited");
 }
 
 QTEST_GUILESS_MAIN(JobsOfflineTest)
