@@ -33,7 +33,10 @@ JobRecord record_run(Job* job, QObject& receiver, const ProgressHook& on_progres
 
     const QPointer<QThread> thread = start_job(job);
     const QDeadlineTimer deadline(job_bound_ms);
-    while (!said_done && !deadline.hasExpired())
+    // The window's event loop runs on while a job ends, and so does this one, until the job is
+    // done and its thread has finished: whatever the job's end sends to this thread (the thread's
+    // own quit among it) arrives as it would in the window.
+    while ((!said_done || (!thread.isNull() && !thread->isFinished())) && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     const bool ended = thread.isNull() || thread->wait(QDeadlineTimer(job_bound_ms));
     // Deliver what was still queued, and let the thread delete itself.
