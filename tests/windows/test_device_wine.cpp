@@ -281,7 +281,7 @@ int main(int argc, char** argv)
     const int status = scenario == scenarios.end() ? 2 : scenario->second(argc, argv);
     if (status == 2)
         std::fprintf(stderr,
-                     "usage: device_wine_test find|channel|strict|flash ARGS (see source)\n");
+                     "usage: test_device_wine find|channel|strict|flash ARGS (see source)\n");
     std::fflush(stdout);
     return status;
 }
