@@ -157,7 +157,11 @@ bool FlashJob::encipher_image()
         return false;
     }
     std::copy_n(image_.begin(), plain_header_size, plain_header_.begin());
-    encipher_header(reply.data(), image_.data());
+    if (!encipher_header(reply.data(), image_.data())) {
+        emit show(tr("Can not encipher the header; the cartridge was erased but nothing was "
+                     "written."));
+        return false;
+    }
     return true;
 }
 

@@ -220,7 +220,7 @@ void an_unwritable_command_file_is_reported_to_the_caller()
 
 int main()
 {
-    return check::run({
+    return harvell::test::run_cases({
         {"CRC-16/XMODEM check value", crc16_xmodem_check_value},
         {"single blocks byte for byte", single_blocks_byte_for_byte},
         {"prepare block carries its known CRC", prepare_block_carries_its_known_crc},

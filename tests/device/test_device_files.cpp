@@ -196,7 +196,7 @@ void command_files_reach_the_drive_named_by_its_root()
 
 int main()
 {
-    return check::run({
+    return harvell::test::run_cases({
         {"piece-wise reads of ordinary files", piece_wise_reads_of_ordinary_files},
         {"reads bypass the cache with O_DIRECT", reads_bypass_the_cache_with_o_direct},
         {"reads fall back where O_DIRECT is refused", reads_fall_back_where_o_direct_is_refused},

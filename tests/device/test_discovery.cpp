@@ -244,7 +244,7 @@ void a_named_drive_still_needs_the_firmware()
 
 int main()
 {
-    return check::run({
+    return harvell::test::run_cases({
         {"decisions over drive tables", decisions_over_drive_tables},
         {"only the first three prefix characters count",
          only_the_first_three_prefix_characters_count},

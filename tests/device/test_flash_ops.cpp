@@ -294,7 +294,7 @@ void write_data_beyond_the_staging_buffer_sends_nothing()
 
 int main()
 {
-    return check::run({
+    return harvell::test::run_cases({
         {"sector map entries", sector_map_entries},
         {"erase command files and polls", erase_command_files_and_polls},
         {"ready wait polls until two reads agree", ready_wait_polls_until_two_reads_agree},

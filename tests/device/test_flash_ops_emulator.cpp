@@ -318,8 +318,8 @@ void write_data_reaches_the_cartridge()
 int main()
 {
     if (!EmulatorMount::available())
-        check::skip_program("FUSE is not available here");
-    return check::run({
+        harvell::test::skip_program("FUSE is not available here");
+    return harvell::test::run_cases({
         {"erase_sector(0)", erase_sector_0},
         {"erase_sector(35)", erase_sector_35},
         {"erase_sector_pair(31)", erase_sector_pair_31},

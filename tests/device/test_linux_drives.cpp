@@ -151,7 +151,7 @@ void drive_lists_split_by_the_given_separators()
 
 int main()
 {
-    return check::run({
+    return harvell::test::run_cases({
         {"mounts classified and labelled", mounts_classified_and_labelled},
         {"a partition takes removable from its disk", a_partition_takes_removable_from_its_disk},
         {"missing system files give no drives", missing_system_files_give_no_drives},

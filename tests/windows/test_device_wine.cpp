@@ -106,7 +106,7 @@ int run_find(int argc, char** argv)
         CHECK_EQ(link.device_root(), expect);
         CHECK_EQ(link.device_name(), name);
     }
-    return check::failures() == 0 ? 0 : 1;
+    return harvell::test::finish();
 }
 
 bool parse_key(const std::string& hex, std::uint8_t* key)
@@ -157,7 +157,7 @@ int run_channel(int argc, char** argv)
     // The cartridge data file ends at 4 MiB: the piece past it comes back empty.
     Bytes tail(2 * Platform::piece_size, 0);
     CHECK_EQ(link.read_cartridge(tail.data(), tail.size(), 0x3FFC00), Platform::piece_size);
-    return check::failures() == 0 ? 0 : 1;
+    return harvell::test::finish();
 }
 
 // The platform layer reads the switch through the C runtime's copy of the environment.
@@ -196,7 +196,7 @@ int run_strict(int argc, char** argv)
     const std::size_t lenient
         = link.read_device_file(status, buffer.data(), buffer.size(), 0x8000 + 100);
     std::printf("note: without the check Wine read %zu bytes at an unaligned position\n", lenient);
-    return check::failures() == 0 ? 0 : 1;
+    return harvell::test::finish();
 }
 
 bool all_erased(const Bytes& data)
@@ -264,7 +264,7 @@ int run_flash(int argc, char** argv)
     out.write(reinterpret_cast<const char*>(pattern.data()),
               static_cast<std::streamsize>(pattern.size()));
     CHECK(out.good());
-    return check::failures() == 0 ? 0 : 1;
+    return harvell::test::finish();
 }
 
 }  // namespace
@@ -281,7 +281,7 @@ int main(int argc, char** argv)
     const int status = scenario == scenarios.end() ? 2 : scenario->second(argc, argv);
     if (status == 2)
         std::fprintf(stderr,
-                     "usage: device_wine_test find|channel|strict|flash ARGS (see source)\n");
+                     "usage: test_device_wine find|channel|strict|flash ARGS (see source)\n");
     std::fflush(stdout);
     return status;
 }
