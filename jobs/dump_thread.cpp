@@ -3,7 +3,7 @@
 #include "cart/catalogue.h"
 #include "cart/crc32.h"
 #include "cart/identify.h"
-#include "jobs/chip_probe.h"
+#include "device/chip_probe.h"
 #include "jobs/session.h"
 
 #include <QDir>
@@ -48,7 +48,7 @@ bool DumpThread::dump(Session& session)
         emit show(tr("Can not Detected Cartridge size."));
         return false;
     }
-    // The size probe reuses the buffer; the head is wanted again after the read.
+    // The head is wanted again after the read.
     std::array<std::uint8_t, cart_head_size> first_head;
     std::copy(head, head + cart_head_size, first_head.begin());
     const std::uint32_t size = dump_size(link, head);
@@ -87,7 +87,7 @@ std::uint32_t DumpThread::dump_size(ReaderLink& link, std::uint8_t* head)
         emit show(tr("Cartridge size: %1, from the game catalogue.").arg(kilobytes_or_bytes(size)));
         return size;
     }
-    const std::uint32_t chip_size = cartridge_size_by_chip_ids(link, head);
+    const std::uint32_t chip_size = cartridge_size_by_chip_ids(link);
     if (chip_size > 0) {
         emit show(
             tr("Cartridge size: %1, from the flash chip IDs.").arg(kilobytes_or_bytes(chip_size)));

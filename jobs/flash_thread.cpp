@@ -1,8 +1,8 @@
 #include "jobs/flash_thread.h"
 
 #include "cart/header_cipher.h"
+#include "device/chip_probe.h"
 #include "jobs/check_flag.h"
-#include "jobs/chip_probe.h"
 #include "jobs/erase_plan.h"
 #include "jobs/session.h"
 
@@ -16,7 +16,6 @@ namespace harvell {
 
 namespace {
 
-constexpr std::uint8_t refused_flash_type = 0x81;
 constexpr std::uint32_t chip_switch_read = 4096;
 constexpr std::uint8_t erased_byte = 0xFF;
 
@@ -59,16 +58,13 @@ bool FlashThread::flash(Session& session)
     return matches;
 }
 
-// Puts chip 0 into ID mode and reads its ID bytes. Byte 0 is cleared first so that a read that
-// brings nothing fails the maker test.
+// Puts chip 0 into ID mode and reads its ID bytes. A read that brings nothing shows maker 0,
+// which fails the test.
 bool FlashThread::probe_flash_cart(Session& session)
 {
     ReaderLink& link = session.link();
     link.cmd_prepare();
-    std::uint8_t* id = session.reply_buffer();
-    id[0] = 0;
-    read_flash_id(link, 0, id, IdModeEntry::reset_then_id_mode);
-    return id[0] == flash_maker_id && id[1] == flash_device_id && id[3] != refused_flash_type;
+    return classify(read_flash_id(link, 0, IdModeEntry::reset_then_id_mode).id).writable;
 }
 
 // Reads the ROM file into `image` and returns its size, or 0 after saying why it was refused.

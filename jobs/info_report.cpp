@@ -1,7 +1,7 @@
 #include "jobs/info_report.h"
 
 #include "cart/identify.h"
-#include "jobs/chip_probe.h"
+#include "device/chip_probe.h"
 #include "jobs/session.h"
 
 #include <QCoreApplication>
@@ -23,14 +23,14 @@ QString system_name(int system_code)
     return system_code == 0x10 ? tr("Color") : tr("Monochrome");
 }
 
-void report_flash_cart(const std::uint8_t* id, InfoSink& sink)
+void report_flash_cart(const FlashIdClass& chip, InfoSink& sink)
 {
-    if (id[0] != flash_maker_id || id[1] != flash_device_id || id[3] <= 0x80)
+    if (!chip.info_section)
         return;
     sink.line(tr("--Flash cart information--"));
-    if (id[3] == 0x85)
+    if (chip.type == FlashCartType::brindle)
         sink.line(tr("Flash type: Brindle."));
-    if (id[3] == 0x83)
+    if (chip.type == FlashCartType::varnok_v1)
         sink.line(tr("Flash type: Varnok V1."));
     sink.line(tr("Flash size: 32mbit."));
 }
@@ -69,12 +69,12 @@ InfoOutcome run_info(Session& session, InfoSink& sink)
     std::uint8_t buffer[flash_id_read_size] = {};
     link.cmd_prepare();
     link.read_cartridge(buffer, flash_id_read_size, 0);
-    const std::size_t id_count = read_flash_id(link, 0, buffer);  // leaves the chip in read mode
-    if (id_count != flash_id_read_size) {
+    const FlashIdRead id = read_flash_id(link, 0);  // leaves the chip in read mode
+    if (!id.complete()) {
         sink.line(tr("Can not Detected Cartridge info."));
         return InfoOutcome::no_cartridge;
     }
-    report_flash_cart(buffer, sink);
+    report_flash_cart(classify(id.id), sink);
     sink.line(QString());
 
     link.read_cartridge(buffer, flash_id_read_size, 0);

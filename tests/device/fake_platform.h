@@ -1,5 +1,6 @@
 // Platforms for tests: FakePlatform plays drives and files in memory and records what the
 // device layer does with them; CountingPlatform passes through to a real one and counts.
+// Also the decoding of the command files they record.
 #pragma once
 
 #include "device/platform.h"
@@ -157,6 +158,28 @@ private:
 
     Platform& inner_;
 };
+
+// One command block as the reader would decode it.
+struct Block {
+    std::uint16_t code;
+    std::uint32_t address;
+    std::uint8_t value;
+    bool operator==(const Block& o) const
+    {
+        return code == o.code && address == o.address && value == o.value;
+    }
+};
+
+inline std::vector<Block> decode(const Bytes& file)
+{
+    std::vector<Block> blocks;
+    for (std::size_t at = 0; at + 512 <= file.size(); at += 512) {
+        const std::uint8_t* b = file.data() + at;
+        blocks.push_back(Block{static_cast<std::uint16_t>(b[1] | b[2] << 8),
+                               static_cast<std::uint32_t>(b[3] | b[4] << 8 | b[5] << 16), b[6]});
+    }
+    return blocks;
+}
 
 // A status file whose firmware string at 0x8000 is `firmware`, `length` bytes long.
 inline Bytes status_file_with_firmware(const std::string& firmware,

@@ -234,9 +234,9 @@ int run_flash(int argc, char** argv)
     Bytes piece(Platform::piece_size, 0);
     CHECK(flash.send_id_mode(0));
     CHECK_EQ(link.read_cartridge(piece.data(), piece.size(), 0), piece.size());
-    CHECK_EQ(piece[0], flash_maker_id);
-    CHECK_EQ(piece[1], flash_device_id);
-    CHECK_EQ(piece[3], type);
+    const FlashId id{piece[0], piece[1], piece[3]};
+    CHECK(classify(id).flash_cart);
+    CHECK_EQ(id.type, type);
     CHECK(flash.send_reset(0));
     CHECK_EQ(link.read_cartridge(piece.data(), piece.size(), 0), piece.size());
     CHECK(std::equal(piece.begin(), piece.end(), cart.begin()));
