@@ -36,7 +36,7 @@ void DumpThread::run()
 
 bool DumpThread::dump(Session& session)
 {
-    if (!session.find_reader()) {
+    if (!session.find_reader().found()) {
         emit show(tr("Can not open device."));
         return false;
     }

@@ -35,7 +35,7 @@ void FlashThread::run()
 
 bool FlashThread::flash(Session& session)
 {
-    if (!session.find_reader()) {
+    if (!session.find_reader().found()) {
         emit show(tr("Can not open device."));
         return false;
     }

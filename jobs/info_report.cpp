@@ -57,7 +57,7 @@ void report_game_cart(const std::uint8_t* head, InfoSink& sink)
 
 InfoOutcome run_info(Session& session, InfoSink& sink)
 {
-    if (!session.find_reader()) {
+    if (!session.find_reader().found()) {
         sink.line(tr("Can not found device."));
         return InfoOutcome::no_reader;
     }

@@ -23,6 +23,7 @@ public:
     std::vector<std::string> read_files;                // path of every open_unbuffered
     std::vector<std::pair<std::string, Bytes>> writes;  // every write_whole_file that succeeded
     bool refuse_writes = false;
+    std::string open_error;  // what last_error_text says after a failed open
     unsigned sleeps = 0;
     std::uint64_t clock_ms = 0;  // advanced only by sleep_ms
     // Called after every write of a command file, to play the reader's answer.
@@ -39,6 +40,7 @@ public:
             return nullptr;
         return std::make_unique<Reader>(file->second, offset);
     }
+    std::string last_error_text() const override { return open_error; }
 
     bool write_whole_file(const std::string& path, const std::uint8_t* data,
                           std::size_t length) override
@@ -121,6 +123,7 @@ public:
             return nullptr;
         return std::make_unique<Reader>(std::move(reader), pieces);
     }
+    std::string last_error_text() const override { return inner_.last_error_text(); }
     bool write_whole_file(const std::string& path, const std::uint8_t* data,
                           std::size_t length) override
     {

@@ -27,7 +27,7 @@ struct Reader {
     {
         platform.drive_list.push_back(Drive{"R:", DriveType::Removable, "NGP"});
         platform.files["R:/V-DRIVER.DMP"] = status_file_with_firmware("NGP");
-        CHECK(link.find_device("NGP"));
+        CHECK(link.find_device("NGP").found());
         Bytes cartridge(0x400000, 0xFF);
         std::copy(chip0.begin(), chip0.end(), cartridge.begin());
         std::copy(chip1.begin(), chip1.end(), cartridge.begin() + 0x200000);

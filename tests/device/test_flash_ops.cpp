@@ -30,7 +30,7 @@ struct Reader {
     {
         platform.drive_list.push_back(Drive{"R:", DriveType::Removable, "NGP"});
         platform.files[status_path] = status_file_with_firmware("NGP");
-        CHECK(link.find_device("NGP"));
+        CHECK(link.find_device("NGP").found());
         platform.writes.clear();
         platform.on_command = [this](FakePlatform& p, const Bytes& file) {
             if (file.size() == 512 && file[1] == 0x08 && file[2] == 0x03

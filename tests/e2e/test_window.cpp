@@ -8,6 +8,8 @@
 #include "console_lines.h"
 #include "emulated_reader.h"
 #include "jobs/dump_thread.h"
+#include "jobs/listed_drives.h"
+#include "jobs/session.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,6 +79,7 @@ std::unique_ptr<EmulatedReader> WindowTest::plug_in(const QStringList& options)
     QFile::remove(drive);
     QFile::link(reader->root(), drive);
     qputenv("HARVELL_DRIVES", drive.toLocal8Bit());
+    Session::program().set_listed_drives(drives_listed_in_environment());
     return reader;
 }
 
