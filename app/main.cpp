@@ -1,6 +1,7 @@
 // Harvell: reads and writes Neo Geo Pocket cartridges through a USB reader/writer.
 #include "app/gui.h"
 #include "app/scan_arguments.h"
+#include "jobs/listed_drives.h"
 #include "jobs/session.h"
 
 #include <QApplication>
@@ -24,6 +25,12 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(HARVELL_VERSION));
 
     harvell::Session session;
+    session.set_listed_drives(harvell::drives_listed_in_environment());
+    // The "FW:" lines of every discovery go to standard output, which the window does not show.
+    session.set_discovery_observer([](const harvell::Discovery& discovery) {
+        std::fputs(harvell::firmware_lines(discovery).c_str(), stdout);
+        std::fflush(stdout);
+    });
     harvell::Gui gui(session, options);
     gui.show();
     const int result = app.exec();

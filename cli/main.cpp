@@ -1,8 +1,8 @@
 // harvell-cli: Info, Dump and Flash from a terminal, on the same jobs as the window.
 #include "cli/arguments.h"
 #include "cli/output.h"
-#include "cli/terminal.h"
 #include "cli/verbs.h"
+#include "jobs/listed_drives.h"
 #include "jobs/session.h"
 
 #include <QCoreApplication>
@@ -34,9 +34,8 @@ int main(int argc, char* argv[])
     }
 
     harvell::Session session;
-    // Standard output carries the jobs' lines only; discovery's "FW:" lines go nowhere.
-    if (std::FILE* nowhere = null_stream())
-        session.link().set_discovery_output(nowhere);
+    // Standard output carries the jobs' lines only: no discovery observer prints "FW:" lines.
+    session.set_listed_drives(harvell::drives_listed_in_environment());
     if (!call.device_dir.isEmpty())
         session.set_device_dir(call.device_dir.toLocal8Bit().toStdString());
     return call.verb->run(call, session);

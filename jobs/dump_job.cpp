@@ -3,7 +3,7 @@
 #include "cart/catalogue.h"
 #include "cart/crc32.h"
 #include "cart/identify.h"
-#include "jobs/chip_probe.h"
+#include "device/chip_probe.h"
 #include "jobs/session.h"
 
 #include <QDir>
@@ -35,7 +35,7 @@ DumpJob::DumpJob(Session& session, QString target)
 
 bool DumpJob::run()
 {
-    if (!session().find_reader()) {
+    if (!session().find_reader().found()) {
         emit show(tr("Can not open device."));
         return false;
     }
@@ -82,8 +82,7 @@ std::uint32_t DumpJob::dump_size(ReaderLink& link, const std::uint8_t* head)
         emit show(tr("Cartridge size: %1, from the game catalogue.").arg(kilobytes_or_bytes(size)));
         return size;
     }
-    std::array<std::uint8_t, flash_id_read_size> id{};
-    const std::uint32_t chip_size = cartridge_size_by_chip_ids(link, id.data());
+    const std::uint32_t chip_size = cartridge_size_by_chip_ids(link);
     if (chip_size > 0) {
         emit show(
             tr("Cartridge size: %1, from the flash chip IDs.").arg(kilobytes_or_bytes(chip_size)));

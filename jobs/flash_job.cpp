@@ -1,7 +1,7 @@
 #include "jobs/flash_job.h"
 
 #include "cart/header_cipher.h"
-#include "jobs/chip_probe.h"
+#include "device/chip_probe.h"
 #include "jobs/erase_plan.h"
 #include "jobs/session.h"
 
@@ -15,7 +15,6 @@ namespace harvell {
 
 namespace {
 
-constexpr std::uint8_t refused_flash_type = 0x81;
 constexpr std::uint32_t chip_switch_read = 4096;
 constexpr std::uint8_t erased_byte = 0xFF;
 
@@ -34,7 +33,7 @@ FlashJob::FlashJob(Session& session, QString rom_file, FlashOptions options)
 
 bool FlashJob::run()
 {
-    if (!session().find_reader()) {
+    if (!session().find_reader().found()) {
         emit show(tr("Can not open device."));
         return false;
     }
@@ -57,15 +56,13 @@ bool FlashJob::run()
     return matches;
 }
 
-// Puts chip 0 into ID mode and reads its ID bytes. Byte 0 starts cleared so that a read that
-// brings nothing fails the maker test.
+// Puts chip 0 into ID mode and reads its ID bytes. A read that brings nothing shows maker 0,
+// which fails the test.
 bool FlashJob::probe_flash_cart()
 {
     ReaderLink& link = session().link();
     link.cmd_prepare();
-    std::array<std::uint8_t, flash_id_read_size> id{};
-    read_flash_id(link, 0, id.data(), IdModeEntry::reset_then_id_mode);
-    return id[0] == flash_maker_id && id[1] == flash_device_id && id[3] != refused_flash_type;
+    return classify(read_flash_id(link, 0, IdModeEntry::reset_then_id_mode).id).writable;
 }
 
 // Reads the ROM file and returns its size, or 0 after saying why it was refused. The image is

@@ -1,7 +1,7 @@
 #include "jobs/info_job.h"
 
 #include "cart/identify.h"
-#include "jobs/chip_probe.h"
+#include "device/chip_probe.h"
 #include "jobs/session.h"
 
 #include <QCoreApplication>
@@ -39,7 +39,7 @@ void InfoJob::run_and_report()
 
 InfoOutcome InfoJob::run()
 {
-    if (!session().find_reader()) {
+    if (!session().find_reader().found()) {
         emit show(tr("Can not found device."));
         return InfoOutcome::no_reader;
     }
@@ -48,20 +48,20 @@ InfoOutcome InfoJob::run()
     emit show(tr("Device: ") + QString::fromLocal8Bit(link.device_name().c_str()));
     emit show(QString());
 
-    std::array<std::uint8_t, flash_id_read_size> buffer{};
+    std::array<std::uint8_t, cart_head_size> buffer{};
     link.cmd_prepare();
     link.read_cartridge(buffer.data(), buffer.size(), 0);
-    // Leaves the chip in read mode whatever the read gave.
-    const std::size_t id_count = read_flash_id(link, 0, buffer.data());
-    if (id_count != flash_id_read_size) {
+    const FlashIdRead id = read_flash_id(link, 0);  // leaves the chip in read mode
+    if (!id.complete()) {
         emit show(tr("Can not Detected Cartridge info."));
         return InfoOutcome::no_cartridge;
     }
-    if (buffer[0] == flash_maker_id && buffer[1] == flash_device_id && buffer[3] > 0x80) {
+    const FlashIdClass chip = classify(id.id);
+    if (chip.info_section) {
         emit show(tr("--Flash cart information--"));
-        if (buffer[3] == 0x85)
+        if (chip.type == FlashCartType::brindle)
             emit show(tr("Flash type: Brindle."));
-        if (buffer[3] == 0x83)
+        if (chip.type == FlashCartType::varnok_v1)
             emit show(tr("Flash type: Varnok V1."));
         emit show(tr("Flash size: 32mbit."));
     }

@@ -12,11 +12,13 @@ Session::Session(Platform& platform)
 {
 }
 
-bool Session::find_reader()
+Discovery Session::find_reader()
 {
-    if (device_dir_.empty())
-        return link_.find_device(reader_prefix);
-    return link_.use_device_at(device_dir_, reader_prefix);
+    Discovery discovery = device_dir_.empty() ? link_.find_device(reader_prefix, listed_drives_)
+                                              : link_.use_device_at(device_dir_, reader_prefix);
+    if (discovery_observer_)
+        discovery_observer_(discovery);
+    return discovery;
 }
 
 }  // namespace harvell

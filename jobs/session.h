@@ -6,7 +6,10 @@
 #include "device/flash_ops.h"
 #include "device/reader_link.h"
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace harvell {
 
@@ -19,18 +22,27 @@ public:
     ReaderLink& link() { return link_; }
     FlashOps& flash() { return flash_; }
 
+    // Where the front end wants the reader looked for. Drives the user lists are examined
+    // before the OS's own.
+    void set_listed_drives(std::vector<Drive> drives) { listed_drives_ = std::move(drives); }
     // Names the reader's drive root directly; discovery then skips the drive scan and the
     // label test but still checks the firmware string. Empty: scan the drives.
     void set_device_dir(const std::string& dir) { device_dir_ = dir; }
-    const std::string& device_dir() const { return device_dir_; }
+    // Called with the outcome of every discovery, in the thread of the job that made it.
+    void set_discovery_observer(std::function<void(const Discovery&)> observer)
+    {
+        discovery_observer_ = std::move(observer);
+    }
 
     // Finds the reader the way the jobs do (label prefix "NGP").
-    bool find_reader();
+    Discovery find_reader();
 
 private:
     ReaderLink link_;
     FlashOps flash_;
+    std::vector<Drive> listed_drives_;
     std::string device_dir_;
+    std::function<void(const Discovery&)> discovery_observer_;
 };
 
 }  // namespace harvell

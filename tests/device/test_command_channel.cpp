@@ -22,18 +22,15 @@ const std::string status_path = "R:/V-DRIVER.DMP";
 struct Reader {
     FakePlatform platform;
     ReaderLink link{platform};
-    std::FILE* out = std::tmpfile();
 
     Reader()
     {
         platform.drive_list.push_back(Drive{"R:", DriveType::Removable, "NGP"});
         platform.files[status_path] = status_file_with_firmware("NGP");
-        link.set_discovery_output(out);
-        CHECK(link.find_device("NGP"));
+        CHECK(link.find_device("NGP").found());
         platform.writes.clear();
         platform.read_files.clear();
     }
-    ~Reader() { std::fclose(out); }
 };
 
 bool crc_is_stamped(const std::uint8_t* block)

@@ -53,10 +53,7 @@ struct Emulated {
             std::cerr << emu.error() << "\n";
             return;
         }
-        std::FILE* out = std::tmpfile();
-        link.set_discovery_output(out);
-        CHECK(link.use_device_at(emu.root(), "NGP"));
-        std::fclose(out);
+        CHECK(link.use_device_at(emu.root(), "NGP").found());
         log_mark = emu.log().size();
     }
 

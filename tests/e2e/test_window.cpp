@@ -7,6 +7,7 @@
 #include "cart_images.h"
 #include "console_lines.h"
 #include "emulated_reader.h"
+#include "jobs/listed_drives.h"
 #include "jobs/session.h"
 
 #include <QApplication>
@@ -44,6 +45,8 @@ struct Window {
     Session session;
     Gui gui{session, GuiOptions()};
     WindowParts parts{gui};
+
+    Window() { session.set_listed_drives(drives_listed_in_environment()); }
 };
 
 }  // namespace

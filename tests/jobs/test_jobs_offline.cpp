@@ -3,6 +3,7 @@
 // the test lays out: the status file with the firmware string and the cartridge data file. A
 // fake flash cartridge shows its ID bytes there while its chip is in ID mode.
 #include "cart_images.h"
+#include "device/flash_data.h"
 #include "fake_platform.h"
 #include "job_record.h"
 #include "jobs/dump_job.h"
@@ -54,12 +55,6 @@ QStringList decoded(const Bytes& file)
     }
     return blocks;
 }
-
-struct FlashId {
-    std::uint8_t maker;
-    std::uint8_t device;
-    std::uint8_t type;
-};
 
 // A reader with a cartridge: a game cartridge shows `cartridge` whatever it is sent; a flash
 // cartridge (with `id`) shows its ID bytes at the base of chip 0 from the command file that ends

@@ -103,7 +103,7 @@ map() {
 # run_program ARG...: the test program, output in $work/out and $work/err. The first run of
 # a session starts a fresh Wine server, which reads the drive letters' labels.
 run_program() {
-  HARVELL_STRICT_UNBUFFERED=1 wine_in_prefix 'C:\harvell\test_device_wine.exe' "$@" \
+  wine_in_prefix 'C:\harvell\test_device_wine.exe' "$@" \
     >"$work/out.crlf" 2>"$work/err"
   local status=$?
   tr -d '\r' <"$work/out.crlf" >"$work/out"
