@@ -74,7 +74,7 @@ InfoOutcome InfoJob::run()
         return InfoOutcome::reported;
     }
     emit show(tr("--Game cart information--"));
-    if (info.found == 1) {
+    if (info.found) {
         emit show(tr("Description: ") + info.description);
         emit show(tr("Title: ") + info.title);
         emit show(tr("SIZE: ") + QString::number(info.size / 1024) + tr("KB"));

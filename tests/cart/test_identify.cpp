@@ -205,7 +205,7 @@ void TestIdentify::synthetic_heads()
 
     CartInfo info;
     QVERIFY(identify_cart(bytes_of(head), info));
-    QCOMPARE(info.found, found);
+    QCOMPARE(int(info.found), found);
     QCOMPARE(info.game_id, game_id);
     QCOMPARE(info.size, size);
     QCOMPARE(info.system_code, system_code);
@@ -254,7 +254,7 @@ void TestIdentify::rejected_head_leaves_info_untouched()
     QFETCH(QByteArray, head);
     CartInfo info;
     QVERIFY(!identify_cart(bytes_of(head), info));
-    QCOMPARE(info.found, 0);
+    QVERIFY(!info.found);
     QCOMPARE(info.game_id, 0);
     QCOMPARE(info.size, 0);
     QCOMPARE(info.system_code, 0);
@@ -285,7 +285,7 @@ void TestIdentify::fixture_images()
 
     CartInfo info;
     QVERIFY(identify_cart(bytes_of(image), info));
-    QCOMPARE(info.found, 0);
+    QVERIFY(!info.found);
     QCOMPARE(info.game_id, game_id);
     QCOMPARE(info.system_code, 0x10);
     QCOMPARE(info.size, 1);
