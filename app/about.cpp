@@ -11,8 +11,8 @@ namespace {
 
 // Not translated: legal lines read the same in every language.
 const char copyright_line[] = "Copyright (C) 2026 The Harvell developers";
-const char license_line[] = "Version " HARVELL_VERSION ". Free software under the GNU General "
-                            "Public License, version 3 or later; it comes with no warranty.";
+const char license_line[] = "Free software under the GNU General Public License, version 3 or "
+                            "later; it comes with no warranty.";
 
 }  // namespace
 
@@ -23,10 +23,11 @@ About::About(QWidget* parent)
     setWindowTitle(tr("About"));
 
     group_box = new QGroupBox(tr("Varnok Driver Series"), this);
+    group_box->setObjectName(QStringLiteral("group_box"));
     group_box->setFixedWidth(400);
     group_layout = new QVBoxLayout(group_box);
 
-    name_label = new QLabel(tr("Harvell"), group_box);
+    name_label = new QLabel(tr("Harvell %1").arg(QStringLiteral(HARVELL_VERSION)), group_box);
     group_layout->addWidget(name_label);
 
     copyright_label = new QLabel(QString::fromUtf8(copyright_line), group_box);
@@ -52,6 +53,7 @@ About::About(QWidget* parent)
     main_layout->addWidget(group_box);
 
     close_button = new QPushButton(tr("Close"), this);
+    close_button->setObjectName(QStringLiteral("close_button"));
     main_layout->addWidget(close_button);
 
     connect(close_button, &QPushButton::clicked, this, &QDialog::close);

@@ -16,6 +16,7 @@ class About : public QDialog {
 public:
     explicit About(QWidget* parent);
 
+private:
     QPushButton* close_button;
     QVBoxLayout* main_layout;
     QGroupBox* group_box;

@@ -54,9 +54,14 @@ void Console::print_separator()
     append(QStringLiteral("<hr><br>"));
 }
 
-void Console::print_text(QString text)
+void Console::print_text(const QString& text)
 {
-    append(text);
+    // append() takes a line for HTML only when it looks like markup, so plain text goes in as
+    // escaped HTML of its own, spaces and line breaks kept.
+    QString html = text.toHtmlEscaped();
+    html.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    append(QStringLiteral("<span style=\"white-space:pre-wrap\">") + html
+           + QStringLiteral("</span>"));
 }
 
 }  // namespace harvell

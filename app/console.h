@@ -11,7 +11,8 @@ public:
     explicit Console(QWidget* parent);
 
     void print_separator();
-    void print_text(QString text);
+    // One line of plain text, shown as it is: a file name or a title is never markup.
+    void print_text(const QString& text);
 };
 
 }  // namespace harvell

@@ -2,8 +2,7 @@
 
 #include "app/about.h"
 #include "app/console.h"
-#include "jobs/dump_thread.h"
-#include "jobs/flash_thread.h"
+#include "jobs/dump_job.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
@@ -15,11 +14,25 @@
 
 namespace harvell {
 
-Gui::Gui(QWidget* parent, DumpThread* dump_worker, FlashThread* flash_worker)
-    : QWidget(parent)
+namespace {
+
+QPushButton* command_button(const QString& caption, const char* name, int minimum_height,
+                            QWidget* window)
+{
+    auto* button = new QPushButton(caption, window);
+    button->setObjectName(QLatin1String(name));
+    button->setMinimumHeight(minimum_height);
+    return button;
+}
+
+}  // namespace
+
+Gui::Gui(Session& session, GuiOptions options, QWidget* parent)
+    : QWidget(parent),
+      options_(options)
 {
     QThread::currentThread()->setPriority(QThread::NormalPriority);
-    setWindowTitle(tr("Harvell 1.0 build 160916"));
+    setWindowTitle(tr("Harvell %1").arg(QStringLiteral(HARVELL_VERSION)));
 
     grid = new QGridLayout(this);
     console_column = new QVBoxLayout;
@@ -27,27 +40,26 @@ Gui::Gui(QWidget* parent, DumpThread* dump_worker, FlashThread* flash_worker)
     progress_row = new QHBoxLayout;
 
     console = new Console(this);
+    console->setObjectName(QStringLiteral("console"));
     console_column->addSpacing(12);
     console_column->addWidget(console);
     console_column->addStretch(1);
     grid->addLayout(console_column, 0, 0);
 
     progress_bar = new QProgressBar(this);
+    progress_bar->setObjectName(QStringLiteral("progress_bar"));
     progress_bar->setStyleSheet(QStringLiteral("color: blue;selection-background-color: green;"));
     progress_row->addWidget(progress_bar);
 
     stop_button = new QPushButton(tr("Stop"), this);
+    stop_button->setObjectName(QStringLiteral("stop_button"));
     progress_row->addWidget(stop_button);
     console_column->addLayout(progress_row);
 
-    info_button = new QPushButton(tr("Info"), this);
-    info_button->setMinimumHeight(33);
-    dump_button = new QPushButton(tr("Dump"), this);
-    dump_button->setMinimumHeight(50);
-    flash_button = new QPushButton(tr("Flash"), this);
-    flash_button->setMinimumHeight(60);
-    about_button = new QPushButton(tr("About"), this);
-    about_button->setMinimumHeight(33);
+    info_button = command_button(tr("Info"), "info_button", 33, this);
+    dump_button = command_button(tr("Dump"), "dump_button", 50, this);
+    flash_button = command_button(tr("Flash"), "flash_button", 60, this);
+    about_button = command_button(tr("About"), "about_button", 33, this);
     button_column->addSpacing(12);
     button_column->addWidget(info_button);
     button_column->addSpacing(12);
@@ -58,26 +70,17 @@ Gui::Gui(QWidget* parent, DumpThread* dump_worker, FlashThread* flash_worker)
     button_column->addStretch(1);
     grid->addLayout(button_column, 0, 1);
 
-    flash_thread = flash_worker ? flash_worker : new FlashThread;
-    dump_thread = dump_worker ? dump_worker : new DumpThread;
-    // Owned by the window so that they are deleted with it, after finish_jobs() has let their
-    // threads end.
-    flash_thread->setParent(this);
-    dump_thread->setParent(this);
-
-    connect(stop_button, &QPushButton::clicked, dump_thread, &JobThread::canceled);
-    connect(stop_button, &QPushButton::clicked, flash_thread, &JobThread::canceled);
+    connect(stop_button, &QPushButton::clicked, this, &Gui::stop);
     connect(flash_button, &QPushButton::clicked, this, &Gui::flash);
     connect(dump_button, &QPushButton::clicked, this, &Gui::dump);
-    connect(info_button, &QPushButton::clicked, this, &Gui::status);
+    connect(info_button, &QPushButton::clicked, this, &Gui::run_info);
     connect(about_button, &QPushButton::clicked, this, &Gui::about);
-    connect(flash_thread, &JobThread::set_progress, this, &Gui::setProgress);
-    connect(flash_thread, &JobThread::error, this, &Gui::print_error);
-    connect(flash_thread, &JobThread::show, this, &Gui::info);
-    connect(dump_thread, &JobThread::set_progress, this, &Gui::setProgress);
-    connect(dump_thread, &JobThread::error, this, &Gui::print_error);
-    connect(dump_thread, &JobThread::show, this, &Gui::info);
 
+    jobs.info = [&session] { return new InfoJob(session); };
+    jobs.dump = [&session](const QString& target) { return new DumpJob(session, target); };
+    jobs.flash = [&session](const QString& rom_file, FlashOptions flash_options) {
+        return new FlashJob(session, rom_file, flash_options);
+    };
     ask_dump_file = [this] {
         return QFileDialog::getSaveFileName(this, tr("ROM File."), QStringLiteral("."),
                                             tr("NGP Roms (*.ngp *.ngpc *.ngc)"));
@@ -94,56 +97,74 @@ Gui::Gui(QWidget* parent, DumpThread* dump_worker, FlashThread* flash_worker)
 
 Gui::~Gui()
 {
-    finish_jobs();
+    // A job still blocked in a read after the grace period is left behind: the program is
+    // ending then (see main()).
+    if (finish_jobs() && running_)
+        delete running_.data();
 }
 
-void Gui::finish_jobs()
+bool Gui::finish_jobs(int grace_ms)
 {
-    for (JobThread* worker :
-         {static_cast<JobThread*>(dump_thread), static_cast<JobThread*>(flash_thread)}) {
-        // Asked again until the thread has ended: a run that is only just starting clears the
-        // request it finds.
-        do
-            worker->canceled();
-        while (!worker->wait(20));
-    }
+    if (!running_)
+        return true;
+    running_->requestInterruption();
+    return running_->wait(unsigned(grace_ms));
 }
 
-void Gui::canceled()
+void Gui::show_line(const QString& text)
 {
-    console->clear();
+    console->print_text(text);
 }
 
-void Gui::info(QString text)
+void Gui::run_info()
 {
-    console->append(text);
+    InfoJob* job = jobs.info();
+    connect(job, &InfoJob::finished, this, &Gui::info_finished);
+    start(job);
+    // Info has nothing to stop, but no other job may start while it runs.
+    stop_button->setEnabled(false);
 }
 
-void Gui::flash()
+void Gui::info_finished(InfoOutcome outcome)
 {
-    const QString file = ask_flash_file();
-    if (file.isEmpty())
-        return;
-    start_job(flash_thread, file);
+    // A complete report is closed by a rule, as a job's result is.
+    if (outcome == InfoOutcome::reported)
+        console->print_separator();
+    setEnabledButtons(true);
 }
 
 void Gui::dump()
 {
-    const QString file = ask_dump_file();
-    if (file.isEmpty())
+    const QString target = ask_dump_file();
+    if (target.isEmpty())
         return;
-    start_job(dump_thread, file);
+    FileJob* job = jobs.dump(target);
+    connect(job, &FileJob::finished, this, &Gui::print_result);
+    start(job);
 }
 
-void Gui::start_job(JobThread* worker, const QString& file)
+void Gui::flash()
 {
-    // The idle pattern comes back with the job's result, which is the last act of run() but
-    // not its end; start() on a thread that has not quite returned would do nothing and leave
-    // the window busy for good.
-    worker->wait();
-    worker->file_name = file;
+    const QString rom_file = ask_flash_file();
+    if (rom_file.isEmpty())
+        return;
+    FileJob* job = jobs.flash(rom_file, options_.flash);
+    connect(job, &FileJob::finished, this, &Gui::print_result);
+    start(job);
+}
+
+void Gui::start(Job* job)
+{
+    connect(job, &Job::show, this, &Gui::show_line);
+    connect(job, &Job::set_progress, this, &Gui::setProgress);
     setEnabledButtons(false);
-    worker->start(QThread::NormalPriority);
+    running_ = start_job(job);
+}
+
+void Gui::stop()
+{
+    if (running_)
+        running_->requestInterruption();
 }
 
 void Gui::startup_info()
@@ -158,12 +179,9 @@ void Gui::startup_info()
     console->print_separator();
 }
 
-void Gui::print_error(int err)
+void Gui::print_result(bool succeeded)
 {
-    if (err == 0)
-        console->append(tr(">Failure!"));
-    else if (err == 1)
-        console->append(tr(">Success!"));
+    console->print_text(succeeded ? tr(">Success!") : tr(">Failure!"));
     console->print_separator();
 
     reset_progress();

@@ -1,7 +1,11 @@
 // The main window: console, progress bar with Stop, and the Info/Dump/Flash/About buttons.
-// It owns the two job workers and is the receiving end of their signals.
+// It starts one job object per run, in a thread of its own, and shows what the job reports.
 #pragma once
 
+#include "jobs/flash_job.h"
+#include "jobs/info_job.h"
+
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -11,27 +15,64 @@ class QGridLayout;
 class QHBoxLayout;
 class QProgressBar;
 class QPushButton;
+class QThread;
 class QVBoxLayout;
 
 namespace harvell {
 
 class Console;
-class DumpThread;
-class FlashThread;
-class JobThread;
+class Session;
+
+struct GuiOptions {
+    FlashOptions flash;  // the read-back check, from the command line
+};
+
+// The jobs the window starts, one object per run. The window's own make the real jobs on its
+// session; tests put in theirs.
+struct GuiJobs {
+    std::function<InfoJob*()> info;
+    std::function<FileJob*(const QString& target)> dump;
+    std::function<FileJob*(const QString& rom_file, FlashOptions options)> flash;
+};
 
 class Gui : public QWidget {
     Q_OBJECT
 public:
-    // Without workers the window makes its own; given ones (tests) are taken over. Either way
-    // the window owns them.
-    explicit Gui(QWidget* parent = nullptr, DumpThread* dump_worker = nullptr,
-                 FlashThread* flash_worker = nullptr);
+    Gui(Session& session, GuiOptions options, QWidget* parent = nullptr);
     ~Gui() override;
 
-    // Stops a running job (as Stop does) and waits until both worker threads have ended.
-    // Runs after the event loop; the workers must not outlive their run.
-    void finish_jobs();
+    // How long closing the window waits for a job to honour Stop.
+    static constexpr int end_grace_ms = 5000;
+
+    // Asks a running job to stop and waits up to `grace_ms` for it to end. False when it is
+    // still running then (a read the reader never answers blocks it in the kernel).
+    bool finish_jobs(int grace_ms = end_grace_ms);
+
+    // Ask for the file of a job; an empty name means the user cancelled. They open the
+    // platform's file dialogs; tests put their own answers in.
+    std::function<QString()> ask_dump_file;
+    std::function<QString()> ask_flash_file;
+    GuiJobs jobs;
+
+public slots:
+    void show_line(const QString& text);  // one plain line of a job, shown as it is
+    void run_info();
+    void dump();
+    void flash();
+    void about();
+    void print_result(bool succeeded);  // a Dump or Flash result; the window becomes idle
+    void setProgress(int ile, int max);
+    void setEnabledButtons(bool state);
+
+private:
+    void startup_info();
+    void info_finished(InfoOutcome outcome);
+    void reset_progress();
+    void start(Job* job);
+    void stop();
+
+    GuiOptions options_;
+    QPointer<QThread> running_;  // the thread of the job under way, if any
 
     Console* console;
     QGridLayout* grid;
@@ -44,29 +85,6 @@ public:
     QPushButton* info_button;
     QPushButton* dump_button;
     QPushButton* about_button;
-    FlashThread* flash_thread;
-    DumpThread* dump_thread;
-
-    // Ask for the ROM file of a job; an empty name means the user cancelled. They open the
-    // platform's file dialogs; tests put their own answers in.
-    std::function<QString()> ask_dump_file;
-    std::function<QString()> ask_flash_file;
-
-public slots:
-    void canceled();
-    void info(QString text);
-    void flash();
-    void dump();
-    void startup_info();
-    void print_error(int err);
-    void status();
-    void about();
-    void setProgress(int ile, int max);
-    void setEnabledButtons(bool state);
-
-private:
-    void reset_progress();
-    void start_job(JobThread* worker, const QString& file);
 };
 
 }  // namespace harvell

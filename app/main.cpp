@@ -1,27 +1,49 @@
 // Harvell: reads and writes Neo Geo Pocket cartridges through a USB reader/writer.
 #include "app/gui.h"
 #include "app/scan_arguments.h"
+#include "jobs/listed_drives.h"
+#include "jobs/session.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QString>
 
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char* argv[])
 {
     // Before QApplication, which removes the options it knows from the vector.
-    harvell::scan_arguments(argc, argv);
+    harvell::GuiOptions options;
+    options.flash.check = harvell::scan_arguments(argc, argv);
 
     QApplication app(argc, argv);
     // Where the style does not exist the call changes nothing and the default style stays.
     QApplication::setStyle(QStringLiteral("macintosh"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Dummy Project"));
-    QCoreApplication::setApplicationName(QStringLiteral("Dummy name"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Harvell"));
+    QCoreApplication::setApplicationName(QStringLiteral("Harvell"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(HARVELL_VERSION));
 
-    harvell::Gui gui;
+    harvell::Session session;
+    session.set_listed_drives(harvell::drives_listed_in_environment());
+    // The "FW:" lines of every discovery go to standard output, which the window does not show.
+    session.set_discovery_observer([](const harvell::Discovery& discovery) {
+        std::fputs(harvell::firmware_lines(discovery).c_str(), stdout);
+        std::fflush(stdout);
+    });
+    harvell::Gui gui(session, options);
     gui.show();
     const int result = app.exec();
     // The window was closed: a job still running is stopped and waited for before anything
-    // it reports to is destroyed.
-    gui.finish_jobs();
+    // it reports to is destroyed. One blocked in a read the reader never answers cannot be
+    // stopped; the program ends without it rather than linger with no window.
+    if (!gui.finish_jobs()) {
+        std::fprintf(stderr,
+                     "harvell: the reader stopped answering and the job under way did not end "
+                     "within %d seconds; ending without it.\n",
+                     harvell::Gui::end_grace_ms / 1000);
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
     return result;
 }

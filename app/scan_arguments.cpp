@@ -1,21 +1,21 @@
 #include "app/scan_arguments.h"
 
-#include "jobs/check_flag.h"
-
 #include <cstring>
 
 namespace harvell {
 
-void scan_arguments(int /*argc*/, char* argv[])
+bool scan_arguments(int /*argc*/, char* argv[])
 {
     // An empty vector (no program name) ends at element 0; stepping past it would read beyond
     // the terminator.
     if (argv == nullptr || argv[0] == nullptr)
-        return;
+        return false;
+    bool check = false;
     for (char** arg = argv + 1; *arg != nullptr; ++arg) {
         if (std::strcmp(*arg, "-check") == 0)
-            check_flag = 1;
+            check = true;
     }
+    return check;
 }
 
 }  // namespace harvell

@@ -3,8 +3,9 @@
 
 namespace harvell {
 
-// Sets the check flag when one argument after the program name is exactly "-check".
-// Walks the vector up to its terminating null pointer; argc is not consulted.
-void scan_arguments(int argc, char* argv[]);
+// True when one argument after the program name is exactly "-check": Flash then reads the
+// cartridge back and compares. Walks the vector up to its terminating null pointer; argc is
+// not consulted.
+bool scan_arguments(int argc, char* argv[]);
 
 }  // namespace harvell

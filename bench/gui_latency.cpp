@@ -9,12 +9,13 @@
 // Prints one line of key=value figures. Run it with QT_QPA_PLATFORM=offscreen where there is
 // no display.
 #include "app/gui.h"
-#include "jobs/dump_thread.h"
+#include "jobs/job.h"
 #include "jobs/session.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -26,19 +27,19 @@ namespace {
 constexpr int probe_interval_ms = 5;
 constexpr int settle_ms = 500;  // the window's first paint is not part of the figure
 
-class FloodJob : public harvell::DumpThread {
+class FloodJob : public harvell::FileJob {
 public:
-    explicit FloodJob(int count)
-        : count_(count)
+    FloodJob(harvell::Session& session, int count)
+        : FileJob(session, QStringLiteral("flood")),
+          count_(count)
     {
     }
 
-protected:
-    void run() override
+    bool run() override
     {
         for (int i = 0; i < count_; ++i)
             emit set_progress(i, count_);
-        emit error(1);
+        return true;
     }
 
 private:
@@ -79,21 +80,26 @@ int main(int argc, char* argv[])
     if (args.isEmpty())
         return usage();
 
-    harvell::DumpThread* worker = nullptr;
+    harvell::Session session;
+    int flood_count = 0;
     QString target;
     if (args[0] == QLatin1String("flood") && args.size() == 2) {
-        worker = new FloodJob(args[1].toInt());
+        flood_count = args[1].toInt();
         target = QStringLiteral("flood");
     } else if (args[0] == QLatin1String("dump") && args.size() == 3) {
-        harvell::Session::program().set_device_dir(args[1].toStdString());
-        worker = new harvell::DumpThread;
+        session.set_device_dir(args[1].toStdString());
         target = args[2];
     } else {
         return usage();
     }
 
-    harvell::Gui gui(nullptr, worker);
+    harvell::Gui gui(session, harvell::GuiOptions{});
     gui.ask_dump_file = [target] { return target; };
+    auto* dump_button = gui.findChild<QPushButton*>(QStringLiteral("dump_button"));
+    if (!dump_button) {
+        std::fprintf(stderr, "the window has no dump_button\n");
+        return 2;
+    }
     gui.show();
 
     bool measuring = false;
@@ -112,25 +118,32 @@ int main(int argc, char* argv[])
     });
 
     int progress_signals = 0;
-    QObject::connect(worker, &harvell::JobThread::set_progress, &gui, [&] { ++progress_signals; });
-
     int result = -1;
     QElapsedTimer wall;
     double cpu_at_start = 0;
     double gui_cpu_us = 0;
-    // Queued behind every signal the job sent before it, so the window has shown them all.
-    QObject::connect(worker, &harvell::JobThread::error, &app, [&](int err) {
-        gui_cpu_us = thread_cpu_us() - cpu_at_start;
-        result = err;
-        app.quit();
-    });
+    // The window's own Dump, or the flood, with the figures' connections made before the
+    // window makes its own.
+    const auto window_dump = gui.jobs.dump;
+    gui.jobs.dump = [&](const QString& file) {
+        harvell::FileJob* job
+            = flood_count > 0 ? new FloodJob(session, flood_count) : window_dump(file);
+        QObject::connect(job, &harvell::Job::set_progress, &gui, [&] { ++progress_signals; });
+        // Queued behind every signal the job sent before it, so the window has shown them all.
+        QObject::connect(job, &harvell::FileJob::finished, &app, [&](bool succeeded) {
+            gui_cpu_us = thread_cpu_us() - cpu_at_start;
+            result = succeeded ? 1 : 0;
+            app.quit();
+        });
+        return job;
+    };
     since_tick.start();
     probe.start();
     QTimer::singleShot(settle_ms, &gui, [&] {
         measuring = true;
         wall.start();
         cpu_at_start = thread_cpu_us();
-        gui.dump();
+        dump_button->click();
     });
 
     app.exec();

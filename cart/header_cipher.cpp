@@ -1,34 +1,72 @@
 #include "cart/header_cipher.h"
 
+#include <gcrypt.h>
+
+#include <algorithm>
+#include <array>
+
 namespace harvell {
 namespace {
 
-std::uint32_t load_le32(const std::uint8_t* bytes)
+// libgcrypt is set up once per process, on first use: a function-local static is initialised
+// by one thread while any other waits. Where the program has set it up itself, it is left so.
+bool libgcrypt_ready()
 {
-    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16
-        | std::uint32_t(bytes[3]) << 24;
+    static const bool ready = [] {
+        if (!gcry_check_version(GCRYPT_VERSION))
+            return false;
+        if (!gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P)) {
+            // The key is a one-off the reader hands out, not a secret to keep off swap.
+            gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
+            gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
+        }
+        return true;
+    }();
+    return ready;
 }
 
-void store_le32(std::uint32_t value, std::uint8_t* bytes)
+class Cipher {
+public:
+    Cipher() = default;
+    Cipher(const Cipher&) = delete;
+    Cipher& operator=(const Cipher&) = delete;
+    ~Cipher() { gcry_cipher_close(handle); }
+
+    gcry_cipher_hd_t handle = nullptr;
+};
+
+// libgcrypt's Blowfish takes each half big-endian; the cartridge's halves are little-endian.
+void reverse_halves(std::array<std::uint8_t, header_cipher_length>& blocks)
 {
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = std::uint8_t(value >> (8 * i));
+    for (auto half = blocks.begin(); half != blocks.end(); half += 4)
+        std::reverse(half, half + 4);
 }
 
 }  // namespace
 
-void encipher_header(const std::uint8_t* key, std::uint8_t* data)
+bool encipher_header(const std::uint8_t* key, std::uint8_t* data)
 {
-    // A fresh state per call: the key changes with every flash run.
-    BlowfishState state;
-    blowfish_init(state, key, header_key_length);
-    for (int offset = 0; offset < header_cipher_length; offset += 8) {
-        std::uint32_t left = load_le32(data + offset);
-        std::uint32_t right = load_le32(data + offset + 4);
-        blowfish_encipher(state, left, right);
-        store_le32(left, data + offset);
-        store_le32(right, data + offset + 4);
-    }
+    if (!libgcrypt_ready())
+        return false;
+    Cipher cipher;
+    if (gcry_cipher_open(&cipher.handle, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_ECB, 0))
+        return false;
+    // The reader's keys are random, and about one in 15 000 is one that libgcrypt calls weak
+    // (a value twice in an S-box). The reader uses it all the same, and so must we.
+    if (gcry_cipher_ctl(cipher.handle, GCRYCTL_SET_ALLOW_WEAK_KEY, nullptr, 1))
+        return false;
+    const gcry_error_t keyed = gcry_cipher_setkey(cipher.handle, key, header_key_length);
+    if (keyed && gcry_err_code(keyed) != GPG_ERR_WEAK_KEY)
+        return false;
+
+    std::array<std::uint8_t, header_cipher_length> header;
+    std::copy_n(data, header.size(), header.begin());
+    reverse_halves(header);
+    if (gcry_cipher_encrypt(cipher.handle, header.data(), header.size(), nullptr, 0))
+        return false;
+    reverse_halves(header);
+    std::copy(header.begin(), header.end(), data);
+    return true;
 }
 
 }  // namespace harvell

@@ -1,5 +1,5 @@
-// Blowfish encipherment of an image's first 256 bytes under the reader's 8-byte key.
-// Block halves are read and written little-endian.
+// The header encipherment: Blowfish (ECB) of an image's first 256 bytes under the reader's
+// 8-byte key, each 8-byte block taken as two 32-bit halves stored little-endian.
 #pragma once
 
 #include <cstdint>
@@ -9,15 +9,9 @@ namespace harvell {
 constexpr int header_cipher_length = 256;
 constexpr int header_key_length = 8;
 
-struct BlowfishState {
-    std::uint32_t p[18];
-    std::uint32_t s[4][256];
-};
-
-void blowfish_init(BlowfishState& state, const std::uint8_t* key, int key_length);
-void blowfish_encipher(const BlowfishState& state, std::uint32_t& left, std::uint32_t& right);
-
-// Enciphers data[0..255] in place (ECB, 32 blocks); byte 256 on is untouched.
-void encipher_header(const std::uint8_t* key, std::uint8_t* data);
+// Enciphers data[0..255] in place, each block on its own; byte 256 on is untouched. key holds
+// header_key_length bytes. False when libgcrypt cannot do it (older at run time than at build
+// time, or without Blowfish); data is then as it was and must not be written to a cartridge.
+[[nodiscard]] bool encipher_header(const std::uint8_t* key, std::uint8_t* data);
 
 }  // namespace harvell

@@ -56,7 +56,7 @@ bool identify_cart(const std::uint8_t* head, CartInfo& info)
 
     // The id table is asked first: a game it knows is named from it even if its CRC is known too.
     if (const GameRecord* game = find_by_id(info.game_id)) {
-        info.found = 1;
+        info.found = true;
         info.description = QString::fromUtf8(game->name);
         // Western-only releases have no Japanese name; show the English one rather than nothing.
         info.title = game->name_jp[0] != '\0' ? QString::fromUtf8(game->name_jp) : info.description;
@@ -65,7 +65,7 @@ bool identify_cart(const std::uint8_t* head, CartInfo& info)
     }
 
     if (const ImageRecord* image = find_by_head_crc(crc32(cart_head_size, head))) {
-        info.found = 1;
+        info.found = true;
         info.title = QString::fromUtf8(image->name);
         info.description = info.title;
         info.size = int(image->size);

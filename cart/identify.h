@@ -10,7 +10,7 @@ namespace harvell {
 constexpr int cart_head_size = 1024;
 
 struct CartInfo {
-    int found = 0;  // 1 when a catalogue row matched
+    bool found = false;  // a catalogue row matched
     int game_id = 0;
     int size = 0;         // image size from the matched row; 1 when none matched
     int system_code = 0;  // 0x10: colour

@@ -1,55 +1,58 @@
 #include "cli/arguments.h"
 
+#include "cli/verbs.h"
+
+#include <QCommandLineParser>
+
 namespace harvell::cli {
 
 namespace {
 
-struct VerbShape {
-    const char* name;
-    bool takes_file;
-    bool accepts_check;
-};
+const QCommandLineOption device_option(QStringLiteral("device"),
+                                       QStringLiteral("the reader's drive is mounted at DIR"),
+                                       QStringLiteral("DIR"));
+const QCommandLineOption check_option(QStringLiteral("check"),
+                                      QStringLiteral("flash: read the cartridge back"));
+const QCommandLineOption help_option({QStringLiteral("h"), QStringLiteral("help")},
+                                     QStringLiteral("show this text"));
+const QCommandLineOption version_option(QStringLiteral("version"),
+                                        QStringLiteral("show the version"));
 
-// The verbs this tool knows and what each takes. A new verb also needs its entry function
-// in main.cpp and its lines in the usage text.
-constexpr VerbShape verbs[] = {
-    {"info", false, false},
-    {"dump", true, false},
-    {"flash", true, true},
-};
-
-const VerbShape* find_verb(const QString& name)
+// The parser's own message names an unknown option without its dashes; the user typed them.
+QString unknown_option_error(const QCommandLineParser& parser, const QStringList& arguments)
 {
-    for (const VerbShape& verb : verbs) {
-        if (name == QLatin1String(verb.name))
-            return &verb;
+    const QString name = parser.unknownOptionNames().value(0);
+    for (const QString& argument : arguments) {
+        const QString typed = argument.section(QLatin1Char('='), 0, 0);
+        QString bare = typed;
+        while (bare.startsWith(QLatin1Char('-')))
+            bare.remove(0, 1);
+        if (typed.startsWith(QLatin1Char('-')) && bare == name)
+            return QStringLiteral("unknown option '%1'").arg(typed);
     }
-    return nullptr;
+    return QStringLiteral("unknown option '%1'").arg(name);
 }
 
 // Checks the operands and options against what the verb takes.
-void check_verb(Invocation& call, const QStringList& operands)
+void check_verb(Invocation& call, const QString& name, QStringList operands)
 {
-    const VerbShape* verb = find_verb(call.verb);
-    if (!verb) {
-        call.error = QStringLiteral("unknown command '%1'").arg(call.verb);
+    call.verb = find_verb(name);
+    if (!call.verb) {
+        call.error = QStringLiteral("unknown command '%1'").arg(name);
         return;
     }
-    const int wanted = verb->takes_file ? 1 : 0;
-    if (operands.size() < wanted) {
-        call.error = QStringLiteral("'%1' needs a FILE argument").arg(call.verb);
-        return;
-    }
-    if (operands.size() > wanted) {
+    const int wanted = call.verb->operand ? 1 : 0;
+    if (operands.size() < wanted)
+        call.error = QStringLiteral("'%1' needs a %2 argument")
+                         .arg(name, QLatin1String(call.verb->operand));
+    else if (operands.size() > wanted)
         call.error = QStringLiteral("unexpected argument '%1'").arg(operands.at(wanted));
-        return;
-    }
-    if (call.check && !verb->accepts_check) {
-        call.error = QStringLiteral("'%1' does not take --check").arg(call.verb);
-        return;
-    }
-    if (wanted == 1)
+    else if (call.check && !call.verb->takes_check)
+        call.error = QStringLiteral("'%1' does not take --check").arg(name);
+    else if (wanted == 1)
         call.file = operands.first();
+    if (!call.error.isEmpty())
+        call.verb = nullptr;
 }
 
 }  // namespace
@@ -57,72 +60,72 @@ void check_verb(Invocation& call, const QStringList& operands)
 Invocation parse_arguments(const QStringList& arguments)
 {
     Invocation call;
-    QStringList words;  // the verb and its operands
-    bool options_done = false;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        if (options_done || !argument.startsWith(QLatin1Char('-'))
-            || argument == QLatin1String("-")) {
-            words << argument;
-        } else if (argument == QLatin1String("--")) {
-            options_done = true;
-        } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
-            call.help = true;
-        } else if (argument == QLatin1String("--version")) {
-            call.version = true;
-        } else if (argument == QLatin1String("--check")) {
-            call.check = true;
-        } else if (argument == QLatin1String("--device")) {
-            if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty()) {
-                call.error = QStringLiteral("option '--device' needs a directory");
-                return call;
-            }
-            call.device_dir = arguments.at(++i);
-        } else if (argument.startsWith(QLatin1String("--device="))) {
-            call.device_dir = argument.mid(int(qstrlen("--device=")));
-            if (call.device_dir.isEmpty()) {
-                call.error = QStringLiteral("option '--device' needs a directory");
-                return call;
-            }
-        } else {
-            call.error = QStringLiteral("unknown option '%1'").arg(argument);
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions({device_option, check_option, help_option, version_option});
+    // The parser takes the program name first.
+    if (!parser.parse(QStringList{QStringLiteral("harvell-cli")} + arguments)) {
+        call.error = parser.unknownOptionNames().isEmpty()
+            ? QStringLiteral("option '--device' needs a directory")
+            : unknown_option_error(parser, arguments);
+        return call;
+    }
+    call.help = parser.isSet(help_option);
+    call.version = parser.isSet(version_option);
+    if (call.help || call.version)
+        return call;
+    call.check = parser.isSet(check_option);
+    if (parser.isSet(device_option)) {
+        call.device_dir = parser.value(device_option);
+        if (call.device_dir.isEmpty()) {
+            call.error = QStringLiteral("option '--device' needs a directory");
             return call;
         }
     }
-    if (call.help || call.version)
-        return call;
+    QStringList words = parser.positionalArguments();  // the verb and its operands
     if (words.isEmpty()) {
         call.error = QStringLiteral("no command given");
         return call;
     }
-    call.verb = words.takeFirst();
-    check_verb(call, words);
+    const QString name = words.takeFirst();
+    check_verb(call, name, words);
     return call;
 }
 
 QString usage_text()
 {
-    return QStringLiteral(
-        "Usage: harvell-cli [--device DIR] info\n"
-        "       harvell-cli [--device DIR] dump FILE\n"
-        "       harvell-cli [--device DIR] flash FILE [--check]\n"
-        "       harvell-cli --help | --version\n"
-        "\n"
-        "Commands:\n"
-        "  info          show the reader, the flash cartridge type and the game in it\n"
-        "  dump FILE     copy the cartridge in the reader into the ROM file FILE\n"
-        "  flash FILE    write the ROM file FILE (at most 4 MiB) onto the flash cartridge\n"
-        "\n"
-        "Options:\n"
-        "  --device DIR  the reader's drive is mounted at DIR: no drive scan, no label test\n"
-        "                (the reader's firmware string is still checked)\n"
-        "  --check       flash: read the cartridge back afterwards and compare it with FILE\n"
-        "  --help        show this text\n"
-        "  --version     show the version\n"
-        "\n"
-        "Without --device the reader is found as the window finds it; HARVELL_DRIVES lists\n"
-        "directories to examine first.\n"
-        "Exit status: 0 success, 1 failure (info: no reader found), 2 wrong usage.\n");
+    QString usage;
+    QString commands;
+    for (const Verb& verb : verbs()) {
+        const QString operand
+            = verb.operand ? QLatin1Char(' ') + QLatin1String(verb.operand) : QString();
+        const QString check = verb.takes_check ? QStringLiteral(" [--check]") : QString();
+        usage += QStringLiteral("%1 harvell-cli [--device DIR] %2%3%4\n")
+                     .arg(usage.isEmpty() ? QStringLiteral("Usage:") : QStringLiteral("      "),
+                          QLatin1String(verb.name), operand, check);
+        commands += QStringLiteral("  %1%2\n")
+                        .arg(QString(QLatin1String(verb.name) + operand).leftJustified(14),
+                             QLatin1String(verb.summary));
+    }
+    return usage
+        + QStringLiteral("       harvell-cli --help | --version\n"
+                         "\n"
+                         "Commands:\n")
+        + commands
+        + QStringLiteral(
+               "\n"
+               "Options:\n"
+               "  --device DIR  the reader's drive is mounted at DIR: no drive scan, no label "
+               "test\n"
+               "                (the reader's firmware string is still checked)\n"
+               "  --check       flash: read the cartridge back afterwards and compare it with "
+               "FILE\n"
+               "  --help        show this text\n"
+               "  --version     show the version\n"
+               "\n"
+               "Without --device the reader is found as the window finds it; HARVELL_DRIVES lists\n"
+               "directories to examine first.\n"
+               "Exit status: 0 success, 1 failure (info: no reader found), 2 wrong usage.\n");
 }
 
 }  // namespace harvell::cli

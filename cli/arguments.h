@@ -6,11 +6,13 @@
 
 namespace harvell::cli {
 
+struct Verb;
+
 struct Invocation {
-    QString verb;        // "info", "dump", ...; empty with --help or --version
-    QString file;        // the verb's FILE operand, when it takes one
-    QString device_dir;  // --device DIR; empty: find the reader by scanning the drives
-    bool check = false;  // --check (verbs that accept it)
+    const Verb* verb = nullptr;  // null with --help or --version, or when the line is wrong
+    QString file;                // the verb's FILE operand, when it takes one
+    QString device_dir;          // --device DIR; empty: find the reader by scanning the drives
+    bool check = false;          // --check (verbs that accept it)
     bool help = false;
     bool version = false;
     QString error;  // set when the command line is wrong: one line for the user

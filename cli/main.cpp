@@ -1,41 +1,18 @@
-// harvell-cli: Info, Dump (and Flash) from a terminal, on the same jobs as the window.
+// harvell-cli: Info, Dump and Flash from a terminal, on the same jobs as the window.
 #include "cli/arguments.h"
 #include "cli/output.h"
-#include "cli/terminal.h"
 #include "cli/verbs.h"
+#include "jobs/listed_drives.h"
 #include "jobs/session.h"
 
 #include <QCoreApplication>
 
-namespace {
-
 using namespace harvell::cli;
-
-struct VerbEntry {
-    const char* name;
-    int (*run)(const Invocation&);
-};
-
-constexpr VerbEntry verb_entries[] = {
-    {"info", info_verb},
-    {"dump", dump_verb},
-    {"flash", flash_verb},
-};
-
-int run_verb(const Invocation& call)
-{
-    for (const VerbEntry& entry : verb_entries) {
-        if (call.verb == QLatin1String(entry.name))
-            return entry.run(call);
-    }
-    return exit_usage;  // parse_arguments lets only known verbs through
-}
-
-}  // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Harvell"));
     QCoreApplication::setApplicationName(QStringLiteral("harvell-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HARVELL_VERSION));
 
@@ -56,11 +33,10 @@ int main(int argc, char* argv[])
         return exit_success;
     }
 
-    harvell::Session& session = harvell::Session::program();
-    // Standard output carries the jobs' lines only; discovery's "FW:" lines go nowhere.
-    if (std::FILE* nowhere = null_stream())
-        session.link().set_discovery_output(nowhere);
+    harvell::Session session;
+    // Standard output carries the jobs' lines only: no discovery observer prints "FW:" lines.
+    session.set_listed_drives(harvell::drives_listed_in_environment());
     if (!call.device_dir.isEmpty())
         session.set_device_dir(call.device_dir.toLocal8Bit().toStdString());
-    return run_verb(call);
+    return call.verb->run(call, session);
 }

@@ -1,7 +1,5 @@
 #include "cli/output.h"
 
-#include "cli/plain_text.h"
-
 #include <QCoreApplication>
 
 namespace harvell::cli {
@@ -14,18 +12,17 @@ Output::Output()
 void Output::line(const QString& text)
 {
     bar_.clear();
-    write_text(stdout, plain_text(text) + QLatin1Char('\n'));
+    write_text(stdout, text + QLatin1Char('\n'));
     bar_.redraw();
 }
 
-void Output::result(int err)
+void Output::result(bool succeeded)
 {
     bar_.clear();
     // The window's result lines, in the window's translation context.
-    if (err == 1)
-        write_text(stdout, QCoreApplication::translate("Gui", ">Success!") + QLatin1Char('\n'));
-    else if (err == 0)
-        write_text(stdout, QCoreApplication::translate("Gui", ">Failure!") + QLatin1Char('\n'));
+    const QString line = succeeded ? QCoreApplication::translate("Gui", ">Success!")
+                                   : QCoreApplication::translate("Gui", ">Failure!");
+    write_text(stdout, line + QLatin1Char('\n'));
 }
 
 void write_text(std::FILE* stream, const QString& text)

@@ -13,11 +13,11 @@ class Output {
 public:
     Output();
 
-    // One console line as plain text (markup removed).
+    // One line of a job, as it is.
     void line(const QString& text);
     void progress(int done, int total) { bar_.update(done, total); }
     // The job's result line, ">Success!" or ">Failure!", with the bar taken off the screen.
-    void result(int err);
+    void result(bool succeeded);
 
 private:
     ProgressBar bar_;

@@ -1,76 +1,80 @@
 #include "cli/run_job.h"
 
 #include "cli/output.h"
-#include "jobs/job_thread.h"
+#include "jobs/job.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
 
-#include <atomic>
 #include <csignal>
 
 namespace harvell::cli {
 
 namespace {
 
-std::atomic<std::atomic<int>*> interrupt_target{nullptr};
+volatile std::sig_atomic_t interrupted = 0;
 
 void on_interrupt(int)
 {
     std::signal(SIGINT, SIG_DFL);  // a second Ctrl-C ends the program at once
-    if (std::atomic<int>* flag = interrupt_target.load())
-        flag->store(1, std::memory_order_relaxed);
+    interrupted = 1;
 }
 
-// Ctrl-C stops the job between blocks, so no half-written file is left behind.
+// Ctrl-C asks the job to stop at its next stopping point, so no half-written file is left
+// behind. A signal handler may not touch the thread, so this thread looks for the request.
 class InterruptStopsJob {
 public:
-    explicit InterruptStopsJob(JobThread& job)
+    explicit InterruptStopsJob(const QPointer<QThread>& thread)
     {
-        interrupt_target.store(&job.cancel_flag);
+        interrupted = 0;
         previous_ = std::signal(SIGINT, on_interrupt);
+        QObject::connect(&poll_, &QTimer::timeout, [thread] {
+            if (interrupted && thread)
+                thread->requestInterruption();
+        });
+        poll_.start(50);
     }
-    ~InterruptStopsJob()
-    {
-        std::signal(SIGINT, previous_ == SIG_ERR ? SIG_DFL : previous_);
-        interrupt_target.store(nullptr);
-    }
+    ~InterruptStopsJob() { std::signal(SIGINT, previous_ == SIG_ERR ? SIG_DFL : previous_); }
     InterruptStopsJob(const InterruptStopsJob&) = delete;
     InterruptStopsJob& operator=(const InterruptStopsJob&) = delete;
 
 private:
+    QTimer poll_;
     void (*previous_)(int) = SIG_DFL;
 };
 
 }  // namespace
 
-int run_job(JobThread& job, const QString& file, Output& out)
+void run_job(Job* job, Output& out)
 {
     QCoreApplication* app = QCoreApplication::instance();
-    int result = 0;
-    // The job object lives in this thread and its run() in its own: these arrive queued,
-    // in the order the job emitted them.
-    const auto shown = QObject::connect(&job, &JobThread::show, app,
-                                        [&out](const QString& line) { out.line(line); });
-    const auto progressed = QObject::connect(&job, &JobThread::set_progress, app,
-                                             [&out](int ile, int max) { out.progress(ile, max); });
-    const auto finished = QObject::connect(&job, &JobThread::error, app, [&result, app](int err) {
-        result = err;
-        app->quit();
-    });
+    // The job runs in its own thread: these arrive queued, in the order the job emitted them.
+    QObject::connect(job, &Job::show, app, [&out](const QString& line) { out.line(line); });
+    QObject::connect(job, &Job::set_progress, app,
+                     [&out](int ile, int max) { out.progress(ile, max); });
+    QObject::connect(job, &Job::done, app, &QCoreApplication::quit);
 
-    job.file_name = file;
+    const QPointer<QThread> thread = start_job(job);
     {
-        InterruptStopsJob interrupt(job);
-        job.start(QThread::NormalPriority);
+        InterruptStopsJob interrupt(thread);
         QCoreApplication::exec();
-        job.wait();
     }
-    QObject::disconnect(shown);
-    QObject::disconnect(progressed);
-    QObject::disconnect(finished);
+    if (thread)
+        thread->wait();
+    // The thread deletes itself once back in this thread's event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
-    out.result(result);
-    return result == 1 ? exit_success : exit_failure;
+int run_file_job(FileJob* job, Output& out)
+{
+    bool succeeded = false;
+    QObject::connect(job, &FileJob::finished, QCoreApplication::instance(),
+                     [&succeeded](bool result) { succeeded = result; });
+    run_job(job, out);
+    out.result(succeeded);
+    return succeeded ? exit_success : exit_failure;
 }
 
 }  // namespace harvell::cli

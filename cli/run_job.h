@@ -1,18 +1,20 @@
-// Runs a Dump or Flash job in-process, as the window does, and shows what it reports.
+// Runs a job in a thread of its own, as the window does, and shows what it reports.
 #pragma once
 
-#include <QString>
-
 namespace harvell {
-class JobThread;
-}
+class FileJob;
+class Job;
+}  // namespace harvell
 
 namespace harvell::cli {
 
 class Output;
 
-// Starts `job` on `file` and waits for its result while printing its lines and progress.
-// Ctrl-C asks the job to stop (a second one ends the program). Returns the exit code.
-int run_job(JobThread& job, const QString& file, Output& out);
+// Starts `job` (no parent; deleted when it is done) and returns once it is done, printing its
+// lines and progress meanwhile. Ctrl-C asks it to stop (a second one ends the program).
+void run_job(Job* job, Output& out);
+
+// A Dump or Flash job: also prints its result line. Returns the exit code.
+int run_file_job(FileJob* job, Output& out);
 
 }  // namespace harvell::cli

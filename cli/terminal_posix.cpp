@@ -9,10 +9,4 @@ bool is_terminal(std::FILE* stream)
     return isatty(fileno(stream)) == 1;
 }
 
-std::FILE* null_stream()
-{
-    static std::FILE* const stream = std::fopen("/dev/null", "w");
-    return stream;
-}
-
 }  // namespace harvell::cli

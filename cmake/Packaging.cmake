@@ -37,11 +37,17 @@ if(WIN32)
   else()
     message(WARNING "No Qt licence texts in ${qt_prefix}/licenses: the zip will lack them")
   endif()
-  # The MinGW-w64 runtime (winpthreads and the C runtime start-up code) is linked in too.
-  if(EXISTS /usr/share/doc/mingw-w64-x86-64-dev/copyright)
-    install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION licenses/MinGW-w64
-            RENAME COPYING.txt)
-  endif()
+  # Linked in too: the MinGW-w64 runtime (winpthreads, the C runtime start-up code) and
+  # libgcrypt with libgpg-error (LGPL-2.1-or-later), as Debian describes them.
+  foreach(part "mingw-w64-x86-64-dev;MinGW-w64" "libgcrypt-mingw-w64-dev;libgcrypt"
+               "libgpg-error-mingw-w64-dev;libgpg-error")
+    list(GET part 0 package)
+    list(GET part 1 folder)
+    if(EXISTS /usr/share/doc/${package}/copyright)
+      install(FILES /usr/share/doc/${package}/copyright DESTINATION licenses/${folder}
+              RENAME COPYING.txt)
+    endif()
+  endforeach()
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

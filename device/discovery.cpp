@@ -1,3 +1,5 @@
+#include "device/discovery.h"
+
 #include "device/reader_link.h"
 
 #include <cstring>
@@ -22,47 +24,98 @@ bool has_reader_prefix(const char* text, std::size_t length, const char* prefix)
 
 }  // namespace
 
-bool ReaderLink::firmware_test(const std::string& root, const char* prefix)
+const ExaminedDrive* Discovery::reader() const
+{
+    if (examined.empty() || examined.back().verdict != DriveVerdict::taken)
+        return nullptr;
+    return &examined.back();
+}
+
+std::string firmware_lines(const Discovery& discovery)
+{
+    std::string lines;
+    for (const ExaminedDrive& drive : discovery.examined)
+        if (drive.firmware)
+            lines += "FW:" + *drive.firmware + "\n";
+    return lines;
+}
+
+void ReaderLink::firmware_test(ExaminedDrive& drive, const char* prefix)
 {
     // A fresh record for every drive: a failed read must not leave an earlier reader's
     // string to pass the test.
-    firmware_record_.fill(0);
-    const std::size_t got
-        = read_device_file(platform_.join(root, "V-DRIVER.DMP"), firmware_record_.data(),
-                           firmware_record_size, firmware_offset);
-    firmware_record_[firmware_text_size] = 0;
-    const char* text = reinterpret_cast<const char*>(firmware_record_.data());
-    const std::size_t length = std::strlen(text);
-    std::fprintf(discovery_output_, "FW:%s\n", text);
-    std::fflush(discovery_output_);
+    std::uint8_t record[firmware_record_size] = {};
+    const std::unique_ptr<RawReader> reader
+        = platform_.open_unbuffered(platform_.join(drive.root, status_file_name), firmware_offset);
+    if (reader)
+        drive.firmware_bytes = reader->read_piece(record);
+    else
+        drive.error = platform_.last_error_text();
+    record[firmware_text_size] = 0;
+    const char* text = reinterpret_cast<const char*>(record);
+    drive.firmware = std::string(text, std::strlen(text));
 
-    if (got < firmware_record_size || !has_reader_prefix(text, length, prefix))
-        return false;
-    root_ = root;
-    name_.assign(text, length);
-    return true;
+    if (drive.firmware_bytes < firmware_record_size)
+        drive.verdict = DriveVerdict::status_unreadable;
+    else if (!has_reader_prefix(text, drive.firmware->size(), prefix))
+        drive.verdict = DriveVerdict::firmware_mismatch;
+    else
+        drive.verdict = DriveVerdict::taken;
 }
 
-bool ReaderLink::find_device(const char* prefix)
+// Examines `drive` and adds it to `discovery`; true when it is the reader.
+bool ReaderLink::examine(const Drive& drive, const char* prefix, Discovery& discovery)
 {
-    for (const Drive& drive : platform_.drives()) {
-        if (drive.type != DriveType::Removable)
-            continue;
-        if (!has_reader_prefix(drive.label.c_str(), std::strlen(drive.label.c_str()), prefix))
-            continue;
-        if (firmware_test(drive.root, prefix))
-            return true;
+    ExaminedDrive examined;
+    examined.root = drive.root;
+    examined.label = drive.label;
+    if (drive.type != DriveType::Removable)
+        examined.verdict = DriveVerdict::not_removable;
+    else if (!has_reader_prefix(drive.label.c_str(), std::strlen(drive.label.c_str()), prefix))
+        examined.verdict = DriveVerdict::label_mismatch;
+    else
+        firmware_test(examined, prefix);
+    discovery.examined.push_back(std::move(examined));
+    return discovery.found();
+}
+
+void ReaderLink::settle(const Discovery& discovery)
+{
+    // After a failed search nothing may be sent until a reader is found again; the device
+    // name stays as it was.
+    root_.clear();
+    if (const ExaminedDrive* reader = discovery.reader()) {
+        root_ = reader->root;
+        name_ = *reader->firmware;
     }
-    root_.clear();
-    return false;
 }
 
-bool ReaderLink::use_device_at(const std::string& root, const char* prefix)
+Discovery ReaderLink::find_device(const char* prefix, const std::vector<Drive>& listed_drives)
 {
-    if (!root.empty() && firmware_test(root, prefix))
-        return true;
-    root_.clear();
-    return false;
+    Discovery discovery;
+    const auto scan = [&](const std::vector<Drive>& drives) {
+        for (const Drive& drive : drives)
+            if (examine(drive, prefix, discovery))
+                return true;
+        return false;
+    };
+    if (!scan(listed_drives))
+        scan(platform_.drives());
+    settle(discovery);
+    return discovery;
+}
+
+Discovery ReaderLink::use_device_at(const std::string& root, const char* prefix)
+{
+    Discovery discovery;
+    if (!root.empty()) {
+        ExaminedDrive named;
+        named.root = root;
+        firmware_test(named, prefix);
+        discovery.examined.push_back(std::move(named));
+    }
+    settle(discovery);
+    return discovery;
 }
 
 }  // namespace harvell

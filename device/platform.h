@@ -34,9 +34,7 @@ public:
 
     virtual ~Platform() = default;
 
-    // The drives present, in a stable order; the order decides which reader wins.
-    // Directories named in the environment variable HARVELL_DRIVES (separated by ':', on
-    // Windows by ';') come first, as removable drives labelled with the directory's own name.
+    // The OS's drives, in a stable order; the order decides which reader wins.
     virtual std::vector<Drive> drives() = 0;
 
     // Opens `path` for reads that bypass every cache, positioned at `offset`
@@ -44,6 +42,9 @@ public:
     virtual std::unique_ptr<RawReader> open_unbuffered(const std::string& path,
                                                        std::uint32_t offset)
         = 0;
+    // Why open_unbuffered has just failed in this thread, in the OS's words; ask straight
+    // after the failure. Empty when the platform cannot tell.
+    virtual std::string last_error_text() const { return std::string(); }
 
     // Creates or truncates `path`, writes `length` bytes in one write and makes sure they
     // have reached the device before returning. True when all of them did; false when the
@@ -62,9 +63,10 @@ public:
 // The real services of the OS this was built for.
 Platform& system_platform();
 
-// The drives named in a HARVELL_DRIVES value: each non-empty entry between `list_separator`s,
-// in order, as a removable drive whose label is the entry's last path component (components
-// split at any of `path_separators`). A null value names none.
+// The drives a user lists in one value, as the front ends read it from HARVELL_DRIVES: each
+// non-empty entry between `list_separator`s, in order, as a removable drive whose label is the
+// entry's last path component (components split at any of `path_separators`). A null value
+// names none.
 std::vector<Drive> drives_from_list(const char* value, char list_separator,
                                     const char* path_separators);
 

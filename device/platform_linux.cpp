@@ -95,10 +95,7 @@ LinuxPlatform::LinuxPlatform(LinuxSystemRoots roots)
 
 std::vector<Drive> LinuxPlatform::drives()
 {
-    std::vector<Drive> drives = drives_from_list(std::getenv("HARVELL_DRIVES"), ':', "/");
-    for (Drive& drive : mounted_drives(roots_))
-        drives.push_back(std::move(drive));
-    return drives;
+    return mounted_drives(roots_);
 }
 
 std::unique_ptr<RawReader> LinuxPlatform::open_unbuffered(const std::string& path,
@@ -114,6 +111,12 @@ std::unique_ptr<RawReader> LinuxPlatform::open_unbuffered(const std::string& pat
     if (fd < 0)
         return nullptr;
     return std::make_unique<LinuxRawReader>(fd, direct, offset);
+}
+
+// open_unbuffered returns as soon as open(2) fails, so errno still holds its reason.
+std::string LinuxPlatform::last_error_text() const
+{
+    return std::strerror(errno);
 }
 
 bool LinuxPlatform::write_whole_file(const std::string& path, const std::uint8_t* data,

@@ -13,6 +13,7 @@ public:
     std::vector<Drive> drives() override;
     std::unique_ptr<RawReader> open_unbuffered(const std::string& path,
                                                std::uint32_t offset) override;
+    std::string last_error_text() const override;
     bool write_whole_file(const std::string& path, const std::uint8_t* data,
                           std::size_t length) override;
     std::string join(const std::string& root, const std::string& name) const override;

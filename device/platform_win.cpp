@@ -1,5 +1,4 @@
-// The Windows platform layer: Win32 volume and file services.
-#include "device/platform.h"
+#include "device/platform_win.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -7,7 +6,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 namespace harvell {
@@ -18,16 +16,6 @@ namespace {
 // page alignment, which covers every sector size.
 constexpr std::size_t bounce_size = 4096;
 constexpr DWORD default_sector_size = 512;
-
-// Windows refuses an unbuffered read whose buffer address, size or file position is not a
-// multiple of the volume's sector size; Wine serves it anyway. With
-// HARVELL_STRICT_UNBUFFERED=1 this layer refuses such reads itself, the way Windows would,
-// so that a fault shows up in the tests run under Wine.
-bool strict_unbuffered()
-{
-    const char* value = std::getenv("HARVELL_STRICT_UNBUFFERED");
-    return value != nullptr && std::strcmp(value, "1") == 0;
-}
 
 DWORD sector_size_of(const std::string& path)
 {
@@ -105,88 +93,104 @@ DriveType drive_type(UINT type)
     }
 }
 
-class WinPlatform : public Platform {
-public:
-    std::vector<Drive> drives() override
-    {
-        std::vector<Drive> drives = drives_from_list(std::getenv("HARVELL_DRIVES"), ';', "/\\");
-        // An empty card slot must not bring up a "no disk" box while the labels are read.
-        DWORD previous_mode = 0;
-        SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previous_mode);
-        const DWORD mask = GetLogicalDrives();
-        for (int i = 0; i < 26; ++i) {
-            if ((mask & (DWORD(1) << i)) == 0)
-                continue;
-            Drive drive;
-            drive.root = std::string(1, static_cast<char>('A' + i)) + ":";
-            // These two calls want the root directory's trailing backslash; the device
-            // root itself stays letter and colon.
-            const std::string root_dir = drive.root + "\\";
-            drive.type = drive_type(GetDriveTypeA(root_dir.c_str()));
-            if (drive.type == DriveType::Removable) {
-                char label[100] = {};
-                GetVolumeInformationA(root_dir.c_str(), label, sizeof label, nullptr, nullptr,
-                                      nullptr, nullptr, 0);
-                label[sizeof label - 1] = 0;
-                drive.label = label;
-            }
-            drives.push_back(drive);
-        }
-        SetThreadErrorMode(previous_mode, nullptr);
-        return drives;
-    }
-
-    std::unique_ptr<RawReader> open_unbuffered(const std::string& path,
-                                               std::uint32_t offset) override
-    {
-        const HANDLE file
-            = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
-            return nullptr;
-        // A 64-bit move, so that every 32-bit offset is taken as it is. Reading from the
-        // file's start after a failed move would return the wrong bytes.
-        LARGE_INTEGER distance{};
-        distance.QuadPart = offset;
-        if (!SetFilePointerEx(file, distance, nullptr, FILE_BEGIN)) {
-            CloseHandle(file);
-            return nullptr;
-        }
-        const DWORD sector_size = strict_unbuffered() ? sector_size_of(path) : 0;
-        return std::make_unique<WinRawReader>(file, sector_size);
-    }
-
-    bool write_whole_file(const std::string& path, const std::uint8_t* data,
-                          std::size_t length) override
-    {
-        if (length > MAXDWORD)
-            return false;
-        const HANDLE file
-            = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
-            return false;
-        DWORD wrote = 0;
-        const bool written = length == 0
-            || (WriteFile(file, data, static_cast<DWORD>(length), &wrote, nullptr)
-                && wrote == length);
-        const bool flushed = written && FlushFileBuffers(file);
-        const bool closed = CloseHandle(file) != 0;
-        return flushed && closed;
-    }
-
-    std::string join(const std::string& root, const std::string& name) const override
-    {
-        if (!root.empty() && (root.back() == '/' || root.back() == '\\'))
-            return root + name;
-        return root + "/" + name;
-    }
-
-    void sleep_ms(unsigned milliseconds) override { Sleep(milliseconds); }
-
-    std::uint64_t now_ms() override { return GetTickCount64(); }
-};
-
 }  // namespace
+
+std::vector<Drive> WinPlatform::drives()
+{
+    std::vector<Drive> drives;
+    // An empty card slot must not bring up a "no disk" box while the labels are read.
+    DWORD previous_mode = 0;
+    SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previous_mode);
+    const DWORD mask = GetLogicalDrives();
+    for (int i = 0; i < 26; ++i) {
+        if ((mask & (DWORD(1) << i)) == 0)
+            continue;
+        Drive drive;
+        drive.root = std::string(1, static_cast<char>('A' + i)) + ":";
+        // These two calls want the root directory's trailing backslash; the device
+        // root itself stays letter and colon.
+        const std::string root_dir = drive.root + "\\";
+        drive.type = drive_type(GetDriveTypeA(root_dir.c_str()));
+        if (drive.type == DriveType::Removable) {
+            char label[100] = {};
+            GetVolumeInformationA(root_dir.c_str(), label, sizeof label, nullptr, nullptr, nullptr,
+                                  nullptr, 0);
+            label[sizeof label - 1] = 0;
+            drive.label = label;
+        }
+        drives.push_back(drive);
+    }
+    SetThreadErrorMode(previous_mode, nullptr);
+    return drives;
+}
+
+std::unique_ptr<RawReader> WinPlatform::open_unbuffered(const std::string& path,
+                                                        std::uint32_t offset)
+{
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return nullptr;
+    // A 64-bit move, so that every 32-bit offset is taken as it is. Reading from the
+    // file's start after a failed move would return the wrong bytes.
+    LARGE_INTEGER distance{};
+    distance.QuadPart = offset;
+    if (!SetFilePointerEx(file, distance, nullptr, FILE_BEGIN)) {
+        const DWORD error = GetLastError();
+        CloseHandle(file);
+        SetLastError(error);
+        return nullptr;
+    }
+    const DWORD sector_size = strict_unbuffered_ ? sector_size_of(path) : 0;
+    return std::make_unique<WinRawReader>(file, sector_size);
+}
+
+std::string WinPlatform::last_error_text() const
+{
+    const DWORD error = GetLastError();
+    char text[256] = {};
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, error, 0, text, sizeof text, nullptr);
+    std::string message(text, length);
+    // The system's messages end in a line break.
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
+        message.pop_back();
+    return message;
+}
+
+bool WinPlatform::write_whole_file(const std::string& path, const std::uint8_t* data,
+                                   std::size_t length)
+{
+    if (length > MAXDWORD)
+        return false;
+    const HANDLE file
+        = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD wrote = 0;
+    const bool written = length == 0
+        || (WriteFile(file, data, static_cast<DWORD>(length), &wrote, nullptr) && wrote == length);
+    const bool flushed = written && FlushFileBuffers(file);
+    const bool closed = CloseHandle(file) != 0;
+    return flushed && closed;
+}
+
+std::string WinPlatform::join(const std::string& root, const std::string& name) const
+{
+    if (!root.empty() && (root.back() == '/' || root.back() == '\\'))
+        return root + name;
+    return root + "/" + name;
+}
+
+void WinPlatform::sleep_ms(unsigned milliseconds)
+{
+    Sleep(milliseconds);
+}
+
+std::uint64_t WinPlatform::now_ms()
+{
+    return GetTickCount64();
+}
 
 Platform& system_platform()
 {

@@ -6,14 +6,6 @@
 
 namespace harvell {
 
-namespace {
-
-constexpr const char* command_file_name = "CMD.CMD";
-constexpr const char* status_file_name = "V-DRIVER.DMP";
-constexpr const char* cartridge_file_name = "DUMP.ROM";
-
-}  // namespace
-
 ReaderLink::ReaderLink(Platform& platform)
     : platform_(platform)
 {

@@ -1,16 +1,16 @@
 // The command channel to the reader: its three device files, the 512-byte command blocks
 // and the commands built from them, plus finding the reader's drive.
-// Owns the program-wide device state (device root, firmware record, device name).
+// Holds the device root and the device name of the reader last found.
 #pragma once
 
+#include "device/discovery.h"
 #include "device/platform.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace harvell {
 
@@ -20,6 +20,10 @@ constexpr std::uint32_t firmware_offset = 0x8000;
 constexpr std::size_t firmware_record_size = 1024;
 constexpr std::size_t firmware_text_size = 16;
 constexpr std::size_t key_reply_size = 2048;
+
+constexpr const char* command_file_name = "CMD.CMD";
+constexpr const char* status_file_name = "V-DRIVER.DMP";
+constexpr const char* cartridge_file_name = "DUMP.ROM";
 
 // CRC-16/XMODEM (polynomial 0x1021, initial 0, no reflection, no final XOR).
 std::uint16_t crc16_xmodem(const std::uint8_t* data, std::size_t length);
@@ -33,16 +37,15 @@ public:
     Platform& platform() { return platform_; }
 
     // Discovery: the first removable drive whose label and firmware string start with
-    // `prefix` (first three characters) or "GEN". Prints "FW:..." for every drive whose
-    // label passes. On success sets the device root and the device name; on failure the
-    // device root is cleared (nothing is sent until a reader is found again) and the device
-    // name stays as it was. A firmware read that fails or comes back short fails the drive.
-    bool find_device(const char* prefix);
+    // `prefix` (first three characters) or "GEN", among `listed_drives` (drives the user
+    // names, examined first) and then the platform's drives. On success sets the device root
+    // and the device name; on failure the device root is cleared (nothing is sent until a
+    // reader is found again) and the device name stays as it was. A firmware read that fails
+    // or comes back short fails the drive.
+    Discovery find_device(const char* prefix, const std::vector<Drive>& listed_drives = {});
     // Takes `root` as the reader's drive without scanning or testing a label; the firmware
-    // test still applies. For a user who names the drive.
-    bool use_device_at(const std::string& root, const char* prefix);
-    // Where the "FW:" lines go; standard output unless a test says otherwise.
-    void set_discovery_output(std::FILE* out) { discovery_output_ = out; }
+    // test still applies. For a user who names the drive. An empty root examines nothing.
+    Discovery use_device_at(const std::string& root, const char* prefix);
 
     const std::string& device_root() const { return root_; }
     const std::string& device_name() const { return name_; }
@@ -81,14 +84,14 @@ public:
 
 private:
     bool send_single(std::uint8_t* block);
-    bool firmware_test(const std::string& root, const char* prefix);
+    void firmware_test(ExaminedDrive& drive, const char* prefix);
+    bool examine(const Drive& drive, const char* prefix, Discovery& discovery);
+    void settle(const Discovery& discovery);
     std::string device_file(const char* name) const;
 
     Platform& platform_;
-    std::FILE* discovery_output_ = stdout;
     std::string root_;
     std::string name_;
-    std::array<std::uint8_t, firmware_record_size> firmware_record_{};
 };
 
 }  // namespace harvell

@@ -193,6 +193,9 @@ const std::map<std::string, OptionSpec>& option_table()
         {"--unplug-after",
          {true,
           count_option([](Options& o, std::uint64_t n) { o.reader.faults.unplug_after = n; }, 0)}},
+        {"--hang-after",
+         {true,
+          count_option([](Options& o, std::uint64_t n) { o.reader.faults.hang_after = n; }, 0)}},
         {"--corrupt-writes",
          {false, flag_option([](Options& o) { o.reader.faults.corrupt_writes = true; })}},
         {"--throttle", {false, flag_option([](Options& o) { o.throttle = true; })}},
@@ -323,6 +326,8 @@ const char* usage_text()
            "  --key-unreadable        as --reply-unreadable, but only while the reply is a key\n"
            "                          (after a key request, until the next read byte)\n"
            "  --unplug-after N        the reader is gone after N command files\n"
+           "  --hang-after N          after N command files the reader stops answering: a read\n"
+           "                          of its files blocks for 3 s, then the reader is gone\n"
            "  --corrupt-writes        each write-data block lands with bit 0 of its first byte "
            "flipped\n"
            "  -h, --help              this text\n";

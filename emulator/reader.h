@@ -43,6 +43,7 @@ struct Faults {
     bool reply_unreadable = false;                  // status reads below the firmware fail
     bool key_unreadable = false;                    // as above, while the reply is a key
     std::optional<std::uint64_t> unplug_after;      // command files before the reader is gone
+    std::optional<std::uint64_t> hang_after;        // command files before reads never return
     bool corrupt_writes = false;                    // write data lands with bit 0 flipped
 };
 
@@ -85,6 +86,12 @@ public:
     long read_cartridge(std::uint64_t offset, std::uint8_t* out, std::size_t length);
 
     bool plugged() const { return plugged_; }
+    void unplug() { plugged_ = false; }
+    // The reader has stopped answering: reads of its files block for a while.
+    bool hung() const
+    {
+        return config_.faults.hang_after && stats_.command_files >= *config_.faults.hang_after;
+    }
     const Stats& stats() const { return stats_; }
     std::string stats_line() const;
     Cartridge& cartridge() { return cartridge_; }

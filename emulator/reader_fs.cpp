@@ -2,6 +2,7 @@
 #include "emulator/reader_fs.h"
 
 #include <fuse.h>
+#include <fuse_lowlevel.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -177,6 +178,27 @@ int op_create(const char*, mode_t, fuse_file_info*)
     return plugged() ? -EACCES : -EIO;
 }
 
+// A reader that has stopped answering: the host's read blocks in the kernel for a while (the
+// whole daemon with it, as one request is served at a time), then the reader is gone and the
+// read fails. The daemon still ends at once when told to.
+int hang()
+{
+    constexpr auto hang_time = std::chrono::seconds(3);
+    fuse_session* session = fuse_get_session(fuse_get_context()->fuse);
+    const auto until = std::chrono::steady_clock::now() + hang_time;
+    while (!fuse_session_exited(session) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::lock_guard<std::mutex> guard(fs().lock());
+    fs().reader().unplug();
+    return -EIO;
+}
+
+bool hung()
+{
+    std::lock_guard<std::mutex> guard(fs().lock());
+    return fs().reader().hung();
+}
+
 int op_read(const char* path, char* buf, size_t size, off_t offset, fuse_file_info*)
 {
     if (offset < 0)
@@ -184,6 +206,8 @@ int op_read(const char* path, char* buf, size_t size, off_t offset, fuse_file_in
     const Node node = node_of(path);
     if (node == Node::Missing)
         return -EIO;  // gone while open
+    if ((node == Node::Status || node == Node::Cartridge) && hung())
+        return hang();
     auto* out = reinterpret_cast<std::uint8_t*>(buf);
     const auto at = static_cast<std::uint64_t>(offset);
     long got = 0;

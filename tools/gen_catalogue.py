@@ -26,6 +26,8 @@ BY_CRC = ROOT / "data" / "catalogue_by_crc.tsv"
 OUTPUT = ROOT / "cart" / "catalogue_data.cpp"
 
 BAD_DUMP_MARK = re.compile(r"\[b\d*\]")
+# A released cartridge holds one of the four flash or mask ROM sizes; Dump reads that many bytes.
+CARTRIDGE_SIZES = (0x80000, 0x100000, 0x200000, 0x400000)
 
 
 def read_rows(path, columns):
@@ -47,6 +49,13 @@ def positive(text, where, limit):
     if not re.fullmatch(r"[0-9]+", text) or not 0 < int(text) <= limit:
         sys.exit(f"{where}: not a number from 1 to {limit}: {text!r}")
     return int(text)
+
+
+def cartridge_size(text, where):
+    size = positive(text, where, 0x400000)
+    if size not in CARTRIDGE_SIZES:
+        sys.exit(f"{where}: not a cartridge size {CARTRIDGE_SIZES}: {text!r}")
+    return size
 
 
 def c_string(text):
@@ -72,7 +81,7 @@ def load():
             "game_id": positive(row["game_id"], where, 0xFFFF),
             "name": row["name"],
             "name_jp": row["name_jp"],
-            "size": positive(row["size"], where, 0x400000),
+            "size": cartridge_size(row["size"], where),
             "image_crc": hex32(row["image_crc"], where),
         })
     images = []

@@ -1,38 +1,51 @@
-// A stand-in for the Dump or Flash worker: no device, a scripted run that the test controls.
+// A stand-in for the Dump or Flash job: no device, a scripted run that the test controls.
+// Each run is a new object (the window deletes it when done), so what a test follows lives in
+// a script it owns.
 #pragma once
 
-#include "jobs/dump_thread.h"
-#include "jobs/flash_thread.h"
+#include "jobs/job.h"
 
+#include <QMutex>
 #include <QString>
 #include <QThread>
 
 #include <atomic>
 
-template <class Worker> class FakeJob : public Worker {
-public:
-    bool wait_for_stop = false;   // run until Stop sets the cancel flag
-    unsigned long linger_ms = 0;  // time spent in run() after the result was emitted
-    int result = 1;
-    bool* finished_at_destruction = nullptr;
+struct FakeScript {
+    std::atomic<bool> wait_for_stop{false};  // run until Stop is requested
+    std::atomic<bool> result{true};
+    QString line_prefix = QStringLiteral("job ");
     std::atomic<int> runs{0};
+    std::atomic<int> ended{0};  // runs that returned
+    std::atomic<bool> saw_stop{false};
+    QMutex mutex;
+    QString last_file;
+};
 
-    ~FakeJob() override
+class FakeJob : public harvell::FileJob {
+public:
+    FakeJob(harvell::Session& session, const QString& file, FakeScript& script)
+        : FileJob(session, file),
+          script_(script)
     {
-        if (finished_at_destruction)
-            *finished_at_destruction = this->isFinished();
     }
 
-protected:
-    void run() override
+    bool run() override
     {
-        this->cancel_flag = 0;
-        ++runs;
-        emit this->show(QStringLiteral("job ") + this->file_name);
-        emit this->set_progress(50, 200);
-        while (wait_for_stop && this->cancel_flag.load() != 1)
+        ++script_.runs;
+        {
+            QMutexLocker lock(&script_.mutex);
+            script_.last_file = file();
+        }
+        emit show(script_.line_prefix + file());
+        emit set_progress(50, 200);
+        while (script_.wait_for_stop && !stop_requested())
             QThread::msleep(1);
-        emit this->error(result);
-        QThread::msleep(linger_ms);
+        script_.saw_stop = stop_requested();
+        ++script_.ended;
+        return script_.result;
     }
+
+private:
+    FakeScript& script_;
 };

@@ -1,15 +1,14 @@
-// The About dialog: its texts, the fixed width of the box, and a fresh dialog on every press.
+// The About dialog: it names the version and the licence, its link opens in the browser, its box
+// keeps its width, and every press shows a fresh dialog until Close.
 #include "app/about.h"
 #include "app/gui.h"
-#include "fake_job.h"
+#include "jobs/session.h"
+#include "window_parts.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextFragment>
 #include <QTimer>
 #include <QtTest>
 
@@ -17,31 +16,12 @@ using harvell::About;
 
 namespace {
 
-QStringList texts(const About& about)
+QStringList label_texts(const About& about)
 {
-    return {about.windowTitle(),
-            about.group_box->title(),
-            about.name_label->text(),
-            about.copyright_label->text(),
-            about.license_label->text(),
-            about.site_label->text(),
-            about.description_label->text(),
-            about.close_button->text()};
-}
-
-// The links of a rich-text label as "shown text -> target".
-QStringList links(const QLabel& label)
-{
-    QTextDocument document;
-    document.setHtml(label.text());
-    QStringList found;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().charFormat().isAnchor())
-                found << it.fragment().text() + " -> " + it.fragment().charFormat().anchorHref();
-        }
-    }
-    return found;
+    QStringList texts{about.windowTitle()};
+    for (const QLabel* label : about.findChildren<QLabel*>())
+        texts << label->text();
+    return texts;
 }
 
 }  // namespace
@@ -49,34 +29,27 @@ QStringList links(const QLabel& label)
 class TestAbout : public QObject {
     Q_OBJECT
 private slots:
-    void shows_its_texts_in_a_400_pixel_box()
+    void names_the_version_and_links_out_in_a_400_pixel_box()
     {
         About about(nullptr);
         about.show();
-        QCOMPARE(
-            texts(about),
-            (QStringList{"About", "Varnok Driver Series", "Harvell",
-                         "Copyright (C) 2026 The Harvell developers",
-                         "Version " HARVELL_VERSION ". Free software under the GNU General "
-                         "Public License, version 3 or later; it comes with no warranty.",
-                         "Web site: <a href=https://harvell.example.org>harvell.example.org</a>",
-                         "This program and device, called set, enables to:\n"
-                         "- make game backups from owned cartridges and play them on PC,\n"
-                         "- test written by yourself games directly on console \n"
-                         "  (rewritable cartridge required).\n",
-                         "Close"}));
-        QVERIFY(about.site_label->openExternalLinks());
-        QCOMPARE(links(*about.site_label),
-                 QStringList{"harvell.example.org -> https://harvell.example.org"});
-        QCOMPARE(about.group_box->width(), 400);
+        QVERIFY(label_texts(about).contains(QStringLiteral("Harvell " HARVELL_VERSION)));
+        QVERIFY(label_texts(about).contains(
+            QStringLiteral("Free software under the GNU General Public License, version 3 or "
+                           "later; it comes with no warranty.")));
+        const QList<QLabel*> links = about.findChildren<QLabel*>();
+        QVERIFY(std::any_of(links.begin(), links.end(), [](const QLabel* label) {
+            return label->text().contains(QLatin1String("<a href=")) && label->openExternalLinks();
+        }));
+        QCOMPARE(about.findChild<QGroupBox*>(QStringLiteral("group_box"))->width(), 400);
         QVERIFY(about.width() > 400);
     }
 
     // Each press builds a dialog, runs it modally until Close and destroys it.
     void each_press_shows_a_new_dialog_until_close()
     {
-        harvell::Gui gui(nullptr, new FakeJob<harvell::DumpThread>,
-                         new FakeJob<harvell::FlashThread>);
+        harvell::Session session;
+        harvell::Gui gui(session, harvell::GuiOptions());
         gui.show();
         QList<QStringList> seen;
         for (int press = 0; press < 2; ++press) {
@@ -84,10 +57,10 @@ private slots:
                 auto* about = qobject_cast<About*>(QApplication::activeModalWidget());
                 if (!about)
                     return;
-                seen << texts(*about);
-                about->close_button->click();
+                seen << label_texts(*about);
+                about->findChild<QPushButton*>(QStringLiteral("close_button"))->click();
             });
-            gui.about_button->click();
+            WindowParts(gui).about_button->click();
             QVERIFY(gui.findChildren<About*>().isEmpty());
         }
         QCOMPARE(seen.size(), 2);

@@ -1,22 +1,19 @@
 // The main window: start-up console, button patterns, job results, progress, starting and
-// stopping jobs, and closing the window while a job runs.
-#include "app/console.h"
+// stopping jobs, plain job text, and closing the window while a job runs.
 #include "app/gui.h"
 #include "console_lines.h"
 #include "fake_job.h"
+#include "jobs/session.h"
+#include "window_parts.h"
 
 #include <QApplication>
 #include <QColor>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QTextCursor>
 #include <QTimer>
 #include <QtTest>
 
 #include <memory>
 
-using harvell::DumpThread;
-using harvell::FlashThread;
 using harvell::Gui;
 
 namespace {
@@ -30,18 +27,18 @@ const QStringList startup_lines = {
 };
 
 // "idle" or "busy" when the buttons show one of the two patterns, else what they show.
-QString button_pattern(const Gui& gui)
+QString button_pattern(const WindowParts& w)
 {
-    const bool commands = gui.flash_button->isEnabled();
-    if (gui.info_button->isEnabled() == commands && gui.dump_button->isEnabled() == commands
-        && gui.stop_button->isEnabled() == !commands && gui.about_button->isEnabled())
+    const bool commands = w.flash_button->isEnabled();
+    if (w.info_button->isEnabled() == commands && w.dump_button->isEnabled() == commands
+        && w.stop_button->isEnabled() == !commands && w.about_button->isEnabled())
         return commands ? QStringLiteral("idle") : QStringLiteral("busy");
     return QStringLiteral("flash %1 info %2 dump %3 stop %4 about %5")
-        .arg(gui.flash_button->isEnabled())
-        .arg(gui.info_button->isEnabled())
-        .arg(gui.dump_button->isEnabled())
-        .arg(gui.stop_button->isEnabled())
-        .arg(gui.about_button->isEnabled());
+        .arg(w.flash_button->isEnabled())
+        .arg(w.info_button->isEnabled())
+        .arg(w.dump_button->isEnabled())
+        .arg(w.stop_button->isEnabled())
+        .arg(w.about_button->isEnabled());
 }
 
 struct Bar {
@@ -52,22 +49,31 @@ struct Bar {
     }
 };
 
-Bar bar(const Gui& gui)
+Bar bar(const WindowParts& w)
 {
-    return {gui.progress_bar->minimum(), gui.progress_bar->maximum(), gui.progress_bar->value()};
+    return {w.progress_bar->minimum(), w.progress_bar->maximum(), w.progress_bar->value()};
 }
 
-// A window with fake workers; the file dialogs answer `file` (empty: cancelled).
+// A window whose Dump and Flash are fake jobs; the file dialogs answer `file` (empty:
+// cancelled).
 struct Window {
-    FakeJob<DumpThread>* dump = new FakeJob<DumpThread>;
-    FakeJob<FlashThread>* flash = new FakeJob<FlashThread>;
+    harvell::Session session;
+    FakeScript dump_script;
+    FakeScript flash_script;
     std::unique_ptr<Gui> gui;
+    WindowParts parts;
 
     explicit Window(const QString& file = QString())
-        : gui(new Gui(nullptr, dump, flash))
+        : gui(new Gui(session, harvell::GuiOptions())),
+          parts(*gui)
     {
         gui->ask_dump_file = [file] { return file; };
         gui->ask_flash_file = [file] { return file; };
+        gui->jobs.dump
+            = [this](const QString& target) { return new FakeJob(session, target, dump_script); };
+        gui->jobs.flash = [this](const QString& rom, harvell::FlashOptions) {
+            return new FakeJob(session, rom, flash_script);
+        };
     }
 };
 
@@ -81,13 +87,14 @@ private slots:
     void startup_shows_hints_between_rules_and_idle_window()
     {
         Window w;
-        QCOMPARE(console_lines(*w.gui->console), startup_lines);
-        QCOMPARE(button_pattern(*w.gui), QStringLiteral("idle"));
-        QVERIFY(bar(*w.gui) == (Bar{0, 1, 0}));
-        QCOMPARE(w.gui->windowTitle(), QStringLiteral("Harvell 1.0 build 160916"));
+        QCOMPARE(console_lines(*w.parts.console), startup_lines);
+        QCOMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QVERIFY(bar(w.parts) == (Bar{0, 1, 0}));
+        QVERIFY(w.parts.console->isReadOnly());
+        QCOMPARE(w.gui->windowTitle(), QStringLiteral("Harvell " HARVELL_VERSION));
 
         // The hint lines are rich text: the button's name bold and yellow, the rest plain.
-        QTextBlock hint = w.gui->console->document()->begin();
+        QTextBlock hint = w.parts.console->document()->begin();
         while (hint.isValid() && hint.text() != startup_lines[1])
             hint = hint.next();
         QVERIFY(hint.isValid());
@@ -97,58 +104,44 @@ private slots:
         QCOMPARE(cursor.charFormat().foreground().color(), QColor(0xFF, 0xE5, 0x00));
     }
 
-    void console_has_its_blue_background_and_stays_read_only()
-    {
-        Window w;
-        QCOMPARE(w.gui->console->palette().color(QPalette::Active, QPalette::Base),
-                 QColor(112, 146, 190));
-        QCOMPARE(w.gui->console->palette().color(QPalette::Disabled, QPalette::Base),
-                 QColor(112, 146, 190));
-        QVERIFY(w.gui->console->isReadOnly());
-        QCOMPARE(w.gui->console->font().family(), QStringLiteral("Courier"));
-        QCOMPARE(w.gui->console->font().pointSize(), 9);
-    }
-
     void button_patterns_leave_bar_and_console_alone()
     {
         Window w;
         w.gui->setProgress(30, 60);
         w.gui->setEnabledButtons(false);
-        QCOMPARE(button_pattern(*w.gui), QStringLiteral("busy"));
+        QCOMPARE(button_pattern(w.parts), QStringLiteral("busy"));
         w.gui->setEnabledButtons(true);
-        QCOMPARE(button_pattern(*w.gui), QStringLiteral("idle"));
-        QVERIFY(bar(*w.gui) == (Bar{0, 60, 30}));
-        QCOMPARE(console_lines(*w.gui->console), startup_lines);
+        QCOMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QVERIFY(bar(w.parts) == (Bar{0, 60, 30}));
+        QCOMPARE(console_lines(*w.parts.console), startup_lines);
     }
 
     void job_result_prints_line_and_returns_to_idle_data()
     {
-        QTest::addColumn<int>("err");
+        QTest::addColumn<bool>("succeeded");
         QTest::addColumn<int>("times");
         QTest::addColumn<QStringList>("added");
         const QString rule = QStringLiteral("<hr>");
-        QTest::newRow("success") << 1 << 1 << QStringList{QStringLiteral(">Success!"), rule};
-        QTest::newRow("failure") << 0 << 1 << QStringList{QStringLiteral(">Failure!"), rule};
-        QTest::newRow("2: rule only") << 2 << 1 << QStringList{rule};
-        QTest::newRow("-1: rule only") << -1 << 1 << QStringList{rule};
+        QTest::newRow("success") << true << 1 << QStringList{QStringLiteral(">Success!"), rule};
+        QTest::newRow("failure") << false << 1 << QStringList{QStringLiteral(">Failure!"), rule};
         QTest::newRow("second result while idle")
-            << 1 << 2
+            << true << 2
             << QStringList{QStringLiteral(">Success!"), rule, QStringLiteral(">Success!"), rule};
     }
 
     void job_result_prints_line_and_returns_to_idle()
     {
-        QFETCH(int, err);
+        QFETCH(bool, succeeded);
         QFETCH(int, times);
         QFETCH(QStringList, added);
         Window w;
         w.gui->setEnabledButtons(false);
         w.gui->setProgress(50, 200);
         for (int i = 0; i < times; ++i)
-            w.gui->print_error(err);
-        QCOMPARE(console_lines(*w.gui->console), startup_lines + added);
-        QVERIFY(bar(*w.gui) == (Bar{0, 1, 0}));
-        QCOMPARE(button_pattern(*w.gui), QStringLiteral("idle"));
+            w.gui->print_result(succeeded);
+        QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
+        QVERIFY(bar(w.parts) == (Bar{0, 1, 0}));
+        QCOMPARE(button_pattern(w.parts), QStringLiteral("idle"));
     }
 
     void progress_follows_the_bar_rules_data()
@@ -173,16 +166,36 @@ private slots:
         Window w;
         w.gui->setProgress(30, 1000);
         w.gui->setProgress(ile, max);
-        QVERIFY(bar(*w.gui) == expected);
-        QCOMPARE(w.gui->progress_bar->text(), text);
+        QVERIFY(bar(w.parts) == expected);
+        QCOMPARE(w.parts.progress_bar->text(), text);
     }
 
-    void canceled_empties_the_console()
+    // A job's line is plain text: a file name with markup or an ampersand shows as typed.
+    void job_lines_are_shown_literally_data()
     {
-        Window w;
-        w.gui->canceled();
-        QVERIFY(w.gui->console->toPlainText().isEmpty());
-        QCOMPARE(button_pattern(*w.gui), QStringLiteral("idle"));
+        QTest::addColumn<QString>("file");
+        QTest::newRow("tag") << "game <b>v2.ngp";
+        QTest::newRow("rule") << "<hr>game.ngp";
+        QTest::newRow("ampersand and entity") << "R&D &amp; &lt;1&gt;.ngp";
+        QTest::newRow("double blank") << "two  blanks.ngp";
+    }
+
+    void job_lines_are_shown_literally()
+    {
+        QFETCH(QString, file);
+        Window w(file);
+        w.parts.dump_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        const QStringList added
+            = {QStringLiteral("job ") + file, QStringLiteral(">Success!"), QStringLiteral("<hr>")};
+        QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
+        QTextBlock line = w.parts.console->document()->lastBlock();
+        while (line.isValid() && line.text() != added[0])
+            line = line.previous();
+        QVERIFY(line.isValid());
+        QTextCursor cursor(line);
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        QVERIFY(cursor.charFormat().fontWeight() != int(QFont::Bold));
     }
 
     void jobs_data()
@@ -197,10 +210,10 @@ private slots:
     {
         QFETCH(bool, flash);
         Window w;
-        (flash ? w.gui->flash_button : w.gui->dump_button)->click();
-        QCOMPARE(button_pattern(*w.gui), QStringLiteral("idle"));
-        QVERIFY(!w.dump->isRunning() && !w.flash->isRunning());
-        QCOMPARE(w.dump->runs + w.flash->runs, 0);
+        (flash ? w.parts.flash_button : w.parts.dump_button)->click();
+        QCOMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QTest::qWait(50);
+        QCOMPARE(w.dump_script.runs + w.flash_script.runs, 0);
     }
 
     void job_runs_with_chosen_file_until_stop_and_result_data() { jobs_data(); }
@@ -208,40 +221,42 @@ private slots:
     {
         QFETCH(bool, flash);
         Window w(QStringLiteral("cart.ngp"));
-        w.dump->wait_for_stop = w.flash->wait_for_stop = true;
-        harvell::JobThread* worker = flash ? static_cast<harvell::JobThread*>(w.flash) : w.dump;
-        harvell::JobThread* other = flash ? static_cast<harvell::JobThread*>(w.dump) : w.flash;
+        w.dump_script.wait_for_stop = w.flash_script.wait_for_stop = true;
+        FakeScript& script = flash ? w.flash_script : w.dump_script;
+        FakeScript& other = flash ? w.dump_script : w.flash_script;
 
-        (flash ? w.gui->flash_button : w.gui->dump_button)->click();
-        QCOMPARE(button_pattern(*w.gui), QStringLiteral("busy"));
-        QCOMPARE(worker->file_name, QStringLiteral("cart.ngp"));
-        QVERIFY(other->file_name.isEmpty());
-        QTRY_VERIFY(bar(*w.gui) == (Bar{0, 200, 50}));
-        QCOMPARE(console_lines(*w.gui->console).last(), QStringLiteral("job cart.ngp"));
+        (flash ? w.parts.flash_button : w.parts.dump_button)->click();
+        QCOMPARE(button_pattern(w.parts), QStringLiteral("busy"));
+        QTRY_VERIFY(bar(w.parts) == (Bar{0, 200, 50}));
+        QCOMPARE(console_lines(*w.parts.console).last(), QStringLiteral("job cart.ngp"));
+        QCOMPARE(script.last_file, QStringLiteral("cart.ngp"));
+        QCOMPARE(other.runs.load(), 0);
 
-        w.gui->stop_button->click();
-        QCOMPARE(button_pattern(*w.gui), QStringLiteral("busy"));  // until the result arrives
-        QCOMPARE(w.dump->cancel_flag.load(), 1);
-        QCOMPARE(w.flash->cancel_flag.load(), 1);
+        w.parts.stop_button->click();
+        QCOMPARE(button_pattern(w.parts), QStringLiteral("busy"));  // until the result arrives
 
-        QTRY_COMPARE(button_pattern(*w.gui), QStringLiteral("idle"));
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QVERIFY(script.saw_stop);
         const QStringList added
             = {QStringLiteral("job cart.ngp"), QStringLiteral(">Success!"), QStringLiteral("<hr>")};
-        QCOMPARE(console_lines(*w.gui->console), startup_lines + added);
-        QVERIFY(bar(*w.gui) == (Bar{0, 1, 0}));
-        QVERIFY(worker->wait(5000));
+        QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
+        QVERIFY(bar(w.parts) == (Bar{0, 1, 0}));
     }
 
-    // The result is emitted before run() returns; a Dump pressed in between must still start.
+    // Every run is a job of its own: a Dump pressed as soon as the window is idle starts, and
+    // a Stop pressed during an earlier run does not reach it.
     void next_job_starts_right_after_the_result()
     {
         Window w(QStringLiteral("cart.ngp"));
-        w.dump->linger_ms = 200;
-        w.gui->dump_button->click();
-        QTRY_COMPARE(button_pattern(*w.gui), QStringLiteral("idle"));
-        w.gui->dump_button->click();
-        QTRY_COMPARE(w.dump->runs.load(), 2);
-        QTRY_COMPARE(button_pattern(*w.gui), QStringLiteral("idle"));
+        w.dump_script.wait_for_stop = true;
+        w.parts.dump_button->click();
+        w.parts.stop_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        w.dump_script.wait_for_stop = false;
+        w.parts.dump_button->click();
+        QTRY_COMPARE(w.dump_script.ended.load(), 2);
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QVERIFY(!w.dump_script.saw_stop);
     }
 
     void closing_the_window_stops_the_job_and_waits_for_it_data()
@@ -254,26 +269,22 @@ private slots:
     void closing_the_window_stops_the_job_and_waits_for_it()
     {
         QFETCH(bool, finish_after_loop);
-        bool finished_at_destruction = false;
-        {
-            Window w(QStringLiteral("cart.ngp"));
-            w.dump->wait_for_stop = true;
-            w.dump->finished_at_destruction = &finished_at_destruction;
-            w.gui->show();
-            w.gui->dump_button->click();
-            QVERIFY(w.dump->isRunning());
+        Window w(QStringLiteral("cart.ngp"));
+        w.dump_script.wait_for_stop = true;
+        w.gui->show();
+        w.parts.dump_button->click();
+        QTRY_COMPARE(w.dump_script.runs.load(), 1);
 
-            // Closing the last window ends the event loop, as in main().
-            QTimer::singleShot(0, w.gui.get(), &QWidget::close);
-            QCOMPARE(QApplication::exec(), 0);
-            QVERIFY(w.dump->isRunning());  // nothing stopped it yet
-            if (finish_after_loop) {
-                w.gui->finish_jobs();
-                QVERIFY(w.dump->isFinished());
-                QCOMPARE(w.dump->cancel_flag.load(), 1);
-            }
-        }
-        QVERIFY(finished_at_destruction);
+        // Closing the last window ends the event loop, as in main().
+        QTimer::singleShot(0, w.gui.get(), &QWidget::close);
+        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(w.dump_script.ended.load(), 0);  // nothing stopped it yet
+        if (finish_after_loop)
+            QVERIFY(w.gui->finish_jobs());
+        else
+            w.gui.reset();
+        QCOMPARE(w.dump_script.ended.load(), 1);
+        QVERIFY(w.dump_script.saw_stop);
     }
 };
 

@@ -1,6 +1,5 @@
-// The command line: only an argument that is exactly "-check" sets the check flag.
+// The command line: only an argument that is exactly "-check" turns the read-back check on.
 #include "app/scan_arguments.h"
-#include "jobs/check_flag.h"
 
 #include <QtTest>
 
@@ -9,7 +8,7 @@
 class TestScanArguments : public QObject {
     Q_OBJECT
 private slots:
-    void sets_check_flag_only_for_exact_option_data()
+    void check_only_for_the_exact_option_data()
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("flag");
@@ -31,7 +30,7 @@ private slots:
         QTest::newRow("empty vector") << QStringList{} << 0;
     }
 
-    void sets_check_flag_only_for_exact_option()
+    void check_only_for_the_exact_option()
     {
         QFETCH(QStringList, args);
         QFETCH(int, flag);
@@ -43,9 +42,8 @@ private slots:
             argv.push_back(arg.data());
         argv.push_back(nullptr);
 
-        harvell::check_flag = 0;
-        harvell::scan_arguments(0, argv.data());  // argc is not consulted: the null ends the walk
-        QCOMPARE(harvell::check_flag, flag);
+        // argc is not consulted: the null ends the walk
+        QCOMPARE(int(harvell::scan_arguments(0, argv.data())), flag);
     }
 };
 

@@ -2,6 +2,10 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 using namespace harvell;
 
 namespace {
@@ -49,6 +53,13 @@ const Vector ecb_vectors[] = {
     {"FEDCBA9876543210", "FFFFFFFFFFFFFFFF", "6B5C5A9C5D9E0A5A"},
 };
 
+// Keys that libgcrypt calls weak (one of their S-boxes holds a value twice); the reader hands
+// out such keys now and then. Ciphertexts from an independent Blowfish implementation.
+const Vector weak_key_vectors[] = {
+    {"8A59282B958E4E40", "0123456789ABCDEF", "0C7C809B97935108"},
+    {"5765CF11BE6139F5", "0123456789ABCDEF", "56DCDCD49200A51C"},
+};
+
 // The cartridge takes each 4-byte half little-endian: the published bytes, each group reversed.
 QByteArray reverse_each_word(QByteArray bytes)
 {
@@ -57,80 +68,37 @@ QByteArray reverse_each_word(QByteArray bytes)
     return bytes;
 }
 
-std::uint32_t be32(const QByteArray& bytes, int offset)
-{
-    std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i)
-        value = value << 8 | std::uint8_t(bytes[offset + i]);
-    return value;
-}
-
 std::uint8_t* bytes_of(QByteArray& data)
 {
     return reinterpret_cast<std::uint8_t*>(data.data());
 }
 
-// The cartridge's encipherment of one block, the halves taken little-endian.
-QByteArray encipher_block_le(const QByteArray& key, const QByteArray& block)
+// One block's encipherment: the first block of a header made of nothing else. (The standard
+// vectors pin that down.)
+QByteArray encipher_block(QByteArray key, const QByteArray& block)
 {
-    QByteArray copy = key;
-    BlowfishState state;
-    blowfish_init(state, bytes_of(copy), header_key_length);
-    const QByteArray be = reverse_each_word(block);
-    std::uint32_t left = be32(be, 0);
-    std::uint32_t right = be32(be, 4);
-    blowfish_encipher(state, left, right);
-    QByteArray out;
-    for (std::uint32_t half : {left, right})
-        for (int shift = 0; shift < 32; shift += 8)
-            out.append(char(half >> shift));
-    return out;
+    QByteArray header = block.repeated(header_cipher_length / 8);
+    if (!encipher_header(bytes_of(key), bytes_of(header)))
+        return {};
+    return header.left(8);
 }
 
-}  // namespace
-
-class TestHeaderCipher : public QObject {
-    Q_OBJECT
-    static void add_standard_vectors();
-private slots:
-    void blowfish_matches_standard_vectors_data() { add_standard_vectors(); }
-    void blowfish_matches_standard_vectors();
-    void header_matches_standard_vectors_little_endian_data() { add_standard_vectors(); }
-    void header_matches_standard_vectors_little_endian();
-    void blocks_are_enciphered_one_by_one();
-    void short_image_has_its_padding_enciphered();
-};
-
-void TestHeaderCipher::add_standard_vectors()
+void add_vectors(const Vector* first, const Vector* last)
 {
     QTest::addColumn<QByteArray>("key");
     QTest::addColumn<QByteArray>("plain");
     QTest::addColumn<QByteArray>("cipher");
     int number = 1;
-    for (const Vector& v : ecb_vectors) {
+    for (const Vector* v = first; v != last; ++v) {
         QTest::addRow("vector %d", number++)
-            << QByteArray::fromHex(v.key) << QByteArray::fromHex(v.plain)
-            << QByteArray::fromHex(v.cipher);
+            << QByteArray::fromHex(v->key) << QByteArray::fromHex(v->plain)
+            << QByteArray::fromHex(v->cipher);
     }
-}
-
-void TestHeaderCipher::blowfish_matches_standard_vectors()
-{
-    QFETCH(QByteArray, key);
-    QFETCH(QByteArray, plain);
-    QFETCH(QByteArray, cipher);
-    BlowfishState state;
-    blowfish_init(state, bytes_of(key), key.size());
-    std::uint32_t left = be32(plain, 0);
-    std::uint32_t right = be32(plain, 4);
-    blowfish_encipher(state, left, right);
-    QCOMPARE(left, be32(cipher, 0));
-    QCOMPARE(right, be32(cipher, 4));
 }
 
 // Every block of the header holds the same plaintext: each must become the vector's
 // ciphertext (no chaining), and the bytes after the header must stay as they were.
-void TestHeaderCipher::header_matches_standard_vectors_little_endian()
+void check_header_against_vector()
 {
     QFETCH(QByteArray, key);
     QFETCH(QByteArray, plain);
@@ -138,7 +106,7 @@ void TestHeaderCipher::header_matches_standard_vectors_little_endian()
     const QByteArray tail("bytes after the header stay as they are");
     QByteArray image = reverse_each_word(plain).repeated(header_cipher_length / 8) + tail;
 
-    encipher_header(bytes_of(key), bytes_of(image));
+    QVERIFY(encipher_header(bytes_of(key), bytes_of(image)));
 
     const QByteArray expected_block = reverse_each_word(cipher);
     for (int offset = 0; offset < header_cipher_length; offset += 8)
@@ -146,19 +114,73 @@ void TestHeaderCipher::header_matches_standard_vectors_little_endian()
     QCOMPARE(image.mid(header_cipher_length), tail);
 }
 
+}  // namespace
+
+class TestHeaderCipher : public QObject {
+    Q_OBJECT
+private slots:
+    // First, so that it also covers libgcrypt's set-up on first use.
+    void threads_encipher_at_once();
+    void header_matches_standard_vectors_little_endian_data();
+    void header_matches_standard_vectors_little_endian() { check_header_against_vector(); }
+    void keys_libgcrypt_calls_weak_are_used_data();
+    void keys_libgcrypt_calls_weak_are_used() { check_header_against_vector(); }
+    void blocks_are_enciphered_one_by_one();
+    void short_image_has_its_padding_enciphered();
+};
+
+void TestHeaderCipher::header_matches_standard_vectors_little_endian_data()
+{
+    add_vectors(std::begin(ecb_vectors), std::end(ecb_vectors));
+}
+
+void TestHeaderCipher::keys_libgcrypt_calls_weak_are_used_data()
+{
+    add_vectors(std::begin(weak_key_vectors), std::end(weak_key_vectors));
+}
+
+// Several flash jobs may encipher at once, each with its own key.
+void TestHeaderCipher::threads_encipher_at_once()
+{
+    constexpr int thread_count = 8;
+    constexpr int rounds = 50;
+    std::vector<int> wrong(thread_count, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < thread_count; ++t) {
+        threads.emplace_back([t, &wrong] {
+            for (int round = 0; round < rounds; ++round) {
+                const Vector& v = ecb_vectors[(t * rounds + round) % std::size(ecb_vectors)];
+                QByteArray key = QByteArray::fromHex(v.key);
+                QByteArray header = reverse_each_word(QByteArray::fromHex(v.plain))
+                                        .repeated(header_cipher_length / 8);
+                const QByteArray expected = reverse_each_word(QByteArray::fromHex(v.cipher))
+                                                .repeated(header_cipher_length / 8);
+                if (!encipher_header(bytes_of(key), bytes_of(header)) || header != expected)
+                    ++wrong[t];
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    QCOMPARE(wrong, std::vector<int>(thread_count, 0));
+}
+
 void TestHeaderCipher::blocks_are_enciphered_one_by_one()
 {
-    QByteArray key = QByteArray::fromHex("A1B2C3D4E5F60718");
+    const QByteArray key = QByteArray::fromHex("A1B2C3D4E5F60718");
     QByteArray image(header_cipher_length + 8, '\0');
     for (int i = 0; i < image.size(); ++i)
         image[i] = char(i * 7 + 3);
     const QByteArray plain = image;
 
-    encipher_header(bytes_of(key), bytes_of(image));
+    QByteArray key_copy = key;
+    QVERIFY(encipher_header(bytes_of(key_copy), bytes_of(image)));
 
+    // Each block becomes what it would be anywhere else: no chaining, nothing from its place.
     for (int offset = 0; offset < header_cipher_length; offset += 8)
-        QCOMPARE(image.mid(offset, 8), encipher_block_le(key, plain.mid(offset, 8)));
+        QCOMPARE(image.mid(offset, 8), encipher_block(key, plain.mid(offset, 8)));
     QCOMPARE(image.mid(header_cipher_length), plain.mid(header_cipher_length));
+    QCOMPARE(key_copy, key);
 }
 
 // The flash job enciphers the buffer's first 256 bytes whatever the image's length.
@@ -171,11 +193,12 @@ void TestHeaderCipher::short_image_has_its_padding_enciphered()
         = short_image + QByteArray(header_cipher_length + 64 - short_image.size(), '\xFF');
     const QByteArray plain = buffer;
 
-    encipher_header(bytes_of(key), bytes_of(buffer));
+    QVERIFY(encipher_header(bytes_of(key), bytes_of(buffer)));
 
-    const QByteArray padding_block = encipher_block_le(key, QByteArray(8, '\xFF'));
+    const QByteArray padding_block = encipher_block(key, QByteArray(8, '\xFF'));
+    QCOMPARE(padding_block.size(), 8);
     QVERIFY(padding_block != QByteArray(8, '\xFF'));
-    QCOMPARE(buffer.mid(0, 8), encipher_block_le(key, plain.mid(0, 8)));
+    QCOMPARE(buffer.mid(0, 8), encipher_block(key, plain.mid(0, 8)));
     for (int offset = 104; offset < header_cipher_length; offset += 8)
         QCOMPARE(buffer.mid(offset, 8), padding_block);
     QCOMPARE(buffer.mid(header_cipher_length), QByteArray(64, '\xFF'));

@@ -1,7 +1,9 @@
+#include "cart/catalogue.h"
 #include "cart/crc32.h"
 #include "cart/identify.h"
 #include "rom_fixtures.h"
 
+#include <QSet>
 #include <QtTest>
 
 using harvell::cart_head_size;
@@ -82,6 +84,7 @@ private slots:
     void forged_heads_have_the_wanted_crc();
     void synthetic_heads_data();
     void synthetic_heads();
+    void every_game_id_finds_its_first_row();
     void rejected_head_leaves_info_untouched_data();
     void rejected_head_leaves_info_untouched();
     void fixture_images_data();
@@ -202,13 +205,36 @@ void TestIdentify::synthetic_heads()
 
     CartInfo info;
     QVERIFY(identify_cart(bytes_of(head), info));
-    QCOMPARE(info.found, found);
+    QCOMPARE(int(info.found), found);
     QCOMPARE(info.game_id, game_id);
     QCOMPARE(info.size, size);
     QCOMPARE(info.system_code, system_code);
     QCOMPARE(info.header_title, header_title);
     QCOMPARE(info.title, title);
     QCOMPARE(info.description, description);
+}
+
+// Over the whole table: each game id names the cartridge after the first row that holds it.
+void TestIdentify::every_game_id_finds_its_first_row()
+{
+    QSet<std::uint32_t> seen;
+    int shared = 0;
+    for (std::size_t i = 0; i < harvell::catalogue_by_id_count; ++i) {
+        const harvell::GameRecord& row = harvell::catalogue_by_id[i];
+        if (seen.contains(row.game_id)) {
+            ++shared;
+            continue;
+        }
+        seen.insert(row.game_id);
+        QByteArray head = make_head(licensed_text, int(row.game_id), 0x10, "ANY");
+        CartInfo info;
+        QVERIFY(identify_cart(bytes_of(head), info));
+        QVERIFY2(info.found, row.name);
+        QCOMPARE(info.game_id, int(row.game_id));
+        QCOMPARE(info.description, QString::fromUtf8(row.name));
+        QCOMPARE(info.size, int(row.size));
+    }
+    QVERIFY2(shared > 0, "no two rows share a game id: the first-row rule goes untested");
 }
 
 void TestIdentify::rejected_head_leaves_info_untouched_data()
@@ -228,7 +254,7 @@ void TestIdentify::rejected_head_leaves_info_untouched()
     QFETCH(QByteArray, head);
     CartInfo info;
     QVERIFY(!identify_cart(bytes_of(head), info));
-    QCOMPARE(info.found, 0);
+    QVERIFY(!info.found);
     QCOMPARE(info.game_id, 0);
     QCOMPARE(info.size, 0);
     QCOMPARE(info.system_code, 0);
@@ -259,7 +285,7 @@ void TestIdentify::fixture_images()
 
     CartInfo info;
     QVERIFY(identify_cart(bytes_of(image), info));
-    QCOMPARE(info.found, 0);
+    QVERIFY(!info.found);
     QCOMPARE(info.game_id, game_id);
     QCOMPARE(info.system_code, 0x10);
     QCOMPARE(info.size, 1);

@@ -1,22 +1,20 @@
 // The command line of harvell-cli and the text it shows, without a reader.
 #include "cli/arguments.h"
-#include "cli/plain_text.h"
 #include "cli/progress_bar.h"
+#include "cli/verbs.h"
 
 #include <QtTest>
 
 using harvell::cli::format_progress;
 using harvell::cli::Invocation;
 using harvell::cli::parse_arguments;
-using harvell::cli::plain_text;
 
 class CliTextTest : public QObject {
     Q_OBJECT
 private slots:
     void arguments_data();
     void arguments();
-    void markup_data();
-    void markup();
+    void usage_lists_every_verb();
     void progress_data();
     void progress();
 };
@@ -85,40 +83,26 @@ void CliTextTest::arguments()
     QCOMPARE(call.error, error);
     if (!error.isEmpty())
         return;
-    QCOMPARE(call.verb, verb);
+    QCOMPARE(call.verb ? QString::fromLatin1(call.verb->name) : QString(), verb);
     QCOMPARE(call.file, file);
     QCOMPARE(call.device_dir, device);
     QCOMPARE(call.help, help);
     QCOMPARE(call.version, version);
 }
 
-void CliTextTest::markup_data()
+// The usage text comes from the verb table: every verb with its operand and --check where
+// it takes it.
+void CliTextTest::usage_lists_every_verb()
 {
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("plain");
-
-    QTest::newRow("plain stays") << "Dump rom success!"
-                                 << "Dump rom success!";
-    QTest::newRow("result line") << ">Failure!"
-                                 << ">Failure!";
-    QTest::newRow("trailing line feed") << "Can not detected cartridge info\n"
-                                        << "Can not detected cartridge info\n";
-    QTest::newRow("comparison is no tag") << "a < b and c > d"
-                                          << "a < b and c > d";
-    QTest::newRow("separator") << "<hr><br>"
-                               << "";
-    QTest::newRow("hint") << "Press <span style=\"color:#FFE500;\"><strong>Info</strong></span>  "
-                             "to show cartridge info !"
-                          << "Press Info  to show cartridge info !";
-    QTest::newRow("entities in markup") << "<b>R&amp;D &lt;1&gt; &#65;&#x42;</b>"
-                                        << "R&D <1> AB";
-}
-
-void CliTextTest::markup()
-{
-    QFETCH(QString, line);
-    QFETCH(QString, plain);
-    QCOMPARE(plain_text(line), plain);
+    const QString usage = harvell::cli::usage_text();
+    QVERIFY(usage.startsWith("Usage: harvell-cli [--device DIR] info\n"
+                             "       harvell-cli [--device DIR] dump FILE\n"
+                             "       harvell-cli [--device DIR] flash FILE [--check]\n"
+                             "       harvell-cli --help | --version\n"));
+    for (const harvell::cli::Verb& verb : harvell::cli::verbs())
+        QVERIFY2(usage.contains(QStringLiteral("\n  %1").arg(QLatin1String(verb.name))
+                                + (verb.operand ? QStringLiteral(" FILE") : QString())),
+                 verb.name);
 }
 
 void CliTextTest::progress_data()

@@ -1,5 +1,6 @@
 // Platforms for tests: FakePlatform plays drives and files in memory and records what the
 // device layer does with them; CountingPlatform passes through to a real one and counts.
+// Also the decoding of the command files they record.
 #pragma once
 
 #include "device/platform.h"
@@ -22,6 +23,7 @@ public:
     std::vector<std::string> read_files;                // path of every open_unbuffered
     std::vector<std::pair<std::string, Bytes>> writes;  // every write_whole_file that succeeded
     bool refuse_writes = false;
+    std::string open_error;  // what last_error_text says after a failed open
     unsigned sleeps = 0;
     std::uint64_t clock_ms = 0;  // advanced only by sleep_ms
     // Called after every write of a command file, to play the reader's answer.
@@ -38,6 +40,7 @@ public:
             return nullptr;
         return std::make_unique<Reader>(file->second, offset);
     }
+    std::string last_error_text() const override { return open_error; }
 
     bool write_whole_file(const std::string& path, const std::uint8_t* data,
                           std::size_t length) override
@@ -120,6 +123,7 @@ public:
             return nullptr;
         return std::make_unique<Reader>(std::move(reader), pieces);
     }
+    std::string last_error_text() const override { return inner_.last_error_text(); }
     bool write_whole_file(const std::string& path, const std::uint8_t* data,
                           std::size_t length) override
     {
@@ -157,6 +161,28 @@ private:
 
     Platform& inner_;
 };
+
+// One command block as the reader would decode it.
+struct Block {
+    std::uint16_t code;
+    std::uint32_t address;
+    std::uint8_t value;
+    bool operator==(const Block& o) const
+    {
+        return code == o.code && address == o.address && value == o.value;
+    }
+};
+
+inline std::vector<Block> decode(const Bytes& file)
+{
+    std::vector<Block> blocks;
+    for (std::size_t at = 0; at + 512 <= file.size(); at += 512) {
+        const std::uint8_t* b = file.data() + at;
+        blocks.push_back(Block{static_cast<std::uint16_t>(b[1] | b[2] << 8),
+                               static_cast<std::uint32_t>(b[3] | b[4] << 8 | b[5] << 16), b[6]});
+    }
+    return blocks;
+}
 
 // A status file whose firmware string at 0x8000 is `firmware`, `length` bytes long.
 inline Bytes status_file_with_firmware(const std::string& firmware,

@@ -22,18 +22,15 @@ const std::string status_path = "R:/V-DRIVER.DMP";
 struct Reader {
     FakePlatform platform;
     ReaderLink link{platform};
-    std::FILE* out = std::tmpfile();
 
     Reader()
     {
         platform.drive_list.push_back(Drive{"R:", DriveType::Removable, "NGP"});
         platform.files[status_path] = status_file_with_firmware("NGP");
-        link.set_discovery_output(out);
-        CHECK(link.find_device("NGP"));
+        CHECK(link.find_device("NGP").found());
         platform.writes.clear();
         platform.read_files.clear();
     }
-    ~Reader() { std::fclose(out); }
 };
 
 bool crc_is_stamped(const std::uint8_t* block)
@@ -220,7 +217,7 @@ void an_unwritable_command_file_is_reported_to_the_caller()
 
 int main()
 {
-    return check::run({
+    return harvell::test::run_cases({
         {"CRC-16/XMODEM check value", crc16_xmodem_check_value},
         {"single blocks byte for byte", single_blocks_byte_for_byte},
         {"prepare block carries its known CRC", prepare_block_carries_its_known_crc},

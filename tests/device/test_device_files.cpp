@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace harvell;
@@ -180,10 +181,7 @@ void command_files_reach_the_drive_named_by_its_root()
     const std::string root = f.dir / "NGP";
     harvell::test::make_dirs(root);
     write_file(root + "/V-DRIVER.DMP", harvell::test::status_file_with_firmware("NGP real"));
-    std::FILE* out = std::tmpfile();
-    f.link.set_discovery_output(out);
-    CHECK(f.link.use_device_at(root, "NGP"));
-    std::fclose(out);
+    CHECK(f.link.use_device_at(root, "NGP").found());
 
     CHECK(f.link.cmd_prepare());
     const auto file = harvell::test::read_all(root + "/CMD.CMD");
@@ -192,11 +190,33 @@ void command_files_reach_the_drive_named_by_its_root()
     CHECK_EQ(f.link.command_file(), root + "/CMD.CMD");
 }
 
+// The OS's reason reaches the candidate: a drive whose status file is missing, and one whose
+// status file cannot be opened for reading.
+void an_unreadable_status_file_gives_the_oss_reason()
+{
+    Files f;
+    const Discovery missing = f.link.use_device_at(f.dir / "absent", "NGP");
+    if (CHECK_EQ(missing.examined.size(), 1u))
+        CHECK_EQ(missing.examined[0].error, std::string(std::strerror(ENOENT)));
+
+    const std::string root = f.dir / "locked";
+    harvell::test::make_dirs(root);
+    write_file(root + "/V-DRIVER.DMP", harvell::test::status_file_with_firmware("NGP"));
+    ::chmod((root + "/V-DRIVER.DMP").c_str(), 0);
+    if (::access((root + "/V-DRIVER.DMP").c_str(), R_OK) == 0)
+        return;  // root reads it anyway
+    const Discovery locked = f.link.use_device_at(root, "NGP");
+    if (CHECK_EQ(locked.examined.size(), 1u)) {
+        CHECK_EQ(locked.examined[0].verdict, DriveVerdict::status_unreadable);
+        CHECK_EQ(locked.examined[0].error, std::string(std::strerror(EACCES)));
+    }
+}
+
 }  // namespace
 
 int main()
 {
-    return check::run({
+    return harvell::test::run_cases({
         {"piece-wise reads of ordinary files", piece_wise_reads_of_ordinary_files},
         {"reads bypass the cache with O_DIRECT", reads_bypass_the_cache_with_o_direct},
         {"reads fall back where O_DIRECT is refused", reads_fall_back_where_o_direct_is_refused},
@@ -204,5 +224,7 @@ int main()
          whole_file_writes_create_truncate_and_flush},
         {"command files reach the drive named by its root",
          command_files_reach_the_drive_named_by_its_root},
+        {"an unreadable status file gives the OS's reason",
+         an_unreadable_status_file_gives_the_oss_reason},
     });
 }

@@ -1,5 +1,5 @@
-// Flash procedures over an in-memory reader: sector map, erase command files and polling,
-// the ready wait's pauses and bound, and write-data blocks byte for byte.
+// Flash procedures over an in-memory reader: sector map, what flash IDs mean, erase command
+// files and polling, the ready wait's pauses and bound, and write-data blocks byte for byte.
 #include "check.h"
 #include "device/flash_ops.h"
 #include "fake_platform.h"
@@ -7,7 +7,9 @@
 #include <cstdio>
 
 using namespace harvell;
+using harvell::test::Block;
 using harvell::test::Bytes;
+using harvell::test::decode;
 using harvell::test::FakePlatform;
 using harvell::test::status_file_with_firmware;
 
@@ -15,35 +17,12 @@ namespace {
 
 const std::string status_path = "R:/V-DRIVER.DMP";
 
-// One decoded command block.
-struct Block {
-    std::uint16_t code;
-    std::uint32_t address;
-    std::uint8_t value;
-    bool operator==(const Block& o) const
-    {
-        return code == o.code && address == o.address && value == o.value;
-    }
-};
-
-std::vector<Block> decode(const Bytes& file)
-{
-    std::vector<Block> blocks;
-    for (std::size_t at = 0; at + 512 <= file.size(); at += 512) {
-        const std::uint8_t* b = file.data() + at;
-        blocks.push_back(Block{static_cast<std::uint16_t>(b[1] | b[2] << 8),
-                               static_cast<std::uint32_t>(b[3] | b[4] << 8 | b[5] << 16), b[6]});
-    }
-    return blocks;
-}
-
 // A reader whose read-byte replies come from `reply` (the n-th read from 0), so a test can
 // play a chip that toggles for a while or for ever.
 struct Reader {
     FakePlatform platform;
     ReaderLink link{platform};
     FlashOps flash{link};
-    std::FILE* out = std::tmpfile();
     int reads = 0;
     std::function<std::uint8_t(int)> reply = [](int) { return std::uint8_t{0xFF}; };
 
@@ -51,8 +30,7 @@ struct Reader {
     {
         platform.drive_list.push_back(Drive{"R:", DriveType::Removable, "NGP"});
         platform.files[status_path] = status_file_with_firmware("NGP");
-        link.set_discovery_output(out);
-        CHECK(link.find_device("NGP"));
+        CHECK(link.find_device("NGP").found());
         platform.writes.clear();
         platform.on_command = [this](FakePlatform& p, const Bytes& file) {
             if (file.size() == 512 && file[1] == 0x08 && file[2] == 0x03
@@ -60,7 +38,6 @@ struct Reader {
                 p.files[status_path][0] = reply(reads++);
         };
     }
-    ~Reader() { std::fclose(out); }
 
     std::vector<std::vector<Block>> command_files() const
     {
@@ -93,17 +70,69 @@ std::vector<Block> poll(std::uint32_t address)
 
 void sector_map_entries()
 {
-    FakePlatform platform;
-    ReaderLink link(platform);
-    FlashOps flash(link);
-    flash.build_sector_map();
-    const auto& map = flash.sector_map();
-    const std::pair<int, std::uint32_t> expected[]
-        = {{0, 0x000000},  {1, 0x010000},  {30, 0x1E0000}, {31, 0x1F0000},
-           {32, 0x1F8000}, {33, 0x1FA000}, {34, 0x1FC000}, {35, 0x200000},
-           {66, 0x3F0000}, {67, 0x3F8000}, {68, 0x3FA000}, {69, 0x3FC000}};
-    for (const auto& entry : expected)
-        CHECK_EQ(map[static_cast<std::size_t>(entry.first)], entry.second);
+    const std::pair<int, FlashSector> expected[]
+        = {{0, {0x000000, 0x10000}}, {1, {0x010000, 0x10000}},  {30, {0x1E0000, 0x10000}},
+           {31, {0x1F0000, 0x8000}}, {32, {0x1F8000, 0x2000}},  {33, {0x1FA000, 0x2000}},
+           {34, {0x1FC000, 0x4000}}, {35, {0x200000, 0x10000}}, {66, {0x3F0000, 0x8000}},
+           {67, {0x3F8000, 0x2000}}, {68, {0x3FA000, 0x2000}},  {69, {0x3FC000, 0x4000}}};
+    for (const auto& entry : expected) {
+        const FlashSector& sector = sector_map[static_cast<std::size_t>(entry.first)];
+        CHECK_EQ(sector.address, entry.second.address);
+        CHECK_EQ(sector.size, entry.second.size);
+    }
+    // Without gaps or overlaps, each chip's sectors cover its 2 MiB.
+    std::uint32_t next = 0;
+    for (const FlashSector& sector : sector_map) {
+        CHECK_EQ(sector.address, next);
+        next = sector.address + sector.size;
+    }
+    CHECK_EQ(next, 0x400000u);
+}
+
+struct ClassRow {
+    FlashId id;
+    bool present;
+    std::uint32_t size;
+    bool flash_cart;
+    bool info_section;
+    FlashCartType type;
+    bool writable;
+};
+
+void flash_ids_classified()
+{
+    constexpr auto unnamed = FlashCartType::unnamed;
+    const ClassRow rows[] = {
+        // The flash cartridge: Info names two types and shows its section above 0x80;
+        // Flash takes every type but 0x81.
+        {{0x98, 0x2F, 0x85}, true, 0x200000, true, true, FlashCartType::brindle, true},
+        {{0x98, 0x2F, 0x83}, true, 0x200000, true, true, FlashCartType::varnok_v1, true},
+        {{0x98, 0x2F, 0x84}, true, 0x200000, true, true, unnamed, true},
+        {{0x98, 0x2F, 0x81}, true, 0x200000, true, true, unnamed, false},
+        {{0x98, 0x2F, 0x80}, true, 0x200000, true, false, unnamed, true},
+        {{0x98, 0x2F, 0x00}, true, 0x200000, true, false, unnamed, true},
+        // Other known chips: sized, but no flash cartridge.
+        {{0x98, 0xAB, 0x85}, true, 0x80000, false, false, unnamed, false},
+        {{0xEC, 0x2C, 0x85}, true, 0x100000, false, false, unnamed, false},
+        {{0xB0, 0x2F, 0x85}, true, 0x200000, false, false, unnamed, false},
+        {{0xEC, 0xAB, 0x00}, true, 0x80000, false, false, unnamed, false},
+        // Unknown makers or devices, and what an empty slot or a failed read shows.
+        {{0x12, 0x2F, 0x85}, false, 0, false, false, unnamed, false},
+        {{0x98, 0x12, 0x85}, false, 0, false, false, unnamed, false},
+        {{0x2F, 0x98, 0x85}, false, 0, false, false, unnamed, false},
+        {{0xFF, 0xFF, 0xFF}, false, 0, false, false, unnamed, false},
+        {{0x00, 0x00, 0x00}, false, 0, false, false, unnamed, false},
+    };
+    for (const ClassRow& row : rows) {
+        std::printf("  row: %02X %02X %02X\n", row.id.maker, row.id.device, row.id.type);
+        const FlashIdClass chip = classify(row.id);
+        CHECK_EQ(chip.present, row.present);
+        CHECK_EQ(chip.size, row.size);
+        CHECK_EQ(chip.flash_cart, row.flash_cart);
+        CHECK_EQ(chip.info_section, row.info_section);
+        CHECK_EQ(chip.type, row.type);
+        CHECK_EQ(chip.writable, row.writable);
+    }
 }
 
 struct EraseRow {
@@ -294,8 +323,9 @@ void write_data_beyond_the_staging_buffer_sends_nothing()
 
 int main()
 {
-    return check::run({
+    return harvell::test::run_cases({
         {"sector map entries", sector_map_entries},
+        {"flash IDs classified", flash_ids_classified},
         {"erase command files and polls", erase_command_files_and_polls},
         {"ready wait polls until two reads agree", ready_wait_polls_until_two_reads_agree},
         {"a never-ready chip ends at the bound", a_never_ready_chip_ends_at_the_bound},

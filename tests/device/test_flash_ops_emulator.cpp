@@ -53,10 +53,7 @@ struct Emulated {
             std::cerr << emu.error() << "\n";
             return;
         }
-        std::FILE* out = std::tmpfile();
-        link.set_discovery_output(out);
-        CHECK(link.use_device_at(emu.root(), "NGP"));
-        std::fclose(out);
+        CHECK(link.use_device_at(emu.root(), "NGP").found());
         log_mark = emu.log().size();
     }
 
@@ -318,8 +315,8 @@ void write_data_reaches_the_cartridge()
 int main()
 {
     if (!EmulatorMount::available())
-        check::skip_program("FUSE is not available here");
-    return check::run({
+        harvell::test::skip_program("FUSE is not available here");
+    return harvell::test::run_cases({
         {"erase_sector(0)", erase_sector_0},
         {"erase_sector(35)", erase_sector_35},
         {"erase_sector_pair(31)", erase_sector_pair_31},

@@ -1,5 +1,5 @@
 // The Linux drive list against small fixture trees standing in for /proc, /sys and /dev,
-// and the drives named in HARVELL_DRIVES.
+// and the parsing of the drive lists that users give (HARVELL_DRIVES).
 #include "check.h"
 #include "device/platform_linux.h"
 #include "temp_dir.h"
@@ -81,7 +81,6 @@ void mounts_classified_and_labelled()
     f.label("CD_LABEL", "sr0");
     f.label("ELSEWHERE", "sde1");
 
-    ::unsetenv("HARVELL_DRIVES");
     LinuxPlatform platform(f.roots);
     CHECK_EQ(describe(platform.drives()),
              std::string("/ fixed [ROOTFS]\n"
@@ -105,7 +104,6 @@ void a_partition_takes_removable_from_its_disk()
     f.disk("ata", "sda", "8:0", "0", {{"sda1", "8:1"}});
     write_text(f.roots.sys + "/devices/ata/block/sda/sda1/removable", "1\n");
 
-    ::unsetenv("HARVELL_DRIVES");
     LinuxPlatform platform(f.roots);
     CHECK_EQ(describe(platform.drives()),
              std::string("/media/a removable []\n/media/b fixed []\n"));
@@ -114,30 +112,31 @@ void a_partition_takes_removable_from_its_disk()
 void missing_system_files_give_no_drives()
 {
     Fixture f;
-    ::unsetenv("HARVELL_DRIVES");
     LinuxPlatform platform(f.roots);
     CHECK(platform.drives().empty());
 }
 
-void named_directories_come_first()
+// Drives a user lists are the front end's business: the platform reports the OS's own only,
+// whatever the environment says.
+void the_environment_names_no_drives()
 {
     Fixture f;
     f.mountinfo("30 1 8:17 / /media/NGP rw - vfat /dev/sdb1 rw\n");
     f.disk("usb", "sdb", "8:16", "1", {{"sdb1", "8:17"}});
     f.label("NGP", "sdb1");
 
-    ::setenv("HARVELL_DRIVES", "/tmp/emu/NGP-EMU::relative/GEN2/:/", 1);
+    ::setenv("HARVELL_DRIVES", "/tmp/emu/NGP-EMU", 1);
     LinuxPlatform platform(f.roots);
-    CHECK_EQ(describe(platform.drives()),
-             std::string("/tmp/emu/NGP-EMU removable [NGP-EMU]\n"
-                         "relative/GEN2/ removable [GEN2]\n"
-                         "/ removable []\n"
-                         "/media/NGP removable [NGP]\n"));
+    CHECK_EQ(describe(platform.drives()), std::string("/media/NGP removable [NGP]\n"));
     ::unsetenv("HARVELL_DRIVES");
 }
 
 void drive_lists_split_by_the_given_separators()
 {
+    CHECK_EQ(describe(drives_from_list("/tmp/emu/NGP-EMU::relative/GEN2/:/", ':', "/")),
+             std::string("/tmp/emu/NGP-EMU removable [NGP-EMU]\n"
+                         "relative/GEN2/ removable [GEN2]\n"
+                         "/ removable []\n"));
     const auto drives = drives_from_list("E:\\;C:\\readers\\NGP;;D:/x/GEN/", ';', "/\\");
     CHECK_EQ(describe(drives),
              std::string("E:\\ removable [E:]\n"
@@ -151,11 +150,11 @@ void drive_lists_split_by_the_given_separators()
 
 int main()
 {
-    return check::run({
+    return harvell::test::run_cases({
         {"mounts classified and labelled", mounts_classified_and_labelled},
         {"a partition takes removable from its disk", a_partition_takes_removable_from_its_disk},
         {"missing system files give no drives", missing_system_files_give_no_drives},
-        {"named directories come first", named_directories_come_first},
+        {"the environment names no drives", the_environment_names_no_drives},
         {"drive lists split by the given separators", drive_lists_split_by_the_given_separators},
     });
 }

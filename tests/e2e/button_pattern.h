@@ -1,22 +1,20 @@
 // The window's two button patterns: idle (commands on, Stop off) and busy (the reverse).
 #pragma once
 
-#include "app/gui.h"
-
-#include <QPushButton>
+#include "window_parts.h"
 
 namespace harvell::test {
 
-inline bool idle(const Gui& gui)
+inline bool idle(const WindowParts& w)
 {
-    return gui.info_button->isEnabled() && gui.dump_button->isEnabled()
-        && gui.flash_button->isEnabled() && !gui.stop_button->isEnabled();
+    return w.info_button->isEnabled() && w.dump_button->isEnabled() && w.flash_button->isEnabled()
+        && !w.stop_button->isEnabled();
 }
 
-inline bool busy(const Gui& gui)
+inline bool busy(const WindowParts& w)
 {
-    return !gui.info_button->isEnabled() && !gui.dump_button->isEnabled()
-        && !gui.flash_button->isEnabled() && gui.stop_button->isEnabled();
+    return !w.info_button->isEnabled() && !w.dump_button->isEnabled()
+        && !w.flash_button->isEnabled() && w.stop_button->isEnabled();
 }
 
 }  // namespace harvell::test

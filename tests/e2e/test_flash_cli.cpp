@@ -70,6 +70,7 @@ private slots:
     void interrupt_stops_the_erase();
 
 private:
+    static constexpr const char* markup_name = "game <b>v2 &amp; <hr>co.ngc";
     QTemporaryDir dir_;
 };
 
@@ -78,6 +79,7 @@ void FlashCliTest::initTestCase()
     QVERIFY(dir_.isValid());
     QVERIFY(write_file(dir_.filePath("full.ngp"), make_image(4 * mib, 0x4321, 0x10, "FULL")));
     QVERIFY(write_file(dir_.filePath("small.ngc"), make_image(40000, 0x4322, 0x10, "SMALL")));
+    QVERIFY(write_file(dir_.filePath(markup_name), make_image(40000, 0x4323, 0x10, "MARKUP")));
 }
 
 // Flashed, then dumped by the tool itself: the cartridge holds the plain image, header
@@ -89,6 +91,8 @@ void FlashCliTest::round_trip_data()
                              "sample_scroll_cc900.ngp"})
         QTest::newRow(name) << fixture(name);
     QTest::newRow("4 MiB") << dir_.filePath("full.ngp");
+    // Job lines are plain text: the FILE line shows the name as it is, tags and entities too.
+    QTest::newRow("markup in the file name") << dir_.filePath(markup_name);
 }
 
 void FlashCliTest::round_trip()

@@ -1,7 +1,6 @@
 // The window's Flash button on the emulated reader, with the file dialog answered by the test:
 // the job's lines in the console, the "-check" option of the command line, Stop, and closing
 // the window while a flash runs.
-#include "app/console.h"
 #include "app/gui.h"
 #include "app/scan_arguments.h"
 #include "button_pattern.h"
@@ -9,8 +8,6 @@
 #include "console_lines.h"
 #include "emulated_reader.h"
 #include "emulator_mount.h"
-#include "jobs/check_flag.h"
-#include "jobs/flash_thread.h"
 #include "jobs/session.h"
 
 #include <QApplication>
@@ -32,19 +29,18 @@ constexpr int startup_line_count = 5;  // the hints between two rules
 constexpr int image_size = 200000;
 
 // The console without the start-up hints, seconds replaced by "N".
-QStringList new_lines(const Gui& gui)
+QStringList new_lines(const WindowParts& w)
 {
     static const QRegularExpression seconds(QStringLiteral("Time: \\d+s$"));
-    QStringList lines = console_lines(*gui.console).mid(startup_line_count);
+    QStringList lines = console_lines(*w.console).mid(startup_line_count);
     for (QString& line : lines)
         line.replace(seconds, QStringLiteral("Time: Ns"));
     return lines;
 }
 
-// The command line the window was started with, as main() hands it to the scan.
-void start_with(QStringList arguments)
+// The window's options from the command line it was started with, as main() takes them.
+GuiOptions start_with(QStringList arguments)
 {
-    check_flag = 0;  // a fresh process
     std::vector<QByteArray> storage;
     for (const QString& argument : QStringList{"harvell"} + arguments)
         storage.push_back(argument.toLocal8Bit());
@@ -52,8 +48,23 @@ void start_with(QStringList arguments)
     for (QByteArray& argument : storage)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
-    scan_arguments(int(storage.size()), argv.data());
+    GuiOptions options;
+    options.flash.check = scan_arguments(int(storage.size()), argv.data());
+    return options;
 }
+
+// A window on its own session, as main() builds it.
+struct Window {
+    Session session;
+    Gui gui;
+    WindowParts parts{gui};
+
+    Window(const std::string& reader_root, GuiOptions options = GuiOptions())
+        : gui(session, options)
+    {
+        session.set_device_dir(reader_root);
+    }
+};
 
 }  // namespace
 
@@ -61,7 +72,6 @@ class FlashWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanup();
     void flash_button_data();
     void flash_button();
     void stop_button_during_erase();
@@ -80,17 +90,11 @@ void FlashWindowTest::initTestCase()
     QVERIFY(write_file(image_, make_image(image_size, 0x2345, 0x10, "WINDOW")));
 }
 
-void FlashWindowTest::cleanup()
-{
-    check_flag = 0;
-}
-
 std::unique_ptr<EmulatorMount> FlashWindowTest::plug_in(const std::vector<std::string>& options)
 {
     auto reader = std::make_unique<EmulatorMount>(options);
     if (!reader->mounted())
         qWarning("%s\n%s", reader->error().c_str(), reader->output().c_str());
-    Session::program().set_device_dir(reader->root());
     return reader;
 }
 
@@ -107,19 +111,24 @@ void FlashWindowTest::flash_button()
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, check_lines);
 
-    start_with(arguments);
     const auto reader
         = plug_in({"--cart", "flash", "--save", dir_.filePath("saved.bin").toStdString()});
     QVERIFY(reader->mounted());
-    Gui gui;
-    gui.ask_flash_file = [this] { return image_; };
+    Window w(reader->root(), start_with(arguments));
+    w.gui.ask_flash_file = [this] { return image_; };
     int highest_max = 0;
-    QObject::connect(gui.flash_thread, &JobThread::set_progress, &gui,
-                     [&highest_max](int, int max) { highest_max = std::max(highest_max, max); });
+    const auto make_flash = w.gui.jobs.flash;
+    w.gui.jobs.flash = [&](const QString& file, FlashOptions options) {
+        FileJob* job = make_flash(file, options);
+        QObject::connect(job, &Job::set_progress, &w.gui, [&highest_max](int, int max) {
+            highest_max = std::max(highest_max, max);
+        });
+        return job;
+    };
 
-    QTest::mouseClick(gui.flash_button, Qt::LeftButton);
-    QVERIFY(busy(gui));
-    QTRY_VERIFY_WITH_TIMEOUT(idle(gui), job_bound_ms);
+    QTest::mouseClick(w.parts.flash_button, Qt::LeftButton);
+    QVERIFY(busy(w.parts));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
 
     QStringList expected = {"Flashing cartridge,please wait ...",
                             "FILE: " + image_,
@@ -129,9 +138,9 @@ void FlashWindowTest::flash_button()
                             "Flash finished. Time: Ns"};
     expected << check_lines << ">Success!"
              << "<hr>";
-    QCOMPARE(new_lines(gui), expected);
+    QCOMPARE(new_lines(w.parts), expected);
     QCOMPARE(highest_max, image_size);
-    QCOMPARE(gui.progress_bar->value(), 0);  // reset by the result
+    QCOMPARE(w.parts.progress_bar->value(), 0);  // reset by the result
     QCOMPARE(reader->stop(), 0);
     QCOMPARE(read_file(dir_.filePath("saved.bin")).left(image_size), read_file(image_));
 }
@@ -140,14 +149,14 @@ void FlashWindowTest::stop_button_during_erase()
 {
     const auto reader = plug_in({"--cart", "flash", "--busy-ms", "100"});
     QVERIFY(reader->mounted());
-    Gui gui;
-    gui.ask_flash_file = [this] { return image_; };
-    QTest::mouseClick(gui.flash_button, Qt::LeftButton);
+    Window w(reader->root());
+    w.gui.ask_flash_file = [this] { return image_; };
+    QTest::mouseClick(w.parts.flash_button, Qt::LeftButton);
     QVERIFY(reader->wait_for_log([](const LogLine& line) { return line.kind == "erase"; }));
-    QTest::mouseClick(gui.stop_button, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(idle(gui), job_bound_ms);
+    QTest::mouseClick(w.parts.stop_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
 
-    QCOMPARE(new_lines(gui).mid(4), (QStringList{">Failure!", "<hr>"}));
+    QCOMPARE(new_lines(w.parts).mid(4), (QStringList{">Failure!", "<hr>"}));
     QCOMPARE(count_blocks(reader->log(), "0408"), 0);
     QCOMPARE(reader->stop(), 0);
 }
@@ -158,17 +167,16 @@ void FlashWindowTest::closing_the_window_during_a_flash()
 {
     const auto reader = plug_in({"--cart", "flash", "--busy-ms", "100"});
     QVERIFY(reader->mounted());
-    auto gui = std::make_unique<Gui>();
-    gui->ask_flash_file = [this] { return image_; };
-    gui->show();
-    QTest::mouseClick(gui->flash_button, Qt::LeftButton);
+    auto w = std::make_unique<Window>(reader->root());
+    w->gui.ask_flash_file = [this] { return image_; };
+    w->gui.show();
+    QTest::mouseClick(w->parts.flash_button, Qt::LeftButton);
     QVERIFY(reader->wait_for_log([](const LogLine& line) { return line.kind == "erase"; }));
 
     // What main() does once the window is closed and the event loop has returned.
-    gui->close();
-    gui->finish_jobs();
-    QVERIFY(gui->flash_thread->isFinished());
-    gui.reset();
+    w->gui.close();
+    QVERIFY(w->gui.finish_jobs());
+    w.reset();
 
     const std::vector<LogLine> log = reader->log();
     QVERIFY(reader->log("erase").size() < 4);  // 200000 bytes need 4 sectors

@@ -1,13 +1,14 @@
-// The window on the emulated reader, found through HARVELL_DRIVES: Info writes its report
-// into the console; Dump goes from the button through the job's signals to the console
-// lines, the progress bar and back to the idle pattern.
-#include "app/console.h"
+// The window on the emulated reader, found through HARVELL_DRIVES: Info and Dump go from the
+// button through the job's signals to the console lines, the progress bar and back to the
+// idle pattern; a reader that stops answering blocks the job, never the window.
+#include "app/about.h"
 #include "app/gui.h"
 #include "button_pattern.h"
 #include "cart_images.h"
 #include "console_lines.h"
 #include "emulated_reader.h"
-#include "jobs/dump_thread.h"
+#include "jobs/listed_drives.h"
+#include "jobs/session.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace harvell;
@@ -33,10 +35,19 @@ const QStringList startup_lines = {
 };
 
 // The console without the start-up hints.
-QStringList new_lines(const Gui& gui)
+QStringList new_lines(const WindowParts& w)
 {
-    return console_lines(*gui.console).mid(startup_lines.size());
+    return console_lines(*w.console).mid(startup_lines.size());
 }
+
+// A window on its own session, as main() builds it.
+struct Window {
+    Session session;
+    Gui gui{session, GuiOptions()};
+    WindowParts parts{gui};
+
+    Window() { session.set_listed_drives(drives_listed_in_environment()); }
+};
 
 }  // namespace
 
@@ -45,6 +56,7 @@ class WindowTest : public QObject {
 private slots:
     void initTestCase();
     void info_button();
+    void info_never_blocks_the_window();
     void dump_button();
     void dump_into_missing_folder();
     void dump_dialog_cancelled();
@@ -85,16 +97,47 @@ void WindowTest::info_button()
     const auto reader = plug_in(
         {"--cart", "flash", "--type", "0x85", "--rom", HARVELL_ROM_FIXTURES "/asteroids_neo.ngp"});
     QVERIFY(reader->mounted());
-    Gui gui;
-    QTest::mouseClick(gui.info_button, Qt::LeftButton);
-    // Synchronous: the report is complete when the click returns, and the window stays idle.
-    QVERIFY(idle(gui));
+    Window w;
+    QTest::mouseClick(w.parts.info_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
     QCOMPARE(
-        new_lines(gui),
+        new_lines(w.parts),
         (QStringList{"--Device information--", "Device: NGP-EMU", "--Flash cart information--",
                      "Flash type: Brindle.", "Flash size: 32mbit.", "--Game cart information--",
                      "Title: ASTEROIDS   ", "System: Color", "<hr>"}));
     QCOMPARE(reader->stop(), 0);
+}
+
+// The reader stops answering after the first command: Info's reads block in the kernel. The
+// window keeps working (About opens and closes), takes no other job, and closing it gives up
+// on the job after the grace period instead of waiting for ever.
+void WindowTest::info_never_blocks_the_window()
+{
+    const auto reader = plug_in({"--cart", "flash", "--rom",
+                                 HARVELL_ROM_FIXTURES "/asteroids_neo.ngp", "--hang-after", "1"});
+    QVERIFY(reader->mounted());
+    Window w;
+    w.gui.show();
+    QTest::mouseClick(w.parts.info_button, Qt::LeftButton);
+    QTRY_COMPARE(new_lines(w.parts).value(1), QStringLiteral("Device: NGP-EMU"));
+    QTest::qWait(200);  // the job is now blocked in a read
+    QVERIFY(!w.parts.dump_button->isEnabled() && !w.parts.flash_button->isEnabled()
+            && !w.parts.info_button->isEnabled());
+
+    bool about_shown = false;
+    QTimer::singleShot(100, &w.gui, [&about_shown] {
+        if (auto* about = qobject_cast<About*>(QApplication::activeModalWidget())) {
+            about_shown = true;
+            about->close();
+        }
+    });
+    QTest::mouseClick(w.parts.about_button, Qt::LeftButton);
+    QVERIFY(about_shown);
+
+    QVERIFY(!w.gui.finish_jobs(200));
+    reader->stop();  // the blocked read fails once the reader is gone
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
+    QVERIFY(w.gui.finish_jobs(0));
 }
 
 void WindowTest::dump_button()
@@ -102,25 +145,31 @@ void WindowTest::dump_button()
     const auto reader = plug_in({"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")});
     QVERIFY(reader->mounted());
     const QString target = dir_.filePath("window.ngp");
-    Gui gui;
-    gui.ask_dump_file = [&target] { return target; };
+    Window w;
+    w.gui.ask_dump_file = [&target] { return target; };
     int highest_max = 0;
-    QObject::connect(gui.dump_thread, &JobThread::set_progress, &gui,
-                     [&highest_max](int, int max) { highest_max = std::max(highest_max, max); });
+    const auto make_dump = w.gui.jobs.dump;
+    w.gui.jobs.dump = [&](const QString& file) {
+        FileJob* job = make_dump(file);
+        QObject::connect(job, &Job::set_progress, &w.gui, [&highest_max](int, int max) {
+            highest_max = std::max(highest_max, max);
+        });
+        return job;
+    };
 
-    QTest::mouseClick(gui.dump_button, Qt::LeftButton);
-    QVERIFY(busy(gui));
-    QTRY_VERIFY_WITH_TIMEOUT(idle(gui), job_bound_ms);
+    QTest::mouseClick(w.parts.dump_button, Qt::LeftButton);
+    QVERIFY(busy(w.parts));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
 
-    const QStringList lines = new_lines(gui);
+    const QStringList lines = new_lines(w.parts);
     QCOMPARE(lines.size(), 5);
     QCOMPARE(lines.at(0), QStringLiteral("Cartridge size: 32KB, from the game catalogue."));
     QCOMPARE(lines.at(1), QStringLiteral("Dump rom success!"));
     QVERIFY(lines.at(2).startsWith("CRC-32 "));
     QCOMPARE(lines.mid(3), (QStringList{">Success!", "<hr>"}));
     QCOMPARE(highest_max, 32768);
-    QCOMPARE(gui.progress_bar->maximum(), 1);
-    QCOMPARE(gui.progress_bar->value(), 0);
+    QCOMPARE(w.parts.progress_bar->maximum(), 1);
+    QCOMPARE(w.parts.progress_bar->value(), 0);
     QCOMPARE(read_file(target), read_file(dir_.filePath("catalogued.ngp")));
     QCOMPARE(reader->stop(), 0);
 }
@@ -130,12 +179,12 @@ void WindowTest::dump_into_missing_folder()
     const auto reader = plug_in({"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")});
     QVERIFY(reader->mounted());
     const QString target = dir_.filePath("missing/window.ngp");
-    Gui gui;
-    gui.ask_dump_file = [&target] { return target; };
-    QTest::mouseClick(gui.dump_button, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(idle(gui), job_bound_ms);
+    Window w;
+    w.gui.ask_dump_file = [&target] { return target; };
+    QTest::mouseClick(w.parts.dump_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
 
-    const QStringList lines = new_lines(gui);
+    const QStringList lines = new_lines(w.parts);
     QCOMPARE(lines.size(), 5);
     QCOMPARE(lines.at(1), QStringLiteral("Dump rom fail!"));
     QVERIFY2(lines.at(2).startsWith("Can not save " + QDir::toNativeSeparators(target) + ": "),
@@ -146,12 +195,17 @@ void WindowTest::dump_into_missing_folder()
 
 void WindowTest::dump_dialog_cancelled()
 {
-    Gui gui;
-    gui.ask_dump_file = [] { return QString(); };
-    QTest::mouseClick(gui.dump_button, Qt::LeftButton);
-    QVERIFY(idle(gui));
-    QVERIFY(!gui.dump_thread->isRunning());
-    QCOMPARE(new_lines(gui), QStringList{});
+    Window w;
+    bool made = false;
+    w.gui.ask_dump_file = [] { return QString(); };
+    w.gui.jobs.dump = [&made](const QString&) {
+        made = true;
+        return nullptr;
+    };
+    QTest::mouseClick(w.parts.dump_button, Qt::LeftButton);
+    QVERIFY(idle(w.parts));
+    QVERIFY(!made);
+    QCOMPARE(new_lines(w.parts), QStringList{});
 }
 
 void WindowTest::stop_button_during_dump()
@@ -162,14 +216,15 @@ void WindowTest::stop_button_during_dump()
     QVERIFY(reader->mounted());
     const QString target = dir_.filePath("stopped.ngp");
     QVERIFY(write_file(target, "kept"));
-    Gui gui;
-    gui.ask_dump_file = [&target] { return target; };
-    QTest::mouseClick(gui.dump_button, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        gui.progress_bar->maximum() == 0x400000 && gui.progress_bar->value() > 0, job_bound_ms);
-    QTest::mouseClick(gui.stop_button, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(idle(gui), job_bound_ms);
-    QCOMPARE(new_lines(gui).mid(1), (QStringList{">Failure!", "<hr>"}));
+    Window w;
+    w.gui.ask_dump_file = [&target] { return target; };
+    QTest::mouseClick(w.parts.dump_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(w.parts.progress_bar->maximum() == 0x400000
+                                 && w.parts.progress_bar->value() > 0,
+                             job_bound_ms);
+    QTest::mouseClick(w.parts.stop_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
+    QCOMPARE(new_lines(w.parts).mid(1), (QStringList{">Failure!", "<hr>"}));
     QCOMPARE(read_file(target), QByteArray("kept"));
 }
 

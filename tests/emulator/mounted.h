@@ -74,10 +74,8 @@ struct Host {
 // main() of a mounted test: skips where FUSE is missing.
 #define MOUNTED_TEST_SKIP_WITHOUT_FUSE()                                                           \
     do {                                                                                           \
-        if (!::harvell::test::EmulatorMount::available()) {                                        \
-            std::cout << "FUSE is not usable here: skipped\n";                                     \
-            return 77;                                                                             \
-        }                                                                                          \
+        if (!::harvell::test::EmulatorMount::available())                                          \
+            ::harvell::test::skip_program("FUSE is not usable here");                              \
     } while (0)
 
 }  // namespace harvell::test

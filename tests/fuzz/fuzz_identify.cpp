@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CartInfo info;
     if (!identify_cart(head.get(), info)) {
         // A refused head leaves the caller's record as it was.
-        require(info.found == 0 && info.size == 0 && info.header_title.isNull()
+        require(!info.found && info.size == 0 && info.header_title.isNull()
                 && info.title.isNull());
         return 0;
     }
@@ -38,11 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(info.game_id >= 0 && info.game_id <= 0xFFFF);
     require(info.system_code >= 0 && info.system_code <= 0xFF);
     require(info.header_title.size() <= 12);
-    if (info.found == 1) {
+    if (info.found) {
         require(info.size > 0 && info.size <= 0x400000);
         require(!info.title.isEmpty() && !info.description.isEmpty());
     } else {
-        require(info.found == 0 && info.size == 1);
+        require(!info.found && info.size == 1);
         require(info.title == info.header_title && info.description == info.header_title);
     }
 

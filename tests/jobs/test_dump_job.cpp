@@ -1,10 +1,11 @@
 // The Dump job against the emulated reader: how it sizes the cartridge, what it saves, and
-// that a failed or stopped dump leaves no file and spares an existing one.
+// that a failed or stopped dump leaves no file and spares an existing one. Without a reader, and a
+// target in a missing folder: test_jobs_offline.cpp.
 #include "cart/crc32.h"
 #include "cart_images.h"
 #include "emulated_reader.h"
 #include "job_record.h"
-#include "jobs/dump_thread.h"
+#include "jobs/dump_job.h"
 #include "jobs/session.h"
 
 #include <QFile>
@@ -51,11 +52,10 @@ private slots:
     void failures_data();
     void failures();
     void stop_mid_dump();
-    void no_reader();
 
 private:
     JobRecord dump(const QStringList& options, const QString& target,
-                   const std::function<void(JobThread&, int, int)>& hook = {});
+                   const ProgressHook& hook = {});
     QTemporaryDir dir_;
     QString target_;
     QStringList last_log_;  // the emulator's log of the last dump()
@@ -83,16 +83,16 @@ void DumpJobTest::init()
 }
 
 JobRecord DumpJobTest::dump(const QStringList& options, const QString& target,
-                            const std::function<void(JobThread&, int, int)>& hook)
+                            const ProgressHook& hook)
 {
     EmulatedReader reader(options);
     if (!reader.mounted()) {
         qWarning("%s", qPrintable(reader.error()));
         return {};
     }
-    Session::program().set_device_dir(reader.root().toStdString());
-    DumpThread job;
-    JobRecord record = run_job(job, target, hook);
+    Session session;
+    session.set_device_dir(reader.root().toStdString());
+    JobRecord record = run_job(new DumpJob(session, target), hook);
     last_log_ = reader.log();
     reader.stop();
     return record;
@@ -199,48 +199,37 @@ void DumpJobTest::known_good_dump()
 void DumpJobTest::failures_data()
 {
     QTest::addColumn<QStringList>("options");
-    QTest::addColumn<bool>("missing_folder");
     QTest::addColumn<QString>("first_failure_line");
 
     const QStringList catalogued = {"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")};
     const QStringList unknown
         = {"--cart", "rom", "--rom", dir_.filePath(QString("unknown_%1.ngp").arg(mib))};
-    QTest::newRow("target in a missing folder") << catalogued << true << "Dump rom fail!";
     QTest::newRow("short block read mid-dump")
-        << catalogued + QStringList{"--short-read-after", QString::number(1024 + 8192)} << false
+        << catalogued + QStringList{"--short-read-after", QString::number(1024 + 8192)}
         << "Can not read the cartridge at address 8192 (";
     // Prepare and the two chip probes are nine command files; then the reader is gone.
-    QTest::newRow("reader unplugged after the size probe")
-        << unknown + QStringList{"--unplug-after", "9"} << false
-        << "Can not read the cartridge at address 0 (";
-    QTest::newRow("head unreadable") << catalogued + QStringList{"--short-read-after", "0"} << false
+    QTest::newRow("reader unplugged after the size probe") << unknown
+            + QStringList{"--unplug-after", "9"} << "Can not read the cartridge at address 0 (";
+    QTest::newRow("head unreadable") << catalogued + QStringList{"--short-read-after", "0"}
                                      << "Can not Detected Cartridge size.";
 }
 
 void DumpJobTest::failures()
 {
     QFETCH(QStringList, options);
-    QFETCH(bool, missing_folder);
     QFETCH(QString, first_failure_line);
 
     const QByteArray precious("an earlier dump that must survive");
-    QString target = target_;
-    if (missing_folder)
-        target = dir_.filePath("no such folder/out.ngp");
-    else
-        QVERIFY(write_file(target, precious));
+    QVERIFY(write_file(target_, precious));
 
-    const JobRecord record = dump(options, target);
+    const JobRecord record = dump(options, target_);
     QCOMPARE(record.results, QList<int>{0});
     QVERIFY(!record.lines.contains("Dump rom success!"));
     const auto failure
         = std::find_if(record.lines.begin(), record.lines.end(),
                        [&](const QString& l) { return l.startsWith(first_failure_line); });
     QVERIFY2(failure != record.lines.end(), qPrintable(record.lines.join(" | ")));
-    if (missing_folder)
-        QVERIFY(!QFile::exists(target));
-    else
-        QCOMPARE(read_file(target), precious);
+    QCOMPARE(read_file(target_), precious);
     // No temporary file is left beside the target.
     QCOMPARE(QDir(QFileInfo(target_).absolutePath()).entryList({"*.ngp.*"}, QDir::Files),
              QStringList{});
@@ -253,31 +242,21 @@ void DumpJobTest::stop_mid_dump()
     const QStringList unknown
         = {"--cart", "rom", "--rom", dir_.filePath(QString("unknown_%1.ngp").arg(mib))};
     // Stop is pressed while the block at 64 KiB is being read.
-    const JobRecord record = dump(unknown, target_, [](JobThread& job, int ile, int) {
+    const JobRecord record = dump(unknown, target_, [](int ile, int, const auto& stop) {
         if (ile == 0x10000 + 2048)
-            job.canceled();
+            stop();
     });
+    QVERIFY(record.done);  // a stopped job still ends, and its thread with it
     QCOMPARE(record.results, QList<int>{0});
     QCOMPARE(record.lines, QStringList{"Cartridge size not known: reading the whole 4096KB."});
     QCOMPARE(record.progress.last(), qMakePair(4 * mib, 4 * mib));
     QCOMPARE(record.progress.at(record.progress.size() - 2), qMakePair(0x10000 + 2048, 4 * mib));
     QCOMPARE(read_file(target_), precious);
 
-    // The flag is cleared at the start of the next run.
+    // A stopped run leaves nothing behind for the next job on a fresh thread.
     const JobRecord again = dump(unknown, target_);
     QCOMPARE(again.results, QList<int>{1});
     QCOMPARE(read_file(target_).size(), 4 * mib);
-}
-
-void DumpJobTest::no_reader()
-{
-    QTemporaryDir empty_drive;
-    Session::program().set_device_dir(empty_drive.path().toStdString());
-    DumpThread job;
-    const JobRecord record = run_job(job, target_);
-    QCOMPARE(record.results, QList<int>{0});
-    QCOMPARE(record.lines, QStringList{"Can not open device."});
-    QVERIFY(!QFile::exists(target_));
 }
 
 HARVELL_EMULATOR_TEST_MAIN(DumpJobTest)

@@ -1,21 +1,21 @@
 // The Flash job against the emulated reader: what it erases and writes for each image size,
 // the lines and progress it reports, what the cartridge holds afterwards, the read-back check,
-// every refusal, a chip that never becomes ready, a key that cannot be read, and Stop during the
-// erase and the write.
+// every refusal by the cartridge, a chip that never becomes ready, a key that cannot be read, and
+// Stop during the erase and the write. Without a reader, and ROM files that cannot be flashed:
+// test_jobs_offline.cpp.
 #include "cart_images.h"
 #include "emulated_reader.h"
 #include "emulator_mount.h"
 #include "job_record.h"
-#include "jobs/check_flag.h"
-#include "jobs/flash_thread.h"
+#include "jobs/flash_job.h"
 #include "jobs/session.h"
 
-#include <QDir>
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
 #include <optional>
 
 using namespace harvell;
@@ -153,9 +153,11 @@ private slots:
 private:
     QString image_file(int size);
     std::optional<FlashRun> flash(const QStringList& options, const QString& file,
-                                  const std::function<void(JobThread&, int, int)>& hook = {});
+                                  const ProgressHook& hook = {});
     QTemporaryDir dir_;
-    FlashThread job_;  // one worker for every run, as in the window
+    // One session for every run of a test, as the window has one for all its jobs.
+    std::unique_ptr<Session> session_;
+    bool check_ = false;  // the read-back check of the next run
 };
 
 void FlashJobTest::initTestCase()
@@ -165,13 +167,13 @@ void FlashJobTest::initTestCase()
 
 void FlashJobTest::init()
 {
-    check_flag = 0;
+    session_ = std::make_unique<Session>();
+    check_ = false;
 }
 
 void FlashJobTest::cleanup()
 {
-    check_flag = 0;
-    Session::program().flash().set_ready_timeout_ms(default_ready_timeout_ms);
+    session_.reset();
 }
 
 // A synthetic image of `size` bytes, written once.
@@ -184,7 +186,7 @@ QString FlashJobTest::image_file(int size)
 }
 
 std::optional<FlashRun> FlashJobTest::flash(const QStringList& options, const QString& file,
-                                            const std::function<void(JobThread&, int, int)>& hook)
+                                            const ProgressHook& hook)
 {
     const QString saved = dir_.filePath("saved.bin");
     QFile::remove(saved);
@@ -196,12 +198,16 @@ std::optional<FlashRun> FlashJobTest::flash(const QStringList& options, const QS
         qWarning("%s\n%s", emulator.error().c_str(), emulator.output().c_str());
         return std::nullopt;
     }
-    Session::program().set_device_dir(emulator.root());
+    session_->set_device_dir(emulator.root());
     FlashRun run;
-    run.record = run_job(job_, file, hook);
+    run.record = run_job(new FlashJob(*session_, file, FlashOptions{check_}), hook);
     run.log = emulator.log();
     if (emulator.stop() != 0)
         return std::nullopt;
+    if (!run.record.done) {
+        qWarning("the job did not end");
+        return std::nullopt;
+    }
     run.cartridge = read_file(saved);
     return run;
 }
@@ -231,7 +237,7 @@ void FlashJobTest::plan_by_size()
     QFETCH(bool, check);
     QFETCH(QStringList, options);
 
-    check_flag = check ? 1 : 0;
+    check_ = check;
     const QString file = image_file(size);
     const auto run = flash(options, file);
     QVERIFY(run);
@@ -285,8 +291,9 @@ void FlashJobTest::plan_by_size()
     QVERIFY(run->cartridge.mid(size).count(char(0xFF)) == 4 * mib - size);
 }
 
-// A job that flashed a big image leaves it in the image buffer; a smaller image flashed next
-// must not carry any of it to the cartridge, neither in its last chunk nor in its header.
+// A big image flashed first, then a smaller one by the next job of the same session: nothing of
+// the big one may reach the cartridge with the small one, neither in its last chunk nor in its
+// header.
 void FlashJobTest::leftover_bytes_are_erased_data()
 {
     QTest::addColumn<int>("size");
@@ -303,7 +310,7 @@ void FlashJobTest::leftover_bytes_are_erased()
     const QString small = dir_.filePath("small.ngp");
     QVERIFY(write_file(small, small_image));
 
-    check_flag = 1;
+    check_ = true;
     const auto run = flash({"--rom", big}, small);  // the cartridge still holds the big image
     QVERIFY(run);
     QCOMPARE(run->record.result(), 1);
@@ -317,19 +324,13 @@ void FlashJobTest::leftover_bytes_are_erased()
 
 void FlashJobTest::refusals_data()
 {
-    QTest::addColumn<QStringList>("options");  // empty: no reader at all
+    QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("line");
 
     const QString fixture = QStringLiteral(HARVELL_ROM_FIXTURES "/asteroids_neo.ngp");
     const QString ok = image_file(128 * kib);
-    const QString too_big = image_file(4 * mib + 1);
-    const QString empty = dir_.filePath("empty.ngp");
-    write_file(empty, QByteArray());
-    const QString folder = dir_.filePath("folder.ngp");
-    QDir().mkpath(folder);
 
-    QTest::newRow("no reader") << QStringList{} << ok << "Can not open device.";
     QTest::newRow("no cartridge") << QStringList{"--cart", "none"} << ok
                                   << "Can not found flash cart.";
     QTest::newRow("game cartridge")
@@ -339,14 +340,6 @@ void FlashJobTest::refusals_data()
         << "Can not found flash cart.";
     QTest::newRow("type 0x81") << QStringList{"--type", "0x81"} << ok
                                << "Can not found flash cart.";
-    QTest::newRow("empty file") << QStringList{"--type", "0x85"} << empty << "open rom file error.";
-    QTest::newRow("missing file") << QStringList{"--type", "0x85"} << dir_.filePath("missing.ngp")
-                                  << "open rom file error.";
-    QTest::newRow("directory") << QStringList{"--type", "0x85"} << folder << "open rom file error.";
-    QTest::newRow("file over 4 MiB")
-        << QStringList{"--type", "0x85"} << too_big
-        << "The ROM file is larger than 4194304 bytes, the most a cartridge holds. Nothing was "
-           "erased or written.";
 }
 
 void FlashJobTest::refusals()
@@ -355,15 +348,6 @@ void FlashJobTest::refusals()
     QFETCH(QString, file);
     QFETCH(QString, line);
 
-    if (options.isEmpty()) {
-        QTemporaryDir no_reader;
-        Session::program().set_device_dir(no_reader.path().toStdString());
-        const JobRecord record = run_job(job_, file);
-        QCOMPARE(record.lines, QStringList{line});
-        QCOMPARE(record.results, QList<int>{0});
-        QVERIFY(record.progress.isEmpty());
-        return;
-    }
     const auto run = flash(options, file);
     QVERIFY(run);
     QCOMPARE(run->record.lines, QStringList{line});
@@ -391,7 +375,7 @@ void FlashJobTest::never_ready()
     QFETCH(int, size);
     QFETCH(QStringList, reset);
 
-    Session::program().flash().set_ready_timeout_ms(200);
+    session_->flash().set_ready_timeout_ms(200);
     const QString file = image_file(size);
     const auto run = flash({"--never-ready"}, file);
     QVERIFY(run);
@@ -449,14 +433,14 @@ void FlashJobTest::key_not_read()
 }
 
 // Stop while sector 3 of 16 is erased: that erase ends, then nothing more reaches the reader.
-// The next run on the same worker starts afresh and runs to its end.
+// The next job of the same session starts afresh and runs to its end.
 void FlashJobTest::stop_during_erase()
 {
     const int size = 1000001;
     const QString file = image_file(size);
-    const auto stopped = flash({}, file, [](JobThread& job, int ile, int max) {
+    const auto stopped = flash({}, file, [](int ile, int max, const auto& stop) {
         if (ile == 3 && max == 16)
-            job.canceled();
+            stop();
     });
     QVERIFY(stopped);
     QCOMPARE(stopped->record.results, QList<int>{0});
@@ -480,10 +464,10 @@ void FlashJobTest::stop_during_write()
 {
     const int size = 1000001;
     const QString file = image_file(size);
-    check_flag = 1;  // a stopped run makes no check
-    const auto run = flash({}, file, [size](JobThread& job, int ile, int max) {
+    check_ = true;  // a stopped run makes no check
+    const auto run = flash({}, file, [size](int ile, int max, const auto& stop) {
         if (ile == 3 * write_chunk && max == size)
-            job.canceled();
+            stop();
     });
     QVERIFY(run);
     QCOMPARE(run->record.results, QList<int>{0});
@@ -508,7 +492,7 @@ void FlashJobTest::check_finds_corrupted_writes()
 {
     const int size = 1000001;
     const QString file = image_file(size);
-    check_flag = 1;
+    check_ = true;
     const auto run = flash({"--corrupt-writes"}, file);
     QVERIFY(run);
     QStringList lines = head_lines(file, size);
@@ -528,7 +512,7 @@ void FlashJobTest::check_finds_a_dropped_chunk()
 {
     const int size = 1000001;
     const QString file = image_file(size);
-    check_flag = 1;
+    check_ = true;
     const auto clean = flash({}, file);
     QVERIFY(clean);
     QCOMPARE(clean->record.results, QList<int>{1});
@@ -563,7 +547,7 @@ void FlashJobTest::check_fails_when_the_read_back_is_short()
     const QByteArray half = make_image(check_chunk, 0x1234, 0x10, "HALVES");
     const QString file = dir_.filePath("halves.ngp");
     QVERIFY(write_file(file, half + half));
-    check_flag = 1;
+    check_ = true;
     const int before_second_chunk = 1024 + 4096 + check_chunk;  // probe, chip switch, chunk 0
     const auto run = flash({"--short-read-after", QString::number(before_second_chunk)}, file);
     QVERIFY(run);

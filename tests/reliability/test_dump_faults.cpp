@@ -5,7 +5,7 @@
 #include "emulator_mount.h"
 #include "fault_support.h"
 #include "job_record.h"
-#include "jobs/dump_thread.h"
+#include "jobs/dump_job.h"
 #include "jobs/session.h"
 
 #include <QDir>
@@ -144,17 +144,19 @@ private slots:
             options.push_back(option.toStdString());
         EmulatorMount reader(options);
         QVERIFY2(reader.mounted(), reader.error().c_str());
-        Session::program().set_device_dir(reader.root());
+        Session session;
+        session.set_device_dir(reader.root());
 
         // Pulled out while the block at 128 KiB is being asked for.
         std::atomic<bool> unplugged{false};
-        DumpThread job;
-        const JobRecord record = run_job(job, target, [&](JobThread&, int ile, int max) {
-            if (row.unplug_mid_read && max == cart_size && ile >= 0x20000
-                && !unplugged.exchange(true))
-                unplug(reader);
-        });
+        const JobRecord record
+            = run_job(new DumpJob(session, target), [&](int ile, int max, const auto&) {
+                  if (row.unplug_mid_read && max == cart_size && ile >= 0x20000
+                      && !unplugged.exchange(true))
+                      unplug(reader);
+              });
 
+        QVERIFY(record.done);
         QCOMPARE(record.results, QList<int>{row.result});
         QVERIFY2(has_line_starting(record.lines, row.line), qPrintable(record.lines.join(" | ")));
         QCOMPARE(unplugged.load(), row.unplug_mid_read);

@@ -6,8 +6,7 @@
 #include "emulator_mount.h"
 #include "fault_support.h"
 #include "job_record.h"
-#include "jobs/check_flag.h"
-#include "jobs/flash_thread.h"
+#include "jobs/flash_job.h"
 #include "jobs/session.h"
 
 #include <QDir>
@@ -170,12 +169,6 @@ private slots:
         QVERIFY(QFile::setPermissions(dir_.filePath("locked.ngp"), QFile::Permissions()));
     }
 
-    void cleanup()
-    {
-        check_flag = 0;
-        Session::program().flash().set_ready_timeout_ms(default_ready_timeout_ms);
-    }
-
     void faults_data()
     {
         QTest::addColumn<int>("index");
@@ -213,9 +206,9 @@ private slots:
             options.push_back(option.toStdString());
         EmulatorMount reader(options);
         QVERIFY2(reader.mounted(), reader.error().c_str());
-        Session::program().set_device_dir(reader.root());
-        Session::program().flash().set_ready_timeout_ms(ready_bound_ms);
-        check_flag = row.check ? 1 : 0;
+        Session session;
+        session.set_device_dir(reader.root());
+        session.flash().set_ready_timeout_ms(ready_bound_ms);
 
         std::unique_ptr<WithoutFileOverride> unprivileged;
         if (row.rom == Rom::no_permission) {
@@ -227,13 +220,15 @@ private slots:
 
         std::atomic<bool> unplugged{false};
         int full_bars = 0;
-        FlashThread job;
-        const JobRecord record = run_job(job, rom, [&](JobThread&, int ile, int max) {
-            if (should_unplug(row.unplug, ile, max, full_bars) && !unplugged.exchange(true))
-                unplug(reader);
-        });
+        const JobRecord record = run_job(new FlashJob(session, rom, FlashOptions{row.check}),
+                                         [&](int ile, int max, const auto&) {
+                                             if (should_unplug(row.unplug, ile, max, full_bars)
+                                                 && !unplugged.exchange(true))
+                                                 unplug(reader);
+                                         });
         unprivileged.reset();
 
+        QVERIFY(record.done);
         QCOMPARE(record.results, QList<int>{0});
         QVERIFY2(has_line_starting(record.lines, row.line), qPrintable(record.lines.join(" | ")));
         QCOMPARE(unplugged.load(), row.unplug != UnplugAt::never);

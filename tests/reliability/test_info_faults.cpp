@@ -1,9 +1,10 @@
-// The Info command against every fault of the reader. Each row ends with a line that says what
-// was found or why nothing was, and the report ends as its outcome says: closed by the rule
-// only when it is complete.
+// The Info job against every fault of the reader. Each row ends with exactly one outcome and a
+// line that says what was found or why nothing was; only a complete report has the outcome that
+// the front ends close with their rule.
 #include "cart_images.h"
 #include "emulator_mount.h"
-#include "jobs/info_report.h"
+#include "job_record.h"
+#include "jobs/info_job.h"
 #include "jobs/session.h"
 
 #include <QTemporaryDir>
@@ -14,20 +15,11 @@ using namespace harvell::test;
 
 namespace {
 
-const QString rule = QStringLiteral("<hr><br>");
-
-class RecordingSink : public InfoSink {
-public:
-    QStringList lines;
-    void line(const QString& text) override { lines << text; }
-    void separator() override { lines << rule; }
-};
-
 struct Row {
     const char* name;
     QStringList options;  // the emulator's, beside the flash cartridge holding a game
     InfoOutcome outcome;
-    QString last_line;  // the report's last line before the rule, if any
+    QString last_line;  // the report's last line
 };
 
 const Row rows[] = {
@@ -78,18 +70,17 @@ private slots:
             options.push_back(option.toStdString());
         EmulatorMount reader(options);
         QVERIFY2(reader.mounted(), reader.error().c_str());
-        Session::program().set_device_dir(reader.root());
+        Session session;
+        session.set_device_dir(reader.root());
 
-        RecordingSink sink;
-        const InfoOutcome outcome = run_info(Session::program(), sink);
+        InfoOutcome outcome = InfoOutcome::no_reader;
+        const JobRecord record = run_job(new InfoJob(session), &outcome);
 
+        QVERIFY(record.done);
+        QCOMPARE(record.results.size(), 1);
         QCOMPARE(int(outcome), int(row.outcome));
-        QStringList lines = sink.lines;
-        QCOMPARE(lines.endsWith(rule), outcome == InfoOutcome::reported);
-        if (outcome == InfoOutcome::reported)
-            lines.removeLast();
-        QVERIFY(!lines.isEmpty());
-        QCOMPARE(lines.last(), row.last_line);
+        QVERIFY(!record.lines.isEmpty());
+        QCOMPARE(record.lines.last(), row.last_line);
     }
 
 private:

@@ -1,14 +1,15 @@
 // A thousand jobs in one process, as a long session at the window would run them: Info, Flash
-// and Dump in turn on one reader, with the same two worker objects started again each time.
-// Every job must succeed, and the process must not keep what a job opened or started: open
-// file descriptors, threads and resident memory stay within a small bound of where they were
-// after a warm-up (memory: half-way).
+// and Dump in turn on one reader and one session, each run a job object of its own in a thread of
+// its own, both deleted when the run is over, as the window does. Every job must succeed, and the
+// process must not keep what a job opened or started: open file descriptors, threads and
+// resident memory stay within a small bound of where they were after a warm-up (memory:
+// half-way).
 #include "cart_images.h"
 #include "emulator_mount.h"
 #include "job_record.h"
-#include "jobs/dump_thread.h"
-#include "jobs/flash_thread.h"
-#include "jobs/info_report.h"
+#include "jobs/dump_job.h"
+#include "jobs/flash_job.h"
+#include "jobs/info_job.h"
 #include "jobs/session.h"
 
 #include <QDir>
@@ -27,13 +28,6 @@ constexpr int image_size = 32768;  // known to the catalogue, so a dump reads ju
 // Memory is judged over the second half: by then the allocator's caches (and a sanitizer's
 // quarantine) have filled, so what still grows is what the jobs keep.
 constexpr long rss_bound_kib = 2048;
-
-class CountingSink : public InfoSink {
-public:
-    int rules = 0;
-    void line(const QString&) override {}
-    void separator() override { ++rules; }
-};
 
 struct Usage {
     int fds = 0;
@@ -82,10 +76,9 @@ private slots:
 
         EmulatorMount reader({"--cart", "flash"});
         QVERIFY2(reader.mounted(), reader.error().c_str());
-        Session::program().set_device_dir(reader.root());
+        Session session;
+        session.set_device_dir(reader.root());
 
-        FlashThread flash;
-        DumpThread dump;
         Usage baseline;
         Usage middle;
         Usage peak;
@@ -96,19 +89,23 @@ private slots:
                 middle = usage();
             switch (i % 3) {
             case 0: {
-                CountingSink sink;
-                QCOMPARE(int(run_info(Session::program(), sink)), int(InfoOutcome::reported));
-                QCOMPARE(sink.rules, 1);
+                InfoOutcome outcome = InfoOutcome::no_reader;
+                const JobRecord record = run_job(new InfoJob(session), &outcome);
+                QVERIFY(record.done);
+                QCOMPARE(record.results.size(), 1);
+                QCOMPARE(int(outcome), int(InfoOutcome::reported));
                 break;
             }
             case 1: {
-                const JobRecord record = run_job(flash, rom);
+                const JobRecord record = run_job(new FlashJob(session, rom, FlashOptions{false}));
+                QVERIFY(record.done);
                 QVERIFY2(record.results == QList<int>{1}, qPrintable(record.lines.join(" | ")));
                 break;
             }
             case 2: {
                 QFile::remove(dumped);
-                const JobRecord record = run_job(dump, dumped);
+                const JobRecord record = run_job(new DumpJob(session, dumped));
+                QVERIFY(record.done);
                 QVERIFY2(record.results == QList<int>{1}, qPrintable(record.lines.join(" | ")));
                 QCOMPARE(read_file(dumped), image);
                 break;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs device_wine_test.exe under Wine against emulated readers (ngp-reader-emu on FUSE)
+# Runs test_device_wine.exe under Wine against emulated readers (ngp-reader-emu on FUSE)
 # mapped to drive letters, one scenario at a time, and checks from this side what each
 # emulator saw.
 #
@@ -43,13 +43,13 @@ wine_prefix_setup "$prefix"
 work=$wine_work
 
 mkdir -p "$prefix/drive_c/harvell"
-cp "$program" "$prefix/drive_c/harvell/device_wine_test.exe"
+cp "$program" "$prefix/drive_c/harvell/test_device_wine.exe"
 cp "$cart" "$prefix/drive_c/harvell/cart.bin"
 
 # run_program ARG...: the test program, output in $work/out and $work/err. The first run of
 # a session starts a fresh Wine server, which reads the drive letters' labels.
 run_program() {
-  HARVELL_STRICT_UNBUFFERED=1 wine_in_prefix 'C:\harvell\device_wine_test.exe' "$@" \
+  wine_in_prefix 'C:\harvell\test_device_wine.exe' "$@" \
     >"$work/out.crlf" 2>"$work/err"
   local status=$?
   tr -d '\r' <"$work/out.crlf" >"$work/out"
@@ -58,7 +58,7 @@ run_program() {
 
 # expect_program ARG...: the program passes its own checks.
 expect_program() {
-  run_program "$@" || fail "device_wine_test $* failed"
+  run_program "$@" || fail "test_device_wine $* failed"
 }
 
 # The status file's firmware record was read: discovery examined the drive.

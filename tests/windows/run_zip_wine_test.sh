@@ -53,6 +53,8 @@ $folder/README.txt
 $folder/harvell-cli.exe
 $folder/harvell.exe
 $folder/licenses/MinGW-w64/COPYING.txt
+$folder/licenses/libgcrypt/COPYING.txt
+$folder/licenses/libgpg-error/COPYING.txt
 $folder/licenses/Qt/LICENSE.GPL3.txt
 $folder/licenses/Qt/LICENSE.LGPL3.txt
 $folder/licenses/Qt/THIRD-PARTY-NOTICES.txt

@@ -3,43 +3,72 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QObject>
+#include <QPointer>
+#include <QThread>
 
 namespace harvell::test {
 
 namespace {
-constexpr int job_bound_ms = 120000;
-}
 
-JobRecord run_job(JobThread& job, const QString& file,
-                  const std::function<void(JobThread&, int, int)>& on_progress_in_worker)
+constexpr int job_bound_ms = 120000;
+
+JobRecord record_run(Job* job, QObject& receiver, const ProgressHook& on_progress_in_worker)
 {
     JobRecord record;
-    QObject receiver;  // lives in this thread: the job's signals arrive queued, in order
-    QObject::connect(&job, &JobThread::show, &receiver,
+    QObject::connect(job, &Job::show, &receiver,
                      [&record](const QString& line) { record.lines << line; });
-    QObject::connect(&job, &JobThread::set_progress, &receiver,
+    QObject::connect(job, &Job::set_progress, &receiver,
                      [&record](int ile, int max) { record.progress << qMakePair(ile, max); });
-    QObject::connect(&job, &JobThread::error, &receiver,
-                     [&record](int err) { record.results << err; });
-    QMetaObject::Connection in_worker;
+    bool said_done = false;
+    QObject::connect(job, &Job::done, &receiver, [&said_done] { said_done = true; });
     if (on_progress_in_worker) {
-        in_worker = QObject::connect(
-            &job, &JobThread::set_progress, &job,
-            [&job, on_progress_in_worker](int ile, int max) {
-                on_progress_in_worker(job, ile, max);
+        QObject::connect(
+            job, &Job::set_progress, job,
+            [on_progress_in_worker](int ile, int max) {
+                on_progress_in_worker(ile, max,
+                                      [] { QThread::currentThread()->requestInterruption(); });
             },
             Qt::DirectConnection);
     }
 
-    job.file_name = file;
-    job.start(QThread::NormalPriority);
+    const QPointer<QThread> thread = start_job(job);
     const QDeadlineTimer deadline(job_bound_ms);
-    while (!job.isFinished() && !deadline.hasExpired())
+    // The window's event loop runs on while a job ends, and so does this one, until the job is
+    // done and its thread has finished: whatever the job's end sends to this thread (the thread's
+    // own quit among it) arrives as it would in the window.
+    while ((!said_done || (!thread.isNull() && !thread->isFinished())) && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    job.wait(QDeadlineTimer(job_bound_ms));
-    QCoreApplication::processEvents();  // deliver what was still queued
-    if (in_worker)
-        QObject::disconnect(in_worker);
+    const bool ended = thread.isNull() || thread->wait(QDeadlineTimer(job_bound_ms));
+    // Deliver what was still queued, and let the thread delete itself.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    record.done = said_done && ended;
+    return record;
+}
+
+}  // namespace
+
+JobRecord run_job(FileJob* job, const ProgressHook& on_progress_in_worker)
+{
+    QObject receiver;  // lives in this thread: the job's signals arrive queued, in order
+    QList<int> results;
+    QObject::connect(job, &FileJob::finished, &receiver,
+                     [&results](bool succeeded) { results << (succeeded ? 1 : 0); });
+    JobRecord record = record_run(job, receiver, on_progress_in_worker);
+    record.results = results;
+    return record;
+}
+
+JobRecord run_job(InfoJob* job, InfoOutcome* outcome)
+{
+    QObject receiver;
+    QList<int> results;
+    QObject::connect(job, &InfoJob::finished, &receiver, [&results, outcome](InfoOutcome got) {
+        *outcome = got;
+        results << (got == InfoOutcome::reported ? 1 : 0);
+    });
+    JobRecord record = record_run(job, receiver, {});
+    record.results = results;
     return record;
 }
 

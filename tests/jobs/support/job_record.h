@@ -1,8 +1,9 @@
-// Runs a Dump or Flash job as the window does (object here, run() in its own thread) and
-// records what reaches this thread: lines, progress pairs and the result.
+// Runs a job as the window does (a thread of its own, deleted when done) and records what
+// reaches this thread: lines, progress pairs and the result.
 #pragma once
 
-#include "jobs/job_thread.h"
+#include "jobs/info_job.h"
+#include "jobs/job.h"
 
 #include <QList>
 #include <QPair>
@@ -15,15 +16,20 @@ namespace harvell::test {
 struct JobRecord {
     QStringList lines;
     QList<QPair<int, int>> progress;
-    QList<int> results;  // one entry per run when the contract holds
+    QList<int> results;  // 1 success, 0 failure: one entry per run when the contract holds
+    bool done = false;   // the job said it was done and its thread ended within the bound
 
     int result() const { return results.isEmpty() ? -1 : results.last(); }
 };
 
-// Starts `job` on `file`, waits (bounded) for its result and for the thread to end.
-// `on_progress_in_worker`, when given, is called in the worker thread at each progress
-// report, before the next block is read (a test presses Stop from there).
-JobRecord run_job(JobThread& job, const QString& file,
-                  const std::function<void(JobThread&, int, int)>& on_progress_in_worker = {});
+// Called in the job's thread at each progress report, before the job goes on; `stop()` asks the
+// job to stop, as the window's Stop does.
+using ProgressHook = std::function<void(int ile, int max, const std::function<void()>& stop)>;
+
+// Starts `job` (no parent; it is deleted when done) and waits, bounded, until it is done.
+JobRecord run_job(FileJob* job, const ProgressHook& on_progress_in_worker = {});
+
+// The same for Info; the outcome is recorded in `outcome`.
+JobRecord run_job(InfoJob* job, InfoOutcome* outcome);
 
 }  // namespace harvell::test

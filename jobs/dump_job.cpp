@@ -1,9 +1,9 @@
-#include "jobs/dump_thread.h"
+#include "jobs/dump_job.h"
 
 #include "cart/catalogue.h"
 #include "cart/crc32.h"
 #include "cart/identify.h"
-#include "jobs/chip_probe.h"
+#include "device/chip_probe.h"
 #include "jobs/session.h"
 
 #include <QDir>
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace harvell {
 
@@ -21,40 +22,34 @@ constexpr std::uint32_t whole_address_space = 0x400000;
 QString kilobytes_or_bytes(std::uint32_t size)
 {
     if (size % 1024 == 0)
-        return QString::number(size / 1024) + DumpThread::tr("KB");
-    return QString::number(size) + DumpThread::tr("B");
+        return QString::number(size / 1024) + DumpJob::tr("KB");
+    return QString::number(size) + DumpJob::tr("B");
 }
 
 }  // namespace
 
-void DumpThread::run()
+DumpJob::DumpJob(Session& session, QString target)
+    : FileJob(session, std::move(target))
 {
-    cancel_flag = 0;
-    const bool saved = dump(Session::program());
-    emit error(saved ? 1 : 0);
 }
 
-bool DumpThread::dump(Session& session)
+bool DumpJob::run()
 {
-    if (!session.find_reader()) {
+    if (!session().find_reader().found()) {
         emit show(tr("Can not open device."));
         return false;
     }
-    ReaderLink& link = session.link();
+    ReaderLink& link = session().link();
     link.cmd_prepare();
 
-    std::uint8_t* head = session.reply_buffer();
-    if (link.read_cartridge(head, cart_head_size, 0) < std::size_t(cart_head_size)) {
+    std::array<std::uint8_t, cart_head_size> head{};
+    if (link.read_cartridge(head.data(), head.size(), 0) < head.size()) {
         emit show(tr("Can not Detected Cartridge size."));
         return false;
     }
-    // The size probe reuses the buffer; the head is wanted again after the read.
-    std::array<std::uint8_t, cart_head_size> first_head;
-    std::copy(head, head + cart_head_size, first_head.begin());
-    const std::uint32_t size = dump_size(link, head);
+    const std::uint32_t size = dump_size(link, head.data());
 
-    std::uint8_t* image = session.image_buffer();
-    switch (read_image(link, image, size)) {
+    switch (read_image(link, size)) {
     case ReadResult::complete: break;
     case ReadResult::failed: return false;
     case ReadResult::stopped: emit set_progress(int(size), int(size)); return false;
@@ -63,23 +58,23 @@ bool DumpThread::dump(Session& session)
 
     // A reset the reader dropped during the size probe leaves the chip in ID mode, where it
     // shows its ID bytes instead of the game: the image then no longer starts with the head.
-    if (!std::equal(first_head.begin(),
-                    first_head.begin() + std::min<std::uint32_t>(size, cart_head_size), image)) {
+    if (!std::equal(head.begin(), head.begin() + std::min<std::uint32_t>(size, cart_head_size),
+                    image_.begin())) {
         emit show(tr("The cartridge read differently the second time (a flash chip may have "
                      "stayed in ID mode); no file was written."));
         return false;
     }
 
-    if (!save_image(image, size))
+    if (!save_image(size))
         return false;
     emit show(tr("Dump rom success!"));
-    report_known_dump(image, size);
+    report_known_dump(size);
     return true;
 }
 
 // Bytes to read: the catalogue's size for this head, else what the flash chips say they hold,
 // else the whole address space. One line tells the user which.
-std::uint32_t DumpThread::dump_size(ReaderLink& link, std::uint8_t* head)
+std::uint32_t DumpJob::dump_size(ReaderLink& link, const std::uint8_t* head)
 {
     const int catalogue_size = size_by_crc(crc32(cart_head_size, head));
     if (catalogue_size > 0) {
@@ -87,7 +82,7 @@ std::uint32_t DumpThread::dump_size(ReaderLink& link, std::uint8_t* head)
         emit show(tr("Cartridge size: %1, from the game catalogue.").arg(kilobytes_or_bytes(size)));
         return size;
     }
-    const std::uint32_t chip_size = cartridge_size_by_chip_ids(link, head);
+    const std::uint32_t chip_size = cartridge_size_by_chip_ids(link);
     if (chip_size > 0) {
         emit show(
             tr("Cartridge size: %1, from the flash chip IDs.").arg(kilobytes_or_bytes(chip_size)));
@@ -98,11 +93,13 @@ std::uint32_t DumpThread::dump_size(ReaderLink& link, std::uint8_t* head)
     return whole_address_space;
 }
 
-DumpThread::ReadResult DumpThread::read_image(ReaderLink& link, std::uint8_t* image,
-                                              std::uint32_t size)
+DumpJob::ReadResult DumpJob::read_image(ReaderLink& link, std::uint32_t size)
 {
+    // Whole blocks: the last one may reach past the image's end.
+    image_.assign((size + block_size - 1) / block_size * block_size, 0);
+    std::uint8_t* image = image_.data();
     for (std::uint32_t offset = 0; offset < size; offset += block_size) {
-        if (cancel_requested())
+        if (stop_requested())
             return ReadResult::stopped;
         emit set_progress(int(offset + block_size / 2), int(size));
         // The reader wants the first block of the second chip read twice; the first read
@@ -125,23 +122,23 @@ DumpThread::ReadResult DumpThread::read_image(ReaderLink& link, std::uint8_t* im
 
 // Through a temporary file renamed into place: a failed save never leaves a truncated file
 // and never touches an existing file of that name.
-bool DumpThread::save_image(const std::uint8_t* image, std::uint32_t size)
+bool DumpJob::save_image(std::uint32_t size)
 {
-    QSaveFile file(file_name);
-    const bool saved = file.open(QIODevice::WriteOnly)
-        && file.write(reinterpret_cast<const char*>(image), qint64(size)) == qint64(size)
-        && file.commit();
+    QSaveFile target(file());
+    const bool saved = target.open(QIODevice::WriteOnly)
+        && target.write(reinterpret_cast<const char*>(image_.data()), qint64(size)) == qint64(size)
+        && target.commit();
     if (!saved) {
         emit show(tr("Dump rom fail!"));
         emit show(
-            tr("Can not save %1: %2").arg(QDir::toNativeSeparators(file_name), file.errorString()));
+            tr("Can not save %1: %2").arg(QDir::toNativeSeparators(file()), target.errorString()));
     }
     return saved;
 }
 
-void DumpThread::report_known_dump(const std::uint8_t* image, std::uint32_t size)
+void DumpJob::report_known_dump(std::uint32_t size)
 {
-    const std::uint32_t crc = crc32(int(size), image);
+    const std::uint32_t crc = crc32(int(size), image_.data());
     const QString crc_text = QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper();
     if (const KnownDump* known = find_known_dump(crc)) {
         emit show(tr("CRC-32 %1: matches the known good dump of %2.")

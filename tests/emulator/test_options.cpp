@@ -134,7 +134,7 @@ void good_options_parse()
     Options o;
     std::string error;
     CHECK(parse_options({"mnt", "--cart=rom", "--rom", "g.ngp", "--id", "98:2c,98:2D",
-                         "--key=0011223344556677", "--busy-reads=7", "--unplug-after", "0",
+                         "--key=0011223344556677", "--busy-reads=7", "--unplug-after", "0", "--hang-after=3",
                          "--short-read-after", "4096", "--label", ""},
                         o, error));
     CHECK_EQ(error, std::string());
@@ -144,6 +144,7 @@ void good_options_parse()
     CHECK(o.reader.fixed_key && (*o.reader.fixed_key)[7] == 0x77);
     CHECK_EQ(o.timing.busy_reads, 7u);
     CHECK(o.reader.faults.unplug_after && *o.reader.faults.unplug_after == 0);
+    CHECK(o.reader.faults.hang_after && *o.reader.faults.hang_after == 3);
     CHECK(o.reader.faults.short_read_after && *o.reader.faults.short_read_after == 4096);
     CHECK_EQ(o.label, std::string());
 

@@ -3,7 +3,8 @@
 // logs). One scenario per run, named by the first argument:
 //
 //   find EXPECT NAME [LETTER:TYPE:LABEL]...   discovery finds EXPECT ("none": nothing) with
-//                                             device name NAME; each LETTER must be present
+//                                             device name NAME, printing its "FW:" lines as
+//                                             the window does; each LETTER must be present
 //                                             with that drive type and volume label
 //   channel ROOT CART KEY                     commands and replies through the reader at ROOT;
 //                                             CART: the cartridge's contents (a file on C:),
@@ -14,9 +15,12 @@
 //                                             written at 0x10000, also saved to PATTERN
 //                                             for the driver to compare with the cartridge;
 //                                             then a write of no data
+//
+// The platform refuses unbuffered reads off the sector grid in every scenario, as Windows
+// does; the strict scenario also shows what Wine makes of such a read without that.
 #include "check.h"
 #include "device/flash_ops.h"
-#include "device/platform.h"
+#include "device/platform_win.h"
 #include "device/reader_link.h"
 
 #include <windows.h>
@@ -37,6 +41,12 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 const char* const prefix = "NGP";
+
+WinPlatform& platform()
+{
+    static WinPlatform windows;
+    return windows;
+}
 
 Bytes load(const std::string& path)
 {
@@ -59,7 +69,7 @@ std::string type_name(DriveType type)
 // Finds the reader and insists that it is the one at `root`.
 bool attach(ReaderLink& link, const std::string& root)
 {
-    if (!CHECK(link.find_device(prefix)))
+    if (!CHECK(link.find_device(prefix).found()))
         return false;
     return CHECK_EQ(link.device_root(), root);
 }
@@ -93,11 +103,13 @@ int run_find(int argc, char** argv)
         return 2;
     const std::string expect = argv[2];
     const std::string name = argv[3];
-    ReaderLink link;
+    ReaderLink link(platform());
     const std::vector<Drive> drives = link.platform().drives();
     for (int i = 4; i < argc; ++i)
         check_drive(drives, argv[i]);
-    const bool found = link.find_device(prefix);
+    const Discovery discovery = link.find_device(prefix);
+    std::fputs(firmware_lines(discovery).c_str(), stdout);
+    const bool found = discovery.found();
     if (expect == "none") {
         CHECK(!found);
         CHECK_EQ(link.device_root(), std::string());
@@ -106,7 +118,7 @@ int run_find(int argc, char** argv)
         CHECK_EQ(link.device_root(), expect);
         CHECK_EQ(link.device_name(), name);
     }
-    return check::failures() == 0 ? 0 : 1;
+    return harvell::test::finish();
 }
 
 bool parse_key(const std::string& hex, std::uint8_t* key)
@@ -128,7 +140,7 @@ int run_channel(int argc, char** argv)
     std::uint8_t key[8];
     if (!CHECK(cart.size() >= 0x30000) || !CHECK(parse_key(argv[4], key)))
         return 1;
-    ReaderLink link;
+    ReaderLink link(platform());
     if (!attach(link, root))
         return 1;
 
@@ -157,23 +169,16 @@ int run_channel(int argc, char** argv)
     // The cartridge data file ends at 4 MiB: the piece past it comes back empty.
     Bytes tail(2 * Platform::piece_size, 0);
     CHECK_EQ(link.read_cartridge(tail.data(), tail.size(), 0x3FFC00), Platform::piece_size);
-    return check::failures() == 0 ? 0 : 1;
-}
-
-// The platform layer reads the switch through the C runtime's copy of the environment.
-void set_strict(bool on)
-{
-    _putenv(on ? "HARVELL_STRICT_UNBUFFERED=1" : "HARVELL_STRICT_UNBUFFERED=");
+    return harvell::test::finish();
 }
 
 int run_strict(int argc, char** argv)
 {
     if (argc < 3)
         return 2;
-    ReaderLink link;
+    ReaderLink link(platform());
     if (!attach(link, argv[2]))
         return 1;
-    set_strict(true);
     const std::string status = link.status_file();
     Bytes buffer(Platform::piece_size, 0xEE);
 
@@ -192,11 +197,11 @@ int run_strict(int argc, char** argv)
     CHECK_EQ(link.read_cartridge(buffer.data(), buffer.size(), 0x10001), std::size_t(0));
 
     // What the check stands in for: Wine itself serves the same read.
-    set_strict(false);
+    platform().set_strict_unbuffered(false);
     const std::size_t lenient
         = link.read_device_file(status, buffer.data(), buffer.size(), 0x8000 + 100);
     std::printf("note: without the check Wine read %zu bytes at an unaligned position\n", lenient);
-    return check::failures() == 0 ? 0 : 1;
+    return harvell::test::finish();
 }
 
 bool all_erased(const Bytes& data)
@@ -224,7 +229,7 @@ int run_flash(int argc, char** argv)
     const auto type = static_cast<std::uint8_t>(std::strtoul(argv[4], nullptr, 16));
     if (!CHECK(cart.size() >= 0x20000))
         return 1;
-    ReaderLink link;
+    ReaderLink link(platform());
     if (!attach(link, argv[2]))
         return 1;
     FlashOps flash(link);
@@ -234,9 +239,9 @@ int run_flash(int argc, char** argv)
     Bytes piece(Platform::piece_size, 0);
     CHECK(flash.send_id_mode(0));
     CHECK_EQ(link.read_cartridge(piece.data(), piece.size(), 0), piece.size());
-    CHECK_EQ(piece[0], flash_maker_id);
-    CHECK_EQ(piece[1], flash_device_id);
-    CHECK_EQ(piece[3], type);
+    const FlashId id{piece[0], piece[1], piece[3]};
+    CHECK(classify(id).flash_cart);
+    CHECK_EQ(id.type, type);
     CHECK(flash.send_reset(0));
     CHECK_EQ(link.read_cartridge(piece.data(), piece.size(), 0), piece.size());
     CHECK(std::equal(piece.begin(), piece.end(), cart.begin()));
@@ -264,7 +269,7 @@ int run_flash(int argc, char** argv)
     out.write(reinterpret_cast<const char*>(pattern.data()),
               static_cast<std::streamsize>(pattern.size()));
     CHECK(out.good());
-    return check::failures() == 0 ? 0 : 1;
+    return harvell::test::finish();
 }
 
 }  // namespace
@@ -277,11 +282,12 @@ int main(int argc, char** argv)
         {"strict", run_strict},
         {"flash", run_flash},
     };
+    platform().set_strict_unbuffered(true);
     const auto scenario = argc > 1 ? scenarios.find(argv[1]) : scenarios.end();
     const int status = scenario == scenarios.end() ? 2 : scenario->second(argc, argv);
     if (status == 2)
         std::fprintf(stderr,
-                     "usage: device_wine_test find|channel|strict|flash ARGS (see source)\n");
+                     "usage: test_device_wine find|channel|strict|flash ARGS (see source)\n");
     std::fflush(stdout);
     return status;
 }

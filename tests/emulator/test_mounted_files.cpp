@@ -208,17 +208,15 @@ void missing_mountpoint_fails()
     CHECK_EQ(rmdir(emu.root().c_str()), 0);
     CHECK(!emu.start({}));
     CHECK(emu.error().find("exited with status 1") != std::string::npos)
-        || (std::cerr << "  " << emu.error() << "\n", false);
+    || (std::cerr << "  " << emu.error() << "\n", false);
 }
 
 }  // namespace
 
 int main()
 {
-    if (!EmulatorMount::available()) {
-        std::cout << "FUSE is not usable here: skipped\n";
-        return 77;
-    }
+    if (!EmulatorMount::available())
+        skip_program("FUSE is not usable here");
     run_case("root lists the reader's files", root_lists_reader_files);
     run_case("label file", label_file_follows_option);
     run_case("unbuffered reads are complete", unbuffered_reads_are_complete);

@@ -1,8 +1,9 @@
-// The Info command against the emulated reader: the report line by line, and the chips left
-// in read mode on every path that probes them.
+// The Info job against the emulated reader: the report line by line, its outcome, and the chips
+// left in read mode on every path that probes them. Without a reader: test_jobs_offline.cpp.
 #include "cart_images.h"
 #include "emulated_reader.h"
-#include "jobs/info_report.h"
+#include "job_record.h"
+#include "jobs/info_job.h"
 #include "jobs/session.h"
 
 #include <QTemporaryDir>
@@ -13,15 +14,7 @@ using namespace harvell::test;
 
 namespace {
 
-const QString separator = QStringLiteral("<hr><br>");
 const QString firmware = QStringLiteral("NGP-EMU 1.0");
-
-class RecordingSink : public InfoSink {
-public:
-    QStringList lines;
-    void line(const QString& text) override { lines << text; }
-    void separator() override { lines << ::separator; }
-};
 
 QString fixture(const char* name)
 {
@@ -66,19 +59,18 @@ bool reset_follows_id_mode(const QStringList& log)
 
 }  // namespace
 
-class InfoReportTest : public QObject {
+class InfoJobTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
     void report_data();
     void report();
-    void no_reader();
 
 private:
     QTemporaryDir dir_;
 };
 
-void InfoReportTest::initTestCase()
+void InfoJobTest::initTestCase()
 {
     QVERIFY(dir_.isValid());
     QByteArray by_id = make_image(0x100000, 7, 0x00, "BASEBALLSTAR");
@@ -91,10 +83,11 @@ void InfoReportTest::initTestCase()
     QVERIFY(write_file(dir_.filePath("no_header.ngp"), no_header));
 }
 
-void InfoReportTest::report_data()
+void InfoJobTest::report_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<InfoOutcome>("outcome");
 
     const QStringList flash = {"--cart", "flash"};
     const QStringList head = device_lines();
@@ -106,8 +99,8 @@ void InfoReportTest::report_data()
                               "",
                               "--Game cart information--",
                               "Title: SAMPLESCROLL",
-                              "System: Color",
-                              separator};
+                              "System: Color"}
+        << InfoOutcome::reported;
     QTest::newRow("flash 0x85") << flash
             + QStringList{"--type", "0x85", "--rom", fixture("asteroids_neo.ngp")}
                                 << head + QStringList{"--Flash cart information--",
@@ -116,28 +109,28 @@ void InfoReportTest::report_data()
                                                       "",
                                                       "--Game cart information--",
                                                       "Title: ASTEROIDS   ",
-                                                      "System: Color",
-                                                      separator};
+                                                      "System: Color"}
+                                << InfoOutcome::reported;
     QTest::newRow("flash 0x81, erased") << flash + QStringList{"--type", "0x81"}
                                         << head
             + QStringList{"--Flash cart information--", "Flash size: 32mbit.", "",
-                          "Can not detected cartridge info\n", separator};
+                          "Can not detected cartridge info\n"}
+                                        << InfoOutcome::reported;
     QTest::newRow("flash 0x80 is no flash cart")
         << flash + QStringList{"--type", "0x80", "--rom", fixture("sample_scroll_cc900.ngp")}
         << head
-            + QStringList{"", "--Game cart information--", "Title: SAMPLESCROLL", "System: Color",
-                          separator};
-    QTest::newRow("game cart named by its id")
-        << QStringList{"--cart", "rom", "--rom", dir_.filePath("by_id.ngp")}
-        << head
+            + QStringList{"", "--Game cart information--", "Title: SAMPLESCROLL", "System: Color"}
+        << InfoOutcome::reported;
+    QTest::newRow("game cart named by its id") << QStringList{"--cart", "rom", "--rom",
+                                                              dir_.filePath("by_id.ngp")}
+                                               << head
             + QStringList{
                 "",
                 "--Game cart information--",
                 "Description: Pocket Sports Series - Baseball Stars (Euro, Jpn)",
                 QString::fromUtf8("Title: ポケットスポーツシリーズ ベースボール スターズ"),
                 "SIZE: 1024KB",
-                "System: Monochrome",
-                separator};
+                "System: Monochrome"} << InfoOutcome::reported;
     QTest::newRow("game cart named by its head CRC")
         << QStringList{"--cart", "rom", "--rom", dir_.filePath("by_crc.ngp")}
         << head
@@ -146,46 +139,42 @@ void InfoReportTest::report_data()
                           "Description: Pac-Man (W) [!]",
                           "Title: Pac-Man (W) [!]",
                           "SIZE: 512KB",
-                          "System: Color",
-                          separator};
+                          "System: Color"}
+        << InfoOutcome::reported;
     QTest::newRow("game cart failing the header test")
         << QStringList{"--cart", "rom", "--rom", dir_.filePath("no_header.ngp")}
-        << head + QStringList{"", "Can not detected cartridge info\n", separator};
-    QTest::newRow("no cartridge") << QStringList{
-        "--cart", "none"} << head + QStringList{"", "Can not detected cartridge info\n", separator};
-    QTest::newRow("ID read comes back short") << flash
-            + QStringList{"--rom", fixture("sample_scroll_cc900.ngp"), "--short-read-after",
-                          "1024"} << head + QStringList{"Can not Detected Cartridge info."};
+        << head + QStringList{"", "Can not detected cartridge info\n"} << InfoOutcome::reported;
+    QTest::newRow("no cartridge") << QStringList{"--cart", "none"}
+                                  << head + QStringList{"", "Can not detected cartridge info\n"}
+                                  << InfoOutcome::reported;
+    QTest::newRow("ID read comes back short")
+        << flash
+            + QStringList{"--rom", fixture("sample_scroll_cc900.ngp"), "--short-read-after", "1024"}
+        << head + QStringList{"Can not Detected Cartridge info."} << InfoOutcome::no_cartridge;
 }
 
-void InfoReportTest::report()
+void InfoJobTest::report()
 {
     QFETCH(QStringList, options);
     QFETCH(QStringList, expected);
+    QFETCH(InfoOutcome, outcome);
 
     EmulatedReader reader(options + QStringList{"--firmware", firmware});
     QVERIFY2(reader.mounted(), qPrintable(reader.error()));
     Session session;
     session.set_device_dir(reader.root().toStdString());
-    RecordingSink sink;
-    const InfoOutcome outcome = run_info(session, sink);
+    InfoOutcome got = InfoOutcome::no_reader;
+    const JobRecord record = run_job(new InfoJob(session), &got);
 
-    QCOMPARE(sink.lines, expected);
-    QCOMPARE(outcome,
-             expected.last() == separator ? InfoOutcome::reported : InfoOutcome::no_cartridge);
+    QVERIFY(record.done);
+    QCOMPARE(record.lines, expected);
+    // One outcome per run; only a complete report is closed by the front end's rule.
+    QCOMPARE(record.results.size(), 1);
+    QCOMPARE(got, outcome);
+    QVERIFY(record.progress.isEmpty());
     QVERIFY2(reset_follows_id_mode(reader.log()), "chips not returned to read mode");
     QCOMPARE(reader.stop(), 0);
 }
 
-void InfoReportTest::no_reader()
-{
-    QTemporaryDir empty_drive;
-    Session session;
-    session.set_device_dir(empty_drive.path().toStdString());
-    RecordingSink sink;
-    QCOMPARE(run_info(session, sink), InfoOutcome::no_reader);
-    QCOMPARE(sink.lines, QStringList{"Can not found device."});
-}
-
-HARVELL_EMULATOR_TEST_MAIN(InfoReportTest)
-#include "test_info_report.moc"
+HARVELL_EMULATOR_TEST_MAIN(InfoJobTest)
+#include "test_info_job.moc"

@@ -1,8 +1,7 @@
-#include "jobs/flash_thread.h"
+#include "jobs/flash_job.h"
 
 #include "cart/header_cipher.h"
-#include "jobs/check_flag.h"
-#include "jobs/chip_probe.h"
+#include "device/chip_probe.h"
 #include "jobs/erase_plan.h"
 #include "jobs/session.h"
 
@@ -10,13 +9,12 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cstring>
+#include <utility>
 
 namespace harvell {
 
 namespace {
 
-constexpr std::uint8_t refused_flash_type = 0x81;
 constexpr std::uint32_t chip_switch_read = 4096;
 constexpr std::uint8_t erased_byte = 0xFF;
 
@@ -27,87 +25,77 @@ std::uint32_t round_up(std::uint32_t value, std::uint32_t unit)
 
 }  // namespace
 
-void FlashThread::run()
+FlashJob::FlashJob(Session& session, QString rom_file, FlashOptions options)
+    : FileJob(session, std::move(rom_file)),
+      options_(options)
 {
-    cancel_flag = 0;
-    const bool flashed = flash(Session::program());
-    emit error(flashed ? 1 : 0);
 }
 
-bool FlashThread::flash(Session& session)
+bool FlashJob::run()
 {
-    if (!session.find_reader()) {
+    if (!session().find_reader().found()) {
         emit show(tr("Can not open device."));
         return false;
     }
-    if (!probe_flash_cart(session)) {
+    if (!probe_flash_cart()) {
         emit show(tr("Can not found flash cart."));
         return false;
     }
-    const std::uint32_t size = load_image(session.image_buffer());
+    const std::uint32_t size = load_image();
     if (size == 0)
         return false;
     report_image(size);
 
-    if (!erase(session, size))
+    if (!erase(size))
         return false;
-    if (!encipher_image(session) || !write_image(session, size))
+    if (!encipher_image() || !write_image(size))
         return false;
 
-    const bool matches = check_flag == 0 || check_image(session, size);
+    const bool matches = !options_.check || check_image(size);
     emit set_progress(100, 100);
     return matches;
 }
 
-// Puts chip 0 into ID mode and reads its ID bytes. Byte 0 is cleared first so that a read that
-// brings nothing fails the maker test.
-bool FlashThread::probe_flash_cart(Session& session)
+// Puts chip 0 into ID mode and reads its ID bytes. A read that brings nothing shows maker 0,
+// which fails the test.
+bool FlashJob::probe_flash_cart()
 {
-    ReaderLink& link = session.link();
+    ReaderLink& link = session().link();
     link.cmd_prepare();
-    std::uint8_t* id = session.reply_buffer();
-    id[0] = 0;
-    read_flash_id(link, 0, id, IdModeEntry::reset_then_id_mode);
-    return id[0] == flash_maker_id && id[1] == flash_device_id && id[3] != refused_flash_type;
+    return classify(read_flash_id(link, 0, IdModeEntry::reset_then_id_mode).id).writable;
 }
 
-// Reads the ROM file into `image` and returns its size, or 0 after saying why it was refused.
-// The rest of the last write chunk is set to the erased state, so that no byte of an earlier
-// job reaches the cartridge.
-std::uint32_t FlashThread::load_image(std::uint8_t* image)
+// Reads the ROM file and returns its size, or 0 after saying why it was refused. The image is
+// kept in whole write chunks whose bytes past the file's end are in the erased state.
+std::uint32_t FlashJob::load_image()
 {
-    QFile file(file_name);
-    qint64 size = 0;
-    bool readable = file.open(QIODevice::ReadOnly);  // refuses a directory
-    while (readable && size < qint64(max_image_size)) {
-        const qint64 got
-            = file.read(reinterpret_cast<char*>(image) + size, qint64(max_image_size) - size);
-        if (got < 0)
-            readable = false;
-        if (got <= 0)
-            break;
-        size += got;
+    QFile rom(file());
+    bool readable = rom.open(QIODevice::ReadOnly);  // refuses a directory
+    QByteArray bytes;
+    if (readable) {
+        bytes = rom.read(qint64(max_image_size) + 1);
+        readable = rom.error() == QFileDevice::NoError;
     }
-    if (!readable || size == 0) {
+    if (!readable || bytes.isEmpty()) {
         emit show(tr("open rom file error."));
         return 0;
     }
-    char beyond = 0;
-    if (file.read(&beyond, 1) > 0) {
+    if (bytes.size() > int(max_image_size)) {
         emit show(tr("The ROM file is larger than %1 bytes, the most a cartridge holds. "
                      "Nothing was erased or written.")
                       .arg(max_image_size));
         return 0;
     }
-    const auto image_size = std::uint32_t(size);
-    std::fill(image + image_size, image + round_up(image_size, write_chunk), erased_byte);
-    return image_size;
+    const auto size = std::uint32_t(bytes.size());
+    image_.assign(round_up(size, write_chunk), erased_byte);
+    std::copy(bytes.cbegin(), bytes.cend(), image_.begin());
+    return size;
 }
 
-void FlashThread::report_image(std::uint32_t size)
+void FlashJob::report_image(std::uint32_t size)
 {
     emit show(tr("Flashing cartridge,please wait ..."));
-    emit show(tr("FILE: ") + file_name);
+    emit show(tr("FILE: ") + file());
     if (size % 1024 == 0)
         emit show(tr("SIZE: ") + QString::number(size / 1024) + tr("KB"));
     else
@@ -116,11 +104,11 @@ void FlashThread::report_image(std::uint32_t size)
 
 // Erases whatever the cartridge holds in the area the image needs; the job never tests
 // whether it is blank.
-bool FlashThread::erase(Session& session, std::uint32_t size)
+bool FlashJob::erase(std::uint32_t size)
 {
     const ErasePlan plan = erase_plan(size);
     emit show(tr("Cartridge is not empty,please wait erase..."));
-    FlashOps& ops = session.flash();
+    FlashOps& ops = session().flash();
     QElapsedTimer timer;
     timer.start();
     for (int step = 0; step < plan.steps; ++step) {
@@ -128,7 +116,7 @@ bool FlashThread::erase(Session& session, std::uint32_t size)
             = plan.unit == EraseUnit::pair ? ops.erase_sector_pair(step) : ops.erase_sector(step);
         if (!ready) {
             // A reader that has gone cannot take the reset either.
-            if (!session.link().cmd_read_byte(0)) {
+            if (!session().link().cmd_read_byte(0)) {
                 emit show(tr("Erase failed: the reader stopped answering. The cartridge is "
                              "partly erased and nothing was written."));
                 return false;
@@ -144,7 +132,7 @@ bool FlashThread::erase(Session& session, std::uint32_t size)
         }
         const EraseProgress progress = erase_step_progress(plan, step);
         emit set_progress(progress.done, progress.total);
-        if (stop_requested(size))
+        if (stopped(size))
             return false;
     }
     emit set_progress(100, 100);
@@ -155,40 +143,42 @@ bool FlashThread::erase(Session& session, std::uint32_t size)
 // The reader hands out the key; the cartridge gets the header enciphered under it. The plain
 // header is kept for the read-back check. Without a key read in full the cartridge would get a
 // header enciphered under stale bytes, so nothing is written then.
-bool FlashThread::encipher_image(Session& session)
+bool FlashJob::encipher_image()
 {
-    ReaderLink& link = session.link();
+    ReaderLink& link = session().link();
     link.cmd_prepare();
-    std::uint8_t* key = session.reply_buffer();
-    if (link.cmd_key_request(key) < std::size_t(header_key_length)) {
+    std::array<std::uint8_t, key_reply_size> reply{};
+    if (link.cmd_key_request(reply.data()) < std::size_t(header_key_length)) {
         emit show(tr("Can not read the key from the reader; the cartridge was erased but "
                      "nothing was written."));
         return false;
     }
-    std::uint8_t* image = session.image_buffer();
-    std::memcpy(session.plain_header(), image, Session::plain_header_size);
-    encipher_header(key, image);
+    std::copy_n(image_.begin(), plain_header_size, plain_header_.begin());
+    if (!encipher_header(reply.data(), image_.data())) {
+        emit show(tr("Can not encipher the header; the cartridge was erased but nothing was "
+                     "written."));
+        return false;
+    }
     return true;
 }
 
 // Full chunks only, the last one too: past the image's end it carries erased bytes.
-bool FlashThread::write_image(Session& session, std::uint32_t size)
+bool FlashJob::write_image(std::uint32_t size)
 {
-    FlashOps& ops = session.flash();
-    const std::uint8_t* image = session.image_buffer();
+    FlashOps& ops = session().flash();
     emit set_progress(0, int(size));
     QElapsedTimer timer;
     timer.start();
     for (std::uint32_t offset = 0; offset < size; offset += write_chunk) {
         // A chunk the reader never got leaves a hole that only the check would find.
-        if (!ops.write_data(offset, image + offset, write_chunk)) {
+        if (!ops.write_data(offset, image_.data() + offset, write_chunk)) {
             emit show(tr("Can not send the data at address %1 to the reader; the cartridge is "
                          "only partly written.")
                           .arg(offset));
             return false;
         }
         emit set_progress(int(offset + write_chunk), int(size));
-        if (stop_requested(size))
+        if (stopped(size))
             return false;
     }
     emit set_progress(int(size), int(size));
@@ -199,13 +189,12 @@ bool FlashThread::write_image(Session& session, std::uint32_t size)
 // Reads the cartridge back and compares it with the file as read, header in plain text (the
 // reader deciphers it when programming). Names every chunk that differs or cannot be read
 // back in full; true when none does.
-bool FlashThread::check_image(Session& session, std::uint32_t size)
+bool FlashJob::check_image(std::uint32_t size)
 {
     emit show(tr("check data,please wait."));
-    ReaderLink& link = session.link();
-    std::uint8_t* image = session.image_buffer();
-    std::uint8_t* reply = session.reply_buffer();
-    std::memcpy(image, session.plain_header(), Session::plain_header_size);
+    ReaderLink& link = session().link();
+    std::copy(plain_header_.begin(), plain_header_.end(), image_.begin());
+    std::vector<std::uint8_t> reply(check_chunk);
 
     bool matches = true;
     for (std::uint32_t offset = 0; offset < size; offset += check_chunk) {
@@ -213,9 +202,10 @@ bool FlashThread::check_image(Session& session, std::uint32_t size)
         emit set_progress(int(offset + chip_switch_read / 2), int(size));
         // At the start of each chip the reader is read once more; that read only switches chips.
         if (offset == 0 || offset == chip1_base)
-            link.read_cartridge(reply, chip_switch_read, offset);
-        const std::size_t got = link.read_cartridge(reply, length, offset);
-        if (got < length || std::memcmp(reply, image + offset, length) != 0) {
+            link.read_cartridge(reply.data(), chip_switch_read, offset);
+        const std::size_t got = link.read_cartridge(reply.data(), length, offset);
+        if (got < length
+            || !std::equal(reply.begin(), reply.begin() + length, image_.begin() + offset)) {
             emit show(tr("check error: ") + QString::number(offset));
             matches = false;
         }
@@ -224,15 +214,15 @@ bool FlashThread::check_image(Session& session, std::uint32_t size)
 }
 
 // Honoured between erase steps and write chunks; the step under way has finished.
-bool FlashThread::stop_requested(std::uint32_t size)
+bool FlashJob::stopped(std::uint32_t size)
 {
-    if (!cancel_requested())
+    if (!stop_requested())
         return false;
     emit set_progress(int(size), int(size));
     return true;
 }
 
-void FlashThread::report_time(const QString& text, qint64 elapsed_ms)
+void FlashJob::report_time(const QString& text, qint64 elapsed_ms)
 {
     const auto seconds = std::uint32_t(elapsed_ms) / 1000;
     emit show(text + QString::number(seconds) + tr("s"));

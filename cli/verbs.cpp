@@ -1,0 +1,65 @@
+#include "cli/verbs.h"
+
+#include "cli/arguments.h"
+#include "cli/output.h"
+#include "cli/run_job.h"
+#include "jobs/dump_job.h"
+#include "jobs/flash_job.h"
+#include "jobs/info_job.h"
+
+#include <QCoreApplication>
+
+namespace harvell::cli {
+
+namespace {
+
+int info_verb(const Invocation&, Session& session)
+{
+    Output out;
+    auto* job = new InfoJob(session);
+    InfoOutcome outcome = InfoOutcome::no_reader;
+    QObject::connect(job, &InfoJob::finished, QCoreApplication::instance(),
+                     [&outcome](InfoOutcome got) { outcome = got; });
+    run_job(job, out);
+    return outcome == InfoOutcome::no_reader ? exit_failure : exit_success;
+}
+
+int dump_verb(const Invocation& call, Session& session)
+{
+    Output out;
+    return run_file_job(new DumpJob(session, call.file), out);
+}
+
+int flash_verb(const Invocation& call, Session& session)
+{
+    Output out;
+    FlashOptions options;
+    options.check = call.check;
+    return run_file_job(new FlashJob(session, call.file, options), out);
+}
+
+}  // namespace
+
+const std::vector<Verb>& verbs()
+{
+    static const std::vector<Verb> table = {
+        {"info", nullptr, false, "show the reader, the flash cartridge type and the game in it",
+         info_verb},
+        {"dump", "FILE", false, "copy the cartridge in the reader into the ROM file FILE",
+         dump_verb},
+        {"flash", "FILE", true, "write the ROM file FILE (at most 4 MiB) onto the flash cartridge",
+         flash_verb},
+    };
+    return table;
+}
+
+const Verb* find_verb(const QString& name)
+{
+    for (const Verb& verb : verbs()) {
+        if (name == QLatin1String(verb.name))
+            return &verb;
+    }
+    return nullptr;
+}
+
+}  // namespace harvell::cli

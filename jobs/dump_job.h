@@ -1,0 +1,33 @@
+// The Dump job: copies the cartridge in the reader into a file.
+#pragma once
+
+#include "jobs/job.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace harvell {
+
+class ReaderLink;
+
+class DumpJob : public FileJob {
+    Q_OBJECT
+public:
+    // `target`: the file to write; it is replaced only by a complete image.
+    DumpJob(Session& session, QString target);
+
+    static constexpr std::uint32_t block_size = 4096;
+
+    bool run() override;
+
+private:
+    std::uint32_t dump_size(ReaderLink& link, const std::uint8_t* head);
+    enum class ReadResult { complete, failed, stopped };
+    ReadResult read_image(ReaderLink& link, std::uint32_t size);
+    bool save_image(std::uint32_t size);
+    void report_known_dump(std::uint32_t size);
+
+    std::vector<std::uint8_t> image_;
+};
+
+}  // namespace harvell

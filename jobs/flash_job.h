@@ -1,0 +1,47 @@
+// The Flash job: writes a ROM file onto a rewritable flash cartridge and, when asked, reads the
+// cartridge back and compares.
+#pragma once
+
+#include "jobs/job.h"
+
+#include <QElapsedTimer>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace harvell {
+
+struct FlashOptions {
+    bool check = false;  // read the cartridge back after writing and compare it with the file
+};
+
+class FlashJob : public FileJob {
+    Q_OBJECT
+public:
+    FlashJob(Session& session, QString rom_file, FlashOptions options);
+
+    static constexpr std::uint32_t max_image_size = 0x400000;  // the whole cartridge
+    static constexpr std::uint32_t write_chunk = 0x10000;
+    static constexpr std::uint32_t check_chunk = 0x20000;
+    static constexpr std::size_t plain_header_size = 256;
+
+    bool run() override;
+
+private:
+    bool probe_flash_cart();
+    std::uint32_t load_image();
+    void report_image(std::uint32_t size);
+    bool erase(std::uint32_t size);
+    bool encipher_image();
+    bool write_image(std::uint32_t size);
+    bool check_image(std::uint32_t size);
+    bool stopped(std::uint32_t size);
+    void report_time(const QString& text, qint64 elapsed_ms);
+
+    FlashOptions options_;
+    std::vector<std::uint8_t> image_;  // the file, then whole write chunks of erased bytes
+    std::array<std::uint8_t, plain_header_size> plain_header_{};
+};
+
+}  // namespace harvell

@@ -1,0 +1,88 @@
+#include "jobs/info_job.h"
+
+#include "cart/identify.h"
+#include "device/chip_probe.h"
+#include "jobs/session.h"
+
+#include <QCoreApplication>
+
+#include <array>
+#include <cstdint>
+
+namespace harvell {
+
+namespace {
+
+// The report is the window's text: it is translated in the window's context.
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("Gui", text);
+}
+
+QString system_name(int system_code)
+{
+    return system_code == 0x10 ? tr("Color") : tr("Monochrome");
+}
+
+}  // namespace
+
+InfoJob::InfoJob(Session& session)
+    : Job(session)
+{
+    qRegisterMetaType<harvell::InfoOutcome>();
+}
+
+void InfoJob::run_and_report()
+{
+    emit finished(run());
+}
+
+InfoOutcome InfoJob::run()
+{
+    if (!session().find_reader().found()) {
+        emit show(tr("Can not found device."));
+        return InfoOutcome::no_reader;
+    }
+    ReaderLink& link = session().link();
+    emit show(tr("--Device information--"));
+    emit show(tr("Device: ") + QString::fromLocal8Bit(link.device_name().c_str()));
+    emit show(QString());
+
+    std::array<std::uint8_t, cart_head_size> buffer{};
+    link.cmd_prepare();
+    link.read_cartridge(buffer.data(), buffer.size(), 0);
+    const FlashIdRead id = read_flash_id(link, 0);  // leaves the chip in read mode
+    if (!id.complete()) {
+        emit show(tr("Can not Detected Cartridge info."));
+        return InfoOutcome::no_cartridge;
+    }
+    const FlashIdClass chip = classify(id.id);
+    if (chip.info_section) {
+        emit show(tr("--Flash cart information--"));
+        if (chip.type == FlashCartType::brindle)
+            emit show(tr("Flash type: Brindle."));
+        if (chip.type == FlashCartType::varnok_v1)
+            emit show(tr("Flash type: Varnok V1."));
+        emit show(tr("Flash size: 32mbit."));
+    }
+    emit show(QString());
+
+    link.read_cartridge(buffer.data(), buffer.size(), 0);
+    CartInfo info;
+    if (!identify_cart(buffer.data(), info)) {
+        emit show(tr("Can not detected cartridge info\n"));
+        return InfoOutcome::reported;
+    }
+    emit show(tr("--Game cart information--"));
+    if (info.found) {
+        emit show(tr("Description: ") + info.description);
+        emit show(tr("Title: ") + info.title);
+        emit show(tr("SIZE: ") + QString::number(info.size / 1024) + tr("KB"));
+    } else {
+        emit show(tr("Title: ") + info.header_title);
+    }
+    emit show(tr("System: ") + system_name(info.system_code));
+    return InfoOutcome::reported;
+}
+
+}  // namespace harvell

@@ -1,0 +1,28 @@
+// The window's widgets as a user finds them: by their object names.
+#pragma once
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QWidget>
+
+struct WindowParts {
+    QTextEdit* console;
+    QProgressBar* progress_bar;
+    QPushButton* stop_button;
+    QPushButton* info_button;
+    QPushButton* dump_button;
+    QPushButton* flash_button;
+    QPushButton* about_button;
+
+    explicit WindowParts(const QWidget& window)
+        : console(window.findChild<QTextEdit*>(QStringLiteral("console"))),
+          progress_bar(window.findChild<QProgressBar*>(QStringLiteral("progress_bar"))),
+          stop_button(window.findChild<QPushButton*>(QStringLiteral("stop_button"))),
+          info_button(window.findChild<QPushButton*>(QStringLiteral("info_button"))),
+          dump_button(window.findChild<QPushButton*>(QStringLiteral("dump_button"))),
+          flash_button(window.findChild<QPushButton*>(QStringLiteral("flash_button"))),
+          about_button(window.findChild<QPushButton*>(QStringLiteral("about_button")))
+    {
+    }
+};

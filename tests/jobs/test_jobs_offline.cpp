@@ -1,0 +1,329 @@
+// Info, Dump and Flash on a session over the fake platform: no FUSE and no emulator, so this also
+// runs where the emulator cannot. The reader is a removable drive "R:" labelled NGP, whose files
+// the test lays out: the status file with the firmware string and the cartridge data file. A
+// fake flash cartridge shows its ID bytes there while its chip is in ID mode.
+#include "cart_images.h"
+#include "device/flash_data.h"
+#include "fake_platform.h"
+#include "job_record.h"
+#include "jobs/dump_job.h"
+#include "jobs/flash_job.h"
+#include "jobs/info_job.h"
+#include "jobs/session.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <optional>
+
+using namespace harvell;
+using namespace harvell::test;
+
+namespace {
+
+constexpr int kib = 1024;
+constexpr int mib = 0x100000;
+constexpr int thread_bound_ms = 20000;  // only a job whose thread never ends reaches it
+const std::string drive_root = "R:";
+const std::string status_path = "R:/V-DRIVER.DMP";
+const std::string cartridge_path = "R:/DUMP.ROM";
+
+Bytes bytes_of(const QByteArray& data)
+{
+    return Bytes(data.cbegin(), data.cend());
+}
+
+// The blocks of one command file as "code address value" words, as the emulator logs them.
+QStringList decoded(const Bytes& file)
+{
+    QStringList blocks;
+    for (std::size_t at = 0; at + 512 <= file.size(); at += 512) {
+        const std::uint8_t* block = file.data() + at;
+        const unsigned code = unsigned(block[1]) | unsigned(block[2]) << 8;
+        const unsigned address
+            = unsigned(block[3]) | unsigned(block[4]) << 8 | unsigned(block[5]) << 16;
+        blocks << QString("%1 %2 %3")
+                      .arg(code, 4, 16, QLatin1Char('0'))
+                      .arg(address, 6, 16, QLatin1Char('0'))
+                      .arg(unsigned(block[6]), 2, 16, QLatin1Char('0'))
+                      .toUpper();
+    }
+    return blocks;
+}
+
+// A reader with a cartridge: a game cartridge shows `cartridge` whatever it is sent; a flash
+// cartridge (with `id`) shows its ID bytes at the base of chip 0 from the command file that ends
+// with the ID-mode write until the one that ends with the reset write.
+class FakeReader {
+public:
+    explicit FakeReader(const QByteArray& cartridge, std::optional<FlashId> id = std::nullopt)
+        : cartridge_(bytes_of(cartridge))
+    {
+        platform.drive_list.push_back({drive_root, DriveType::Removable, "NGP"});
+        platform.files[status_path] = status_file_with_firmware("NGP-FAKE 1.0");
+        platform.files[cartridge_path] = cartridge_;
+        if (!id)
+            return;
+        id_view_ = cartridge_;
+        id_view_.resize(std::max<std::size_t>(id_view_.size(), 4 * kib));
+        id_view_[0] = id->maker;
+        id_view_[1] = id->device;
+        id_view_[2] = 0;
+        id_view_[3] = id->type;
+        platform.on_command = [this](FakePlatform& p, const Bytes& file) {
+            for (const QString& block : decoded(file)) {
+                if (block == "0208 005555 90")
+                    p.files[cartridge_path] = id_view_;
+                if (block == "0208 005555 F0")
+                    p.files[cartridge_path] = cartridge_;
+            }
+        };
+    }
+
+    // Every command file the reader got, decoded.
+    QList<QStringList> commands() const
+    {
+        QList<QStringList> files;
+        for (const Bytes& file : platform.command_files())
+            files << decoded(file);
+        return files;
+    }
+
+    FakePlatform platform;
+    Session session{platform};
+
+private:
+    Bytes cartridge_;
+    Bytes id_view_;
+};
+
+// What the Flash job sends to find a flash cartridge: prepare, reset and ID mode in one file, and
+// the reset as three files of one write each, which leaves the chip in read mode.
+const QList<QStringList> flash_cart_probe = {
+    {"0108 000000 00"},
+    {"0208 005555 AA", "0208 002AAA 55", "0208 005555 F0", "0208 005555 AA", "0208 002AAA 55",
+     "0208 005555 90"},
+    {"0208 005555 AA"},
+    {"0208 002AAA 55"},
+    {"0208 005555 F0"},
+};
+
+enum class JobKind { info, dump, flash };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(JobKind)
+
+class JobsOfflineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void no_reader_data();
+    void no_reader();
+    void flash_refuses_rom_files_data();
+    void flash_refuses_rom_files();
+    void flash_writes_a_rom_file_that_fits();
+    void dump_saves_the_whole_cartridge_data();
+    void dump_saves_the_whole_cartridge();
+    void dump_into_a_missing_folder();
+    void thread_ends_while_its_starter_waits();
+
+private:
+    QTemporaryDir dir_;
+    QByteArray catalogued_;  // "3D Engine V2 (PD)", 32 KiB by the catalogue
+    QByteArray unknown_;     // 512 KiB that no catalogue row knows
+};
+
+void JobsOfflineTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    catalogued_ = make_image(32 * kib, 0, 0x10, "3DENGINE");
+    force_crc(catalogued_, 1024, 0x3F0, 0x9D8F5B73);
+    unknown_ = make_image(mib / 2, 0, 0x10, "UNKNOWN");
+    QVERIFY(write_file(dir_.filePath("rom.ngp"), make_image(128 * kib, 0, 0x10, "FLASHTEST")));
+    QVERIFY(write_file(dir_.filePath("empty.ngp"), QByteArray()));
+    QVERIFY(write_file(dir_.filePath("over.ngp"), make_image(4 * mib + 1, 0, 0x10, "HUGE")));
+    QVERIFY(QDir().mkpath(dir_.filePath("folder.ngp")));
+}
+
+void JobsOfflineTest::no_reader_data()
+{
+    QTest::addColumn<JobKind>("kind");
+    QTest::addColumn<bool>("named");  // the drive is named (as --device does) instead of scanned
+    QTest::addColumn<QString>("line");
+
+    for (const bool named : {false, true}) {
+        const char* where = named ? "named folder without a reader" : "no drive";
+        QTest::addRow("Info, %s", where) << JobKind::info << named << "Can not found device.";
+        QTest::addRow("Dump, %s", where) << JobKind::dump << named << "Can not open device.";
+        QTest::addRow("Flash, %s", where) << JobKind::flash << named << "Can not open device.";
+    }
+}
+
+// Each job says so in one line, fails, reports no progress and sends nothing.
+void JobsOfflineTest::no_reader()
+{
+    QFETCH(JobKind, kind);
+    QFETCH(bool, named);
+    QFETCH(QString, line);
+
+    FakePlatform platform;
+    Session session(platform);
+    if (named) {
+        QVERIFY(QDir().mkpath(dir_.filePath("not_a_reader")));
+        session.set_device_dir(dir_.filePath("not_a_reader").toStdString());
+    }
+    const QString target = dir_.filePath("no_reader.ngp");
+    JobRecord record;
+    switch (kind) {
+    case JobKind::info: {
+        InfoOutcome outcome = InfoOutcome::reported;
+        record = run_job(new InfoJob(session), &outcome);
+        QCOMPARE(outcome, InfoOutcome::no_reader);
+        break;
+    }
+    case JobKind::dump: record = run_job(new DumpJob(session, target)); break;
+    case JobKind::flash:
+        record = run_job(new FlashJob(session, dir_.filePath("rom.ngp"), FlashOptions{true}));
+        break;
+    }
+    QVERIFY(record.done);
+    QCOMPARE(record.lines, QStringList{line});
+    QCOMPARE(record.results, QList<int>{0});
+    QVERIFY(record.progress.isEmpty());
+    QVERIFY(platform.writes.empty());
+    QVERIFY(!QFile::exists(target));
+}
+
+void JobsOfflineTest::flash_refuses_rom_files_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("missing") << dir_.filePath("missing.ngp") << "open rom file error.";
+    QTest::newRow("empty") << dir_.filePath("empty.ngp") << "open rom file error.";
+    QTest::newRow("directory") << dir_.filePath("folder.ngp") << "open rom file error.";
+    QTest::newRow("over 4 MiB") << dir_.filePath("over.ngp")
+                                << "The ROM file is larger than 4194304 bytes, the most a "
+                                   "cartridge holds. Nothing was erased or written.";
+}
+
+// The flash cartridge is found, then the file is refused: nothing but the probe reaches the
+// reader (no erase, no key request, no data), and the chip is left in read mode.
+void JobsOfflineTest::flash_refuses_rom_files()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, line);
+
+    FakeReader reader(catalogued_, FlashId{0x98, 0x2F, 0x85});
+    const JobRecord record = run_job(new FlashJob(reader.session, file, FlashOptions{true}));
+    QVERIFY(record.done);
+    QCOMPARE(record.lines, QStringList{line});
+    QCOMPARE(record.results, QList<int>{0});
+    QVERIFY(record.progress.isEmpty());
+    QCOMPARE(reader.commands(), flash_cart_probe);
+}
+
+// The same cartridge takes a file that fits: the refusals above are the file's, not the fake's.
+void JobsOfflineTest::flash_writes_a_rom_file_that_fits()
+{
+    FakeReader reader(catalogued_, FlashId{0x98, 0x2F, 0x85});
+    const QString file = dir_.filePath("rom.ngp");
+    const JobRecord record = run_job(new FlashJob(reader.session, file, FlashOptions{false}));
+    QVERIFY(record.done);
+    QCOMPARE(record.results, QList<int>{1});
+    QCOMPARE(record.lines.mid(0, 4),
+             (QStringList{"Flashing cartridge,please wait ...", "FILE: " + file, "SIZE: 128KB",
+                          "Cartridge is not empty,please wait erase..."}));
+    const QList<QStringList> commands = reader.commands();
+    QCOMPARE(commands.mid(0, flash_cart_probe.size()), flash_cart_probe);
+    int write_data_files = 0;
+    for (const QStringList& command : commands)
+        write_data_files += command.first().startsWith("0408 ");
+    QCOMPARE(write_data_files, 2);  // two 64 KiB chunks
+}
+
+void JobsOfflineTest::dump_saves_the_whole_cartridge_data()
+{
+    QTest::addColumn<QByteArray>("cartridge");
+    QTest::addColumn<bool>("flash");  // a flash cartridge of one 512 KiB chip (ID 98:AB)
+    QTest::addColumn<QString>("size_line");
+
+    QTest::newRow("size from the catalogue")
+        << catalogued_ << false << "Cartridge size: 32KB, from the game catalogue.";
+    QTest::newRow("size from the flash chip IDs")
+        << unknown_ << true << "Cartridge size: 512KB, from the flash chip IDs.";
+}
+
+void JobsOfflineTest::dump_saves_the_whole_cartridge()
+{
+    QFETCH(QByteArray, cartridge);
+    QFETCH(bool, flash);
+    QFETCH(QString, size_line);
+
+    FakeReader reader(cartridge,
+                      flash ? std::optional<FlashId>(FlashId{0x98, 0xAB, 0x85}) : std::nullopt);
+    QTemporaryDir folder(dir_.filePath("dump-XXXXXX"));
+    QVERIFY(folder.isValid());
+    const QString target = folder.filePath("game.ngp");
+    const JobRecord record = run_job(new DumpJob(reader.session, target));
+    QVERIFY(record.done);
+    QCOMPARE(record.results, QList<int>{1});
+    QCOMPARE(record.lines.size(), 3);
+    QCOMPARE(record.lines.at(0), size_line);
+    QCOMPARE(record.lines.at(1), QStringLiteral("Dump rom success!"));
+    QVERIFY2(record.lines.at(2).startsWith("CRC-32 "), qPrintable(record.lines.at(2)));
+    QCOMPARE(record.progress.last(), qMakePair(100, 100));
+    const QByteArray saved = read_file(target);
+    QCOMPARE(saved.size(), cartridge.size());
+    QVERIFY2(saved == cartridge, "saved bytes differ from the cartridge's");
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"game.ngp"});
+}
+
+// The image is read in full, then cannot be saved: the job says so and fails, and leaves no file
+// (nor a temporary one) behind.
+void JobsOfflineTest::dump_into_a_missing_folder()
+{
+    FakeReader reader(catalogued_);
+    QTemporaryDir folder(dir_.filePath("dump-XXXXXX"));
+    QVERIFY(folder.isValid());
+    const QString target = folder.filePath("no such folder/game.ngp");
+    const JobRecord record = run_job(new DumpJob(reader.session, target));
+    QVERIFY(record.done);
+    QCOMPARE(record.results, QList<int>{0});
+    QCOMPARE(record.lines.size(), 3);
+    QCOMPARE(record.lines.at(0), QStringLiteral("Cartridge size: 32KB, from the game catalogue."));
+    QCOMPARE(record.lines.at(1), QStringLiteral("Dump rom fail!"));
+    QVERIFY2(record.lines.at(2).startsWith("Can not save " + QDir::toNativeSeparators(target)),
+             qPrintable(record.lines.at(2)));
+    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{});
+}
+
+// Closing the window asks the job to stop and then waits for its thread without running the
+// window's event loop (Gui::finish_jobs): a job that is done must end its thread by itself, or
+// the window reports a job that never ended and the program exits with a failure.
+void JobsOfflineTest::thread_ends_while_its_starter_waits()
+{
+    FakePlatform platform;
+    Session session(platform);
+    const QPointer<QThread> thread
+        = start_job(new DumpJob(session, dir_.filePath("never_written.ngp")));
+    QVERIFY(!thread.isNull());
+    thread->requestInterruption();
+    const bool ended = thread->wait(QDeadlineTimer(thread_bound_ms));
+    // Let the thread and the job delete themselves.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(ended, "the job's thread did not end while the thread that started it waited");
+}
+
+QTEST_GUILESS_MAIN(JobsOfflineTest)
+#include "test_jobs_offline.moc"
