@@ -134,10 +134,17 @@ void drive_window()
 
     const int before_info = console_lines(console).size();
     QTest::mouseClick(button(window, "Info"), Qt::LeftButton);
+    // Info runs as a job: its report is complete when the window is idle again.
+    check(QTest::qWaitFor(
+              [&] {
+                  return idle(window)
+                      && console_lines(console).mid(before_info).contains("System: Color");
+              },
+              120000),
+          "Info ends");
     const QStringList info = console_lines(console).mid(before_info);
     check(info.contains("Device: NGP-EMU") && info.contains("Title: SAMPLESCROLL"),
           "Info reports the reader and the cartridge: " + info.join('|'));
-    check(idle(window), "the window is idle after Info");
     QTest::qWait(100);
     const int info_pixels = text_pixels(console);
     check(info_pixels > start_pixels,
