@@ -15,6 +15,7 @@ struct FakeScript {
     std::atomic<bool> wait_for_stop{false};  // run until Stop is requested
     std::atomic<bool> result{true};
     QString line_prefix = QStringLiteral("job ");
+    std::atomic<int> more_lines{0};  // numbered lines after the first, sent in one go
     std::atomic<int> runs{0};
     std::atomic<int> ended{0};  // runs that returned
     std::atomic<bool> saw_stop{false};
@@ -38,6 +39,8 @@ public:
             script_.last_file = file();
         }
         emit show(script_.line_prefix + file());
+        for (int i = 1; i <= script_.more_lines; ++i)
+            emit show(QStringLiteral("line %1").arg(i));
         emit set_progress(50, 200);
         while (script_.wait_for_stop && !stop_requested())
             QThread::msleep(1);

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
 #include <QtTest>
@@ -196,6 +197,46 @@ private slots:
         QTextCursor cursor(line);
         cursor.movePosition(QTextCursor::EndOfBlock);
         QVERIFY(cursor.charFormat().fontWeight() != int(QFont::Bold));
+    }
+
+    // A job's lines arrive in one go; each must be in view as it arrives unless the user has
+    // scrolled up to read older output.
+    void new_lines_stay_in_view_data()
+    {
+        QTest::addColumn<int>("user_action");  // a scroll bar action before the job, or -1
+        QTest::addColumn<bool>("at_end");
+        QTest::newRow("left alone") << -1 << true;
+        QTest::newRow("scrolled up to read") << int(QAbstractSlider::SliderToMinimum) << false;
+        QTest::newRow("scrolled back to the end") << int(QAbstractSlider::SliderToMaximum) << true;
+    }
+
+    void new_lines_stay_in_view()
+    {
+        QFETCH(int, user_action);
+        QFETCH(bool, at_end);
+        Window w(QStringLiteral("cart.ngp"));
+        w.dump_script.more_lines = 40;
+        w.gui->resize(500, 300);
+        w.gui->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.gui.get()));
+        QScrollBar* scroll = w.parts.console->verticalScrollBar();
+        if (user_action >= 0) {
+            // Enough older output to scroll in, then the user's own move.
+            w.parts.dump_button->click();
+            QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+            scroll->triggerAction(QAbstractSlider::SliderToMinimum);
+            if (user_action != int(QAbstractSlider::SliderToMinimum))
+                scroll->triggerAction(QAbstractSlider::SliderAction(user_action));
+        }
+        const int before = scroll->value();
+
+        w.parts.dump_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QVERIFY(scroll->maximum() > 0);
+        if (at_end)
+            QCOMPARE(scroll->value(), scroll->maximum());
+        else
+            QCOMPARE(scroll->value(), before);
     }
 
     void jobs_data()
