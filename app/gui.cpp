@@ -4,6 +4,7 @@
 #include "app/console.h"
 #include "jobs/dump_job.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -67,6 +68,13 @@ Gui::Gui(Session& session, GuiOptions options, QWidget* parent)
     button_column->addSpacing(12);
     button_column->addWidget(flash_button);
     button_column->addWidget(about_button);
+    verify_check = new QCheckBox(tr("Verify after flashing"), this);
+    verify_check->setObjectName(QStringLiteral("verify_check"));
+    verify_check->setToolTip(
+        tr("Flash then reads the cartridge back and compares it with the file."));
+    verify_check->setChecked(options_.flash.check);
+    button_column->addSpacing(12);
+    button_column->addWidget(verify_check);
     button_column->addStretch(1);
     grid->addLayout(button_column, 0, 1);
 
@@ -148,7 +156,9 @@ void Gui::flash()
     const QString rom_file = ask_flash_file();
     if (rom_file.isEmpty())
         return;
-    FileJob* job = jobs.flash(rom_file, options_.flash);
+    FlashOptions flash_options = options_.flash;
+    flash_options.check = verify_check->isChecked();
+    FileJob* job = jobs.flash(rom_file, flash_options);
     connect(job, &FileJob::finished, this, &Gui::print_result);
     start(job);
 }

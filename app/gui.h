@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QGridLayout;
 class QHBoxLayout;
 class QProgressBar;
@@ -24,7 +25,7 @@ class Console;
 class Session;
 
 struct GuiOptions {
-    FlashOptions flash;  // the read-back check, from the command line
+    FlashOptions flash;  // the read-back check's initial state, from the command line
 };
 
 // The jobs the window starts, one object per run. The window's own make the real jobs on its
@@ -85,6 +86,7 @@ private:
     QPushButton* info_button;
     QPushButton* dump_button;
     QPushButton* about_button;
+    QCheckBox* verify_check;  // the read-back check, read when Flash starts
 };
 
 }  // namespace harvell

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 using harvell::Gui;
 
@@ -64,15 +65,18 @@ struct Window {
     std::unique_ptr<Gui> gui;
     WindowParts parts;
 
-    explicit Window(const QString& file = QString())
-        : gui(new Gui(session, harvell::GuiOptions())),
+    std::vector<bool> flash_checks;  // the read-back check each Flash started with
+
+    explicit Window(const QString& file = QString(), bool check_option = false)
+        : gui(new Gui(session, harvell::GuiOptions{harvell::FlashOptions{check_option}})),
           parts(*gui)
     {
         gui->ask_dump_file = [file] { return file; };
         gui->ask_flash_file = [file] { return file; };
         gui->jobs.dump
             = [this](const QString& target) { return new FakeJob(session, target, dump_script); };
-        gui->jobs.flash = [this](const QString& rom, harvell::FlashOptions) {
+        gui->jobs.flash = [this](const QString& rom, harvell::FlashOptions options) {
+            flash_checks.push_back(options.check);
             return new FakeJob(session, rom, flash_script);
         };
     }
@@ -237,6 +241,29 @@ private slots:
             QCOMPARE(scroll->value(), scroll->maximum());
         else
             QCOMPARE(scroll->value(), before);
+    }
+
+    // The box starts as the command line says and each Flash takes its state at the start.
+    void verify_box_feeds_each_flash_data()
+    {
+        QTest::addColumn<bool>("check_option");
+        QTest::newRow("started without the check") << false;
+        QTest::newRow("started with the check") << true;
+    }
+
+    void verify_box_feeds_each_flash()
+    {
+        QFETCH(bool, check_option);
+        Window w(QStringLiteral("cart.ngp"), check_option);
+        QVERIFY(w.parts.verify_check);
+        QCOMPARE(w.parts.verify_check->text(), QStringLiteral("Verify after flashing"));
+        QCOMPARE(w.parts.verify_check->isChecked(), check_option);
+        w.parts.flash_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        w.parts.verify_check->click();
+        w.parts.flash_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QCOMPARE(w.flash_checks, (std::vector<bool>{check_option, !check_option}));
     }
 
     void jobs_data()
