@@ -2,10 +2,13 @@
 
 #include "app/about.h"
 #include "app/console.h"
+#include "app/file_names.h"
 #include "jobs/dump_job.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -25,6 +28,10 @@ QPushButton* command_button(const QString& caption, const char* name, int minimu
     button->setMinimumHeight(minimum_height);
     return button;
 }
+
+// The cartridge's system is not known before the dump, so the dump is named as the older
+// system's.
+const char dump_suffix[] = "ngp";
 
 }  // namespace
 
@@ -90,12 +97,16 @@ Gui::Gui(Session& session, GuiOptions options, QWidget* parent)
         return new FlashJob(session, rom_file, flash_options);
     };
     ask_dump_file = [this] {
-        return QFileDialog::getSaveFileName(this, tr("ROM File."), QStringLiteral("."),
-                                            tr("NGP Roms (*.ngp *.ngpc *.ngc)"));
+        // A dialog of our own: the static call cannot set a default suffix, and with it the
+        // overwrite question names the file that will really be written.
+        QFileDialog dialog(this, tr("ROM File."), QStringLiteral("."), rom_file_filter());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QString::fromLatin1(dump_suffix));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     ask_flash_file = [this] {
         return QFileDialog::getOpenFileName(this, tr("Get ROM File."), QStringLiteral("."),
-                                            tr("NGP Roms (*.ngp *.ngpc *.ngc)"));
+                                            rom_file_filter());
     };
 
     reset_progress();
@@ -143,11 +154,18 @@ void Gui::info_finished(InfoOutcome outcome)
 
 void Gui::dump()
 {
-    const QString target = ask_dump_file();
-    if (target.isEmpty())
+    const QString chosen = ask_dump_file();
+    if (chosen.isEmpty())
         return;
+    // Some platform dialogs ignore the default suffix.
+    const QString target = with_default_suffix(chosen, QString::fromLatin1(dump_suffix));
     FileJob* job = jobs.dump(target);
-    connect(job, &FileJob::finished, this, &Gui::print_result);
+    connect(job, &FileJob::finished, this, [this, target](bool succeeded) {
+        if (succeeded)
+            show_line(tr("Saved as %1")
+                          .arg(QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath())));
+        print_result(succeeded);
+    });
     start(job);
 }
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QDir>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
@@ -50,6 +51,13 @@ struct Bar {
         return minimum == o.minimum && maximum == o.maximum && value == o.value;
     }
 };
+
+// The line a successful dump ends with.
+QString saved_line(const QString& file)
+{
+    return QStringLiteral("Saved as ")
+        + QDir::toNativeSeparators(QDir::current().absoluteFilePath(file));
+}
 
 Bar bar(const WindowParts& w)
 {
@@ -191,8 +199,8 @@ private slots:
         Window w(file);
         w.parts.dump_button->click();
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
-        const QStringList added
-            = {QStringLiteral("job ") + file, QStringLiteral(">Success!"), QStringLiteral("<hr>")};
+        const QStringList added = {QStringLiteral("job ") + file, saved_line(file),
+                                   QStringLiteral(">Success!"), QStringLiteral("<hr>")};
         QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
         QTextBlock line = w.parts.console->document()->lastBlock();
         while (line.isValid() && line.text() != added[0])
@@ -266,6 +274,42 @@ private slots:
         QCOMPARE(w.flash_checks, (std::vector<bool>{check_option, !check_option}));
     }
 
+    // A name typed without a suffix gets ".ngp"; a saved dump is named by its full path.
+    void dump_names_the_file_it_saved_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("succeeded");
+        QTest::newRow("no suffix") << "gui_dump"
+                                   << "gui_dump.ngp" << true;
+        QTest::newRow("own suffix") << "game.ngc"
+                                    << "game.ngc" << true;
+        QTest::newRow("other suffix") << "game.bin"
+                                      << "game.bin" << true;
+        QTest::newRow("dot in the folder only") << "v1.2/game"
+                                                << "v1.2/game.ngp" << true;
+        QTest::newRow("failed: no saved line") << "game.ngp"
+                                               << "game.ngp" << false;
+    }
+
+    void dump_names_the_file_it_saved()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, target);
+        QFETCH(bool, succeeded);
+        Window w(chosen);
+        w.dump_script.result = succeeded;
+        w.parts.dump_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QCOMPARE(w.dump_script.last_file, target);
+        QStringList added = {QStringLiteral("job ") + target};
+        if (succeeded)
+            added << saved_line(target);
+        added << (succeeded ? QStringLiteral(">Success!") : QStringLiteral(">Failure!"))
+              << QStringLiteral("<hr>");
+        QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
+    }
+
     void jobs_data()
     {
         QTest::addColumn<bool>("flash");
@@ -305,8 +349,10 @@ private slots:
 
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
         QVERIFY(script.saw_stop);
-        const QStringList added
-            = {QStringLiteral("job cart.ngp"), QStringLiteral(">Success!"), QStringLiteral("<hr>")};
+        QStringList added = {QStringLiteral("job cart.ngp")};
+        if (!flash)
+            added << saved_line(QStringLiteral("cart.ngp"));
+        added << QStringLiteral(">Success!") << QStringLiteral("<hr>");
         QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
         QVERIFY(bar(w.parts) == (Bar{0, 1, 0}));
     }
