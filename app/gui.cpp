@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -84,6 +85,17 @@ Gui::Gui(Session& session, GuiOptions options, QWidget* parent)
     button_column->addWidget(verify_check);
     button_column->addStretch(1);
     grid->addLayout(button_column, 0, 1);
+
+    // Tab follows the window's reading order: the console, the right-hand column from the top,
+    // then Stop below the console. Esc is Stop wherever the focus is.
+    setTabOrder(console, info_button);
+    setTabOrder(info_button, dump_button);
+    setTabOrder(dump_button, flash_button);
+    setTabOrder(flash_button, about_button);
+    setTabOrder(about_button, verify_check);
+    setTabOrder(verify_check, stop_button);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &Gui::stop);
 
     connect(stop_button, &QPushButton::clicked, this, &Gui::stop);
     connect(flash_button, &QPushButton::clicked, this, &Gui::flash);

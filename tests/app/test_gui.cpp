@@ -373,6 +373,40 @@ private slots:
         QVERIFY(!w.dump_script.saw_stop);
     }
 
+    // Tab goes through the enabled parts in the order they are read; Esc is Stop.
+    void keyboard_reaches_the_buttons_and_esc_stops()
+    {
+        Window w(QStringLiteral("cart.ngp"));
+        w.dump_script.wait_for_stop = true;
+        w.gui->show();
+        QApplication::setActiveWindow(w.gui.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.gui.get()));
+        const auto tab_through = [] {
+            QStringList names;
+            for (int i = 0; i < 7; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                names << QApplication::focusWidget()->objectName();
+            }
+            return names;
+        };
+
+        w.parts.console->setFocus();
+        QCOMPARE(tab_through(),
+                 (QStringList{"info_button", "dump_button", "flash_button", "about_button",
+                              "verify_check", "console", "info_button"}));
+
+        w.parts.dump_button->click();
+        QCOMPARE(button_pattern(w.parts), QStringLiteral("busy"));
+        w.parts.console->setFocus();
+        QCOMPARE(tab_through(),
+                 (QStringList{"about_button", "verify_check", "stop_button", "console",
+                              "about_button", "verify_check", "stop_button"}));
+
+        QTest::keyClick(w.parts.console, Qt::Key_Escape);
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QVERIFY(w.dump_script.saw_stop);
+    }
+
     void closing_the_window_stops_the_job_and_waits_for_it_data()
     {
         QTest::addColumn<bool>("finish_after_loop");
