@@ -168,6 +168,7 @@ private slots:
             << 2048 << 779 << Bar{0, 779, 30} << "3%";
         QTest::newRow("negative value is ignored") << -5 << 100 << Bar{0, 100, 30} << "30%";
         QTest::newRow("full bar") << 100 << 100 << Bar{0, 100, 100} << "100%";
+        QTest::newRow("nothing to count: busy") << 0 << 0 << Bar{0, 0, 0} << "";
     }
 
     void progress_follows_the_bar_rules()
