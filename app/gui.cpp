@@ -30,10 +30,6 @@ QPushButton* command_button(const QString& caption, const char* name, int minimu
     return button;
 }
 
-// The cartridge's system is not known before the dump, so the dump is named as the older
-// system's.
-const char dump_suffix[] = "ngp";
-
 }  // namespace
 
 Gui::Gui(Session& session, GuiOptions options, QWidget* parent)
@@ -113,7 +109,7 @@ Gui::Gui(Session& session, GuiOptions options, QWidget* parent)
         // overwrite question names the file that will really be written.
         QFileDialog dialog(this, tr("ROM File."), QStringLiteral("."), rom_file_filter());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QString::fromLatin1(dump_suffix));
+        dialog.setDefaultSuffix(dump_suffix());
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     ask_flash_file = [this] {
@@ -150,6 +146,9 @@ void Gui::show_line(const QString& text)
 void Gui::run_info()
 {
     InfoJob* job = jobs.info();
+    system_ = System::unknown;
+    connect(job, &InfoJob::system_found, this,
+            [this](bool color) { system_ = color ? System::color : System::monochrome; });
     connect(job, &InfoJob::finished, this, &Gui::info_finished);
     start(job);
     // Info has nothing to stop, but no other job may start while it runs.
@@ -164,13 +163,19 @@ void Gui::info_finished(InfoOutcome outcome)
     setEnabledButtons(true);
 }
 
+QString Gui::dump_suffix() const
+{
+    // .ngp until an Info has found a Color cartridge.
+    return system_ == System::color ? QStringLiteral("ngc") : QStringLiteral("ngp");
+}
+
 void Gui::dump()
 {
     const QString chosen = ask_dump_file();
     if (chosen.isEmpty())
         return;
     // Some platform dialogs ignore the default suffix.
-    const QString target = with_default_suffix(chosen, QString::fromLatin1(dump_suffix));
+    const QString target = with_default_suffix(chosen, dump_suffix());
     FileJob* job = jobs.dump(target);
     connect(job, &FileJob::finished, this, [this, target](bool succeeded) {
         if (succeeded)

@@ -68,12 +68,15 @@ public slots:
 private:
     void startup_info();
     void info_finished(InfoOutcome outcome);
+    QString dump_suffix() const;
     void reset_progress();
     void start(Job* job);
     void stop();
 
     GuiOptions options_;
     QPointer<QThread> running_;  // the thread of the job under way, if any
+    // The system of the cartridge the last Info identified; unknown after any other Info.
+    enum class System { unknown, monochrome, color } system_ = System::unknown;
 
     Console* console;
     QGridLayout* grid;

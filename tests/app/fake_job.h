@@ -3,6 +3,7 @@
 // a script it owns.
 #pragma once
 
+#include "jobs/info_job.h"
 #include "jobs/job.h"
 
 #include <QMutex>
@@ -51,4 +52,28 @@ public:
 
 private:
     FakeScript& script_;
+};
+
+// A stand-in for Info: reports the system it is given (none: no cartridge identified).
+class FakeInfoJob : public harvell::InfoJob {
+public:
+    enum class Reports { nothing, monochrome, color };
+
+    FakeInfoJob(harvell::Session& session, Reports reports)
+        : InfoJob(session),
+          reports_(reports)
+    {
+    }
+
+protected:
+    void run_and_report() override
+    {
+        if (reports_ != Reports::nothing)
+            emit system_found(reports_ == Reports::color);
+        emit finished(reports_ == Reports::nothing ? harvell::InfoOutcome::no_cartridge
+                                                   : harvell::InfoOutcome::reported);
+    }
+
+private:
+    Reports reports_;
 };

@@ -311,6 +311,38 @@ private slots:
         QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
     }
 
+    // The suffix follows the system the last Info found; an Info that found none forgets it.
+    void dump_suffix_follows_the_last_info_data()
+    {
+        QTest::addColumn<QList<int>>("infos");  // FakeInfoJob::Reports, in order
+        QTest::addColumn<QString>("target");
+        using R = FakeInfoJob::Reports;
+        QTest::newRow("no Info") << QList<int>{} << "game.ngp";
+        QTest::newRow("monochrome") << QList<int>{int(R::monochrome)} << "game.ngp";
+        QTest::newRow("color") << QList<int>{int(R::color)} << "game.ngc";
+        QTest::newRow("color, then no cartridge")
+            << QList<int>{int(R::color), int(R::nothing)} << "game.ngp";
+        QTest::newRow("monochrome, then color")
+            << QList<int>{int(R::monochrome), int(R::color)} << "game.ngc";
+    }
+
+    void dump_suffix_follows_the_last_info()
+    {
+        QFETCH(QList<int>, infos);
+        QFETCH(QString, target);
+        Window w(QStringLiteral("game"));
+        for (int reports : infos) {
+            w.gui->jobs.info = [&w, reports] {
+                return new FakeInfoJob(w.session, FakeInfoJob::Reports(reports));
+            };
+            w.parts.info_button->click();
+            QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        }
+        w.parts.dump_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QCOMPARE(w.dump_script.last_file, target);
+    }
+
     void jobs_data()
     {
         QTest::addColumn<bool>("flash");
