@@ -11,6 +11,7 @@ namespace {
 
 // Not translated: a legal line reads the same in every language.
 const char copyright_line[] = "Copyright (C) 2026 The Harvell developers";
+const char licence_line[] = "Licence: GPL-3.0-or-later";
 
 }  // namespace
 
@@ -31,10 +32,8 @@ About::About(QWidget* parent)
     copyright_label = new QLabel(QString::fromUtf8(copyright_line), group_box);
     group_layout->addWidget(copyright_label);
 
-    site_label = new QLabel(
-        tr("Web site: <a href=https://harvell.example.org>harvell.example.org</a>"), group_box);
-    site_label->setOpenExternalLinks(true);
-    group_layout->addWidget(site_label);
+    auto* licence_label = new QLabel(QString::fromUtf8(licence_line), group_box);
+    group_layout->addWidget(licence_label);
 
     description_label
         = new QLabel(tr("This program and device, called set, enables to:\n"
@@ -42,6 +41,8 @@ About::About(QWidget* parent)
                         "- test written by yourself games directly on console \n"
                         "  (rewritable cartridge required).\n"),
                      group_box);
+    // The box keeps its width; a line longer than it wraps instead of being cut off.
+    description_label->setWordWrap(true);
     group_layout->addWidget(description_label);
 
     main_layout->addWidget(group_box);

@@ -1,4 +1,4 @@
-// The About dialog: product name, copyright, web site and what the tool is for.
+// The About dialog: product name and version, copyright, licence and what the tool is for.
 #pragma once
 
 #include <QDialog>
@@ -22,7 +22,6 @@ private:
     QLabel* name_label;
     QLabel* copyright_label;
     QLabel* description_label;
-    QLabel* site_label;
     QVBoxLayout* group_layout;
 };
 
