@@ -9,10 +9,9 @@ namespace harvell {
 
 namespace {
 
-// Not translated: legal lines read the same in every language.
+// Not translated: a legal line reads the same in every language.
 const char copyright_line[] = "Copyright (C) 2026 The Harvell developers";
-const char license_line[] = "Free software under the GNU General Public License, version 3 or "
-                            "later; it comes with no warranty.";
+const char licence_line[] = "Licence: GPL-3.0-or-later";
 
 }  // namespace
 
@@ -33,14 +32,8 @@ About::About(QWidget* parent)
     copyright_label = new QLabel(QString::fromUtf8(copyright_line), group_box);
     group_layout->addWidget(copyright_label);
 
-    license_label = new QLabel(QString::fromUtf8(license_line), group_box);
-    license_label->setWordWrap(true);
-    group_layout->addWidget(license_label);
-
-    site_label = new QLabel(
-        tr("Web site: <a href=https://harvell.example.org>harvell.example.org</a>"), group_box);
-    site_label->setOpenExternalLinks(true);
-    group_layout->addWidget(site_label);
+    auto* licence_label = new QLabel(QString::fromUtf8(licence_line), group_box);
+    group_layout->addWidget(licence_label);
 
     description_label
         = new QLabel(tr("This program and device, called set, enables to:\n"
@@ -48,6 +41,8 @@ About::About(QWidget* parent)
                         "- test written by yourself games directly on console \n"
                         "  (rewritable cartridge required).\n"),
                      group_box);
+    // The box keeps its width; a line longer than it wraps instead of being cut off.
+    description_label->setWordWrap(true);
     group_layout->addWidget(description_label);
 
     main_layout->addWidget(group_box);

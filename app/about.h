@@ -1,5 +1,4 @@
-// The About dialog: product name, copyright, version and licence, web site and what the tool
-// is for.
+// The About dialog: product name and version, copyright, licence and what the tool is for.
 #pragma once
 
 #include <QDialog>
@@ -22,9 +21,7 @@ private:
     QGroupBox* group_box;
     QLabel* name_label;
     QLabel* copyright_label;
-    QLabel* license_label;
     QLabel* description_label;
-    QLabel* site_label;
     QVBoxLayout* group_layout;
 };
 

@@ -13,6 +13,12 @@ public:
     void print_separator();
     // One line of plain text, shown as it is: a file name or a title is never markup.
     void print_text(const QString& text);
+
+private:
+    // Appends one paragraph and keeps the end in view unless the user scrolled away from it.
+    void append_line(const QString& html);
+
+    bool follow_end_ = true;
 };
 
 }  // namespace harvell

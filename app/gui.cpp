@@ -2,13 +2,18 @@
 
 #include "app/about.h"
 #include "app/console.h"
+#include "app/file_names.h"
 #include "jobs/dump_job.h"
 
+#include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -67,8 +72,26 @@ Gui::Gui(Session& session, GuiOptions options, QWidget* parent)
     button_column->addSpacing(12);
     button_column->addWidget(flash_button);
     button_column->addWidget(about_button);
+    verify_check = new QCheckBox(tr("Verify after flashing"), this);
+    verify_check->setObjectName(QStringLiteral("verify_check"));
+    verify_check->setToolTip(
+        tr("Flash then reads the cartridge back and compares it with the file."));
+    verify_check->setChecked(options_.flash.check);
+    button_column->addSpacing(12);
+    button_column->addWidget(verify_check);
     button_column->addStretch(1);
     grid->addLayout(button_column, 0, 1);
+
+    // Tab follows the window's reading order: the console, the right-hand column from the top,
+    // then Stop below the console. Esc is Stop wherever the focus is.
+    setTabOrder(console, info_button);
+    setTabOrder(info_button, dump_button);
+    setTabOrder(dump_button, flash_button);
+    setTabOrder(flash_button, about_button);
+    setTabOrder(about_button, verify_check);
+    setTabOrder(verify_check, stop_button);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &Gui::stop);
 
     connect(stop_button, &QPushButton::clicked, this, &Gui::stop);
     connect(flash_button, &QPushButton::clicked, this, &Gui::flash);
@@ -82,12 +105,16 @@ Gui::Gui(Session& session, GuiOptions options, QWidget* parent)
         return new FlashJob(session, rom_file, flash_options);
     };
     ask_dump_file = [this] {
-        return QFileDialog::getSaveFileName(this, tr("ROM File."), QStringLiteral("."),
-                                            tr("NGP Roms (*.ngp *.ngpc *.ngc)"));
+        // A dialog of our own: the static call cannot set a default suffix, and with it the
+        // overwrite question names the file that will really be written.
+        QFileDialog dialog(this, tr("ROM File."), QStringLiteral("."), rom_file_filter());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(dump_suffix());
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     ask_flash_file = [this] {
         return QFileDialog::getOpenFileName(this, tr("Get ROM File."), QStringLiteral("."),
-                                            tr("NGP Roms (*.ngp *.ngpc *.ngc)"));
+                                            rom_file_filter());
     };
 
     reset_progress();
@@ -119,6 +146,9 @@ void Gui::show_line(const QString& text)
 void Gui::run_info()
 {
     InfoJob* job = jobs.info();
+    system_ = System::unknown;
+    connect(job, &InfoJob::system_found, this,
+            [this](bool color) { system_ = color ? System::color : System::monochrome; });
     connect(job, &InfoJob::finished, this, &Gui::info_finished);
     start(job);
     // Info has nothing to stop, but no other job may start while it runs.
@@ -133,13 +163,26 @@ void Gui::info_finished(InfoOutcome outcome)
     setEnabledButtons(true);
 }
 
+QString Gui::dump_suffix() const
+{
+    // .ngp until an Info has found a Color cartridge.
+    return system_ == System::color ? QStringLiteral("ngc") : QStringLiteral("ngp");
+}
+
 void Gui::dump()
 {
-    const QString target = ask_dump_file();
-    if (target.isEmpty())
+    const QString chosen = ask_dump_file();
+    if (chosen.isEmpty())
         return;
+    // Some platform dialogs ignore the default suffix.
+    const QString target = with_default_suffix(chosen, dump_suffix());
     FileJob* job = jobs.dump(target);
-    connect(job, &FileJob::finished, this, &Gui::print_result);
+    connect(job, &FileJob::finished, this, [this, target](bool succeeded) {
+        if (succeeded)
+            show_line(tr("Saved as %1")
+                          .arg(QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath())));
+        print_result(succeeded);
+    });
     start(job);
 }
 
@@ -148,7 +191,9 @@ void Gui::flash()
     const QString rom_file = ask_flash_file();
     if (rom_file.isEmpty())
         return;
-    FileJob* job = jobs.flash(rom_file, options_.flash);
+    FlashOptions flash_options = options_.flash;
+    flash_options.check = verify_check->isChecked();
+    FileJob* job = jobs.flash(rom_file, flash_options);
     connect(job, &FileJob::finished, this, &Gui::print_result);
     start(job);
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QGridLayout;
 class QHBoxLayout;
 class QProgressBar;
@@ -24,7 +25,7 @@ class Console;
 class Session;
 
 struct GuiOptions {
-    FlashOptions flash;  // the read-back check, from the command line
+    FlashOptions flash;  // the read-back check's initial state, from the command line
 };
 
 // The jobs the window starts, one object per run. The window's own make the real jobs on its
@@ -67,12 +68,15 @@ public slots:
 private:
     void startup_info();
     void info_finished(InfoOutcome outcome);
+    QString dump_suffix() const;
     void reset_progress();
     void start(Job* job);
     void stop();
 
     GuiOptions options_;
     QPointer<QThread> running_;  // the thread of the job under way, if any
+    // The system of the cartridge the last Info identified; unknown after any other Info.
+    enum class System { unknown, monochrome, color } system_ = System::unknown;
 
     Console* console;
     QGridLayout* grid;
@@ -85,6 +89,7 @@ private:
     QPushButton* info_button;
     QPushButton* dump_button;
     QPushButton* about_button;
+    QCheckBox* verify_check;  // the read-back check, read when Flash starts
 };
 
 }  // namespace harvell

@@ -1,4 +1,5 @@
 // Harvell: reads and writes Neo Geo Pocket cartridges through a USB reader/writer.
+#include "app/command_line.h"
 #include "app/gui.h"
 #include "app/scan_arguments.h"
 #include "jobs/listed_drives.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +19,26 @@ int main(int argc, char* argv[])
     harvell::GuiOptions options;
     options.flash.check = harvell::scan_arguments(argc, argv);
 
+    // --help and --version answer without a display, so before QApplication too.
+    QStringList raw_arguments;
+    for (int i = 0; i < argc; ++i)
+        raw_arguments << QString::fromLocal8Bit(argv[i]);
+    switch (harvell::read_command_line(raw_arguments).request) {
+    case harvell::CommandLine::Request::help:
+        std::fputs(harvell::help_text().toLocal8Bit().constData(), stdout);
+        return EXIT_SUCCESS;
+    case harvell::CommandLine::Request::version:
+        std::printf("harvell %s\n", HARVELL_VERSION);
+        return EXIT_SUCCESS;
+    case harvell::CommandLine::Request::run: break;
+    }
+
     QApplication app(argc, argv);
+    // What is left after Qt took its own options is ours or unknown.
+    for (const QString& unknown : harvell::read_command_line(QApplication::arguments()).unknown)
+        std::fprintf(stderr,
+                     "harvell: unknown argument %s ignored (harvell --help lists the options)\n",
+                     unknown.toLocal8Bit().constData());
     // Where the style does not exist the call changes nothing and the default style stays.
     QApplication::setStyle(QStringLiteral("macintosh"));
     QCoreApplication::setOrganizationName(QStringLiteral("Harvell"));

@@ -12,7 +12,7 @@ bool scan_arguments(int /*argc*/, char* argv[])
         return false;
     bool check = false;
     for (char** arg = argv + 1; *arg != nullptr; ++arg) {
-        if (std::strcmp(*arg, "-check") == 0)
+        if (std::strcmp(*arg, "-check") == 0 || std::strcmp(*arg, "--check") == 0)
             check = true;
     }
     return check;

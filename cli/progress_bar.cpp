@@ -30,6 +30,9 @@ QString duration_text(std::int64_t seconds)
 QString format_progress(std::int64_t done, std::int64_t total, std::int64_t phase_start,
                         std::int64_t elapsed_ms)
 {
+    // Nothing to count (a wait for the device): a bar that says so instead of 0%.
+    if (total <= 0 && done <= 0)
+        return QStringLiteral("[%1] busy").arg(QString(bar_width, QLatin1Char('.')));
     const std::int64_t shown = std::clamp<std::int64_t>(done, 0, std::max<std::int64_t>(total, 0));
     const int percent = total > 0 ? int(shown * 100 / total) : 0;
     const int filled = total > 0 ? int(shown * bar_width / total) : 0;

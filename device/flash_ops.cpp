@@ -66,6 +66,8 @@ bool FlashOps::wait_flash_ready(std::uint32_t chip_base)
         if (unanswered >= max_unanswered_polls || platform.now_ms() - start >= ready_timeout_ms_)
             return false;
         platform.sleep_ms(ready_poll_pause_ms);
+        if (wait_observer_)
+            wait_observer_(platform.now_ms() - start);
     }
 }
 

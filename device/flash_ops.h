@@ -9,6 +9,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace harvell {
@@ -52,6 +54,11 @@ public:
     bool send_reset(std::uint32_t chip_base);    // one three-block command file
     bool send_id_mode(std::uint32_t chip_base);  // one three-block command file
 
+    // Called in the waiting thread after each pause of a ready wait, with the time the wait
+    // has taken so far, so that a front end can show it is waiting. Empty: nobody is told.
+    using WaitObserver = std::function<void(std::uint64_t elapsed_ms)>;
+    void set_wait_observer(WaitObserver observer) { wait_observer_ = std::move(observer); }
+
     // Longest a ready wait may take before it gives up.
     void set_ready_timeout_ms(std::uint64_t ms) { ready_timeout_ms_ = ms; }
     std::uint64_t ready_timeout_ms() const { return ready_timeout_ms_; }
@@ -62,6 +69,7 @@ private:
     ReaderLink& link_;
     std::vector<std::uint8_t> staging_;
     std::uint64_t ready_timeout_ms_ = default_ready_timeout_ms;
+    WaitObserver wait_observer_;
 };
 
 }  // namespace harvell

@@ -109,6 +109,22 @@ bool FlashJob::erase(std::uint32_t size)
     const ErasePlan plan = erase_plan(size);
     emit show(tr("Cartridge is not empty,please wait erase..."));
     FlashOps& ops = session().flash();
+    // Once per long wait; a wait that starts again from nothing is a new one.
+    bool announced = false;
+    ops.set_wait_observer([this, &announced](std::uint64_t elapsed_ms) {
+        if (elapsed_ms < waiting_notice_ms) {
+            announced = false;
+        } else if (!announced) {
+            announced = true;
+            emit show(tr("Waiting for the chip to finish erasing..."));
+            emit set_progress(0, 0);  // busy: nothing to count while the chip works
+        }
+    });
+    // The session outlives the job; its flash procedures must not call back into it.
+    struct ObserverReset {
+        FlashOps& ops;
+        ~ObserverReset() { ops.set_wait_observer(nullptr); }
+    } observer_reset{ops};
     QElapsedTimer timer;
     timer.start();
     for (int step = 0; step < plan.steps; ++step) {

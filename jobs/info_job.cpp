@@ -19,9 +19,11 @@ QString tr(const char* text)
     return QCoreApplication::translate("Gui", text);
 }
 
+constexpr int color_system_code = 0x10;
+
 QString system_name(int system_code)
 {
-    return system_code == 0x10 ? tr("Color") : tr("Monochrome");
+    return system_code == color_system_code ? tr("Color") : tr("Monochrome");
 }
 
 }  // namespace
@@ -82,6 +84,7 @@ InfoOutcome InfoJob::run()
         emit show(tr("Title: ") + info.header_title);
     }
     emit show(tr("System: ") + system_name(info.system_code));
+    emit system_found(info.system_code == color_system_code);
     return InfoOutcome::reported;
 }
 

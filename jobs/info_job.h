@@ -24,6 +24,8 @@ public:
     InfoOutcome run();
 
 signals:
+    // The cartridge's system, once its header is identified (before finished()).
+    void system_found(bool color);
     void finished(harvell::InfoOutcome outcome);
 
 protected:

@@ -3,6 +3,7 @@
 // a script it owns.
 #pragma once
 
+#include "jobs/info_job.h"
 #include "jobs/job.h"
 
 #include <QMutex>
@@ -15,6 +16,7 @@ struct FakeScript {
     std::atomic<bool> wait_for_stop{false};  // run until Stop is requested
     std::atomic<bool> result{true};
     QString line_prefix = QStringLiteral("job ");
+    std::atomic<int> more_lines{0};  // numbered lines after the first, sent in one go
     std::atomic<int> runs{0};
     std::atomic<int> ended{0};  // runs that returned
     std::atomic<bool> saw_stop{false};
@@ -38,6 +40,8 @@ public:
             script_.last_file = file();
         }
         emit show(script_.line_prefix + file());
+        for (int i = 1; i <= script_.more_lines; ++i)
+            emit show(QStringLiteral("line %1").arg(i));
         emit set_progress(50, 200);
         while (script_.wait_for_stop && !stop_requested())
             QThread::msleep(1);
@@ -48,4 +52,28 @@ public:
 
 private:
     FakeScript& script_;
+};
+
+// A stand-in for Info: reports the system it is given (none: no cartridge identified).
+class FakeInfoJob : public harvell::InfoJob {
+public:
+    enum class Reports { nothing, monochrome, color };
+
+    FakeInfoJob(harvell::Session& session, Reports reports)
+        : InfoJob(session),
+          reports_(reports)
+    {
+    }
+
+protected:
+    void run_and_report() override
+    {
+        if (reports_ != Reports::nothing)
+            emit system_found(reports_ == Reports::color);
+        emit finished(reports_ == Reports::nothing ? harvell::InfoOutcome::no_cartridge
+                                                   : harvell::InfoOutcome::reported);
+    }
+
+private:
+    Reports reports_;
 };

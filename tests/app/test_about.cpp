@@ -1,5 +1,5 @@
-// The About dialog: it names the version and the licence, its link opens in the browser, its box
-// keeps its width, and every press shows a fresh dialog until Close.
+// The About dialog: it names the version and the licence, its box keeps its width with every
+// line whole, and every press shows a fresh dialog until Close.
 #include "app/about.h"
 #include "app/gui.h"
 #include "jobs/session.h"
@@ -29,18 +29,24 @@ QStringList label_texts(const About& about)
 class TestAbout : public QObject {
     Q_OBJECT
 private slots:
-    void names_the_version_and_links_out_in_a_400_pixel_box()
+    // Every line is shown whole in the 400-pixel box; there is no web address until the
+    // project has a home.
+    void names_version_and_licence_and_shows_every_line_whole()
     {
         About about(nullptr);
         about.show();
-        QVERIFY(label_texts(about).contains(QStringLiteral("Harvell " HARVELL_VERSION)));
-        QVERIFY(label_texts(about).contains(
-            QStringLiteral("Free software under the GNU General Public License, version 3 or "
-                           "later; it comes with no warranty.")));
-        const QList<QLabel*> links = about.findChildren<QLabel*>();
-        QVERIFY(std::any_of(links.begin(), links.end(), [](const QLabel* label) {
-            return label->text().contains(QLatin1String("<a href=")) && label->openExternalLinks();
-        }));
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        const QStringList texts = label_texts(about);
+        QVERIFY(texts.contains(QStringLiteral("Harvell " HARVELL_VERSION)));
+        QVERIFY(texts.contains(QStringLiteral("Licence: GPL-3.0-or-later")));
+        QVERIFY(!texts.join(QLatin1Char(' ')).contains(QLatin1String("example.")));
+        for (const QLabel* label : about.findChildren<QLabel*>()) {
+            const QSize needed = label->wordWrap()
+                ? QSize(label->width(), label->heightForWidth(label->width()))
+                : label->sizeHint();
+            QVERIFY2(label->width() >= needed.width() && label->height() >= needed.height(),
+                     qPrintable(label->text()));
+        }
         QCOMPARE(about.findChild<QGroupBox*>(QStringLiteral("group_box"))->width(), 400);
         QVERIFY(about.width() > 400);
     }

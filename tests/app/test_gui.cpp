@@ -8,11 +8,14 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QDir>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 using harvell::Gui;
 
@@ -49,6 +52,13 @@ struct Bar {
     }
 };
 
+// The line a successful dump ends with.
+QString saved_line(const QString& file)
+{
+    return QStringLiteral("Saved as ")
+        + QDir::toNativeSeparators(QDir::current().absoluteFilePath(file));
+}
+
 Bar bar(const WindowParts& w)
 {
     return {w.progress_bar->minimum(), w.progress_bar->maximum(), w.progress_bar->value()};
@@ -63,15 +73,18 @@ struct Window {
     std::unique_ptr<Gui> gui;
     WindowParts parts;
 
-    explicit Window(const QString& file = QString())
-        : gui(new Gui(session, harvell::GuiOptions())),
+    std::vector<bool> flash_checks;  // the read-back check each Flash started with
+
+    explicit Window(const QString& file = QString(), bool check_option = false)
+        : gui(new Gui(session, harvell::GuiOptions{harvell::FlashOptions{check_option}})),
           parts(*gui)
     {
         gui->ask_dump_file = [file] { return file; };
         gui->ask_flash_file = [file] { return file; };
         gui->jobs.dump
             = [this](const QString& target) { return new FakeJob(session, target, dump_script); };
-        gui->jobs.flash = [this](const QString& rom, harvell::FlashOptions) {
+        gui->jobs.flash = [this](const QString& rom, harvell::FlashOptions options) {
+            flash_checks.push_back(options.check);
             return new FakeJob(session, rom, flash_script);
         };
     }
@@ -155,6 +168,7 @@ private slots:
             << 2048 << 779 << Bar{0, 779, 30} << "3%";
         QTest::newRow("negative value is ignored") << -5 << 100 << Bar{0, 100, 30} << "30%";
         QTest::newRow("full bar") << 100 << 100 << Bar{0, 100, 100} << "100%";
+        QTest::newRow("nothing to count: busy") << 0 << 0 << Bar{0, 0, 0} << "";
     }
 
     void progress_follows_the_bar_rules()
@@ -186,8 +200,8 @@ private slots:
         Window w(file);
         w.parts.dump_button->click();
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
-        const QStringList added
-            = {QStringLiteral("job ") + file, QStringLiteral(">Success!"), QStringLiteral("<hr>")};
+        const QStringList added = {QStringLiteral("job ") + file, saved_line(file),
+                                   QStringLiteral(">Success!"), QStringLiteral("<hr>")};
         QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
         QTextBlock line = w.parts.console->document()->lastBlock();
         while (line.isValid() && line.text() != added[0])
@@ -196,6 +210,137 @@ private slots:
         QTextCursor cursor(line);
         cursor.movePosition(QTextCursor::EndOfBlock);
         QVERIFY(cursor.charFormat().fontWeight() != int(QFont::Bold));
+    }
+
+    // A job's lines arrive in one go; each must be in view as it arrives unless the user has
+    // scrolled up to read older output.
+    void new_lines_stay_in_view_data()
+    {
+        QTest::addColumn<int>("user_action");  // a scroll bar action before the job, or -1
+        QTest::addColumn<bool>("at_end");
+        QTest::newRow("left alone") << -1 << true;
+        QTest::newRow("scrolled up to read") << int(QAbstractSlider::SliderToMinimum) << false;
+        QTest::newRow("scrolled back to the end") << int(QAbstractSlider::SliderToMaximum) << true;
+    }
+
+    void new_lines_stay_in_view()
+    {
+        QFETCH(int, user_action);
+        QFETCH(bool, at_end);
+        Window w(QStringLiteral("cart.ngp"));
+        w.dump_script.more_lines = 40;
+        w.gui->resize(500, 300);
+        w.gui->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.gui.get()));
+        QScrollBar* scroll = w.parts.console->verticalScrollBar();
+        if (user_action >= 0) {
+            // Enough older output to scroll in, then the user's own move.
+            w.parts.dump_button->click();
+            QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+            scroll->triggerAction(QAbstractSlider::SliderToMinimum);
+            if (user_action != int(QAbstractSlider::SliderToMinimum))
+                scroll->triggerAction(QAbstractSlider::SliderAction(user_action));
+        }
+        const int before = scroll->value();
+
+        w.parts.dump_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QVERIFY(scroll->maximum() > 0);
+        if (at_end)
+            QCOMPARE(scroll->value(), scroll->maximum());
+        else
+            QCOMPARE(scroll->value(), before);
+    }
+
+    // The box starts as the command line says and each Flash takes its state at the start.
+    void verify_box_feeds_each_flash_data()
+    {
+        QTest::addColumn<bool>("check_option");
+        QTest::newRow("started without the check") << false;
+        QTest::newRow("started with the check") << true;
+    }
+
+    void verify_box_feeds_each_flash()
+    {
+        QFETCH(bool, check_option);
+        Window w(QStringLiteral("cart.ngp"), check_option);
+        QVERIFY(w.parts.verify_check);
+        QCOMPARE(w.parts.verify_check->text(), QStringLiteral("Verify after flashing"));
+        QCOMPARE(w.parts.verify_check->isChecked(), check_option);
+        w.parts.flash_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        w.parts.verify_check->click();
+        w.parts.flash_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QCOMPARE(w.flash_checks, (std::vector<bool>{check_option, !check_option}));
+    }
+
+    // A name typed without a suffix gets ".ngp"; a saved dump is named by its full path.
+    void dump_names_the_file_it_saved_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("succeeded");
+        QTest::newRow("no suffix") << "gui_dump"
+                                   << "gui_dump.ngp" << true;
+        QTest::newRow("own suffix") << "game.ngc"
+                                    << "game.ngc" << true;
+        QTest::newRow("other suffix") << "game.bin"
+                                      << "game.bin" << true;
+        QTest::newRow("dot in the folder only") << "v1.2/game"
+                                                << "v1.2/game.ngp" << true;
+        QTest::newRow("failed: no saved line") << "game.ngp"
+                                               << "game.ngp" << false;
+    }
+
+    void dump_names_the_file_it_saved()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, target);
+        QFETCH(bool, succeeded);
+        Window w(chosen);
+        w.dump_script.result = succeeded;
+        w.parts.dump_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QCOMPARE(w.dump_script.last_file, target);
+        QStringList added = {QStringLiteral("job ") + target};
+        if (succeeded)
+            added << saved_line(target);
+        added << (succeeded ? QStringLiteral(">Success!") : QStringLiteral(">Failure!"))
+              << QStringLiteral("<hr>");
+        QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
+    }
+
+    // The suffix follows the system the last Info found; an Info that found none forgets it.
+    void dump_suffix_follows_the_last_info_data()
+    {
+        QTest::addColumn<QList<int>>("infos");  // FakeInfoJob::Reports, in order
+        QTest::addColumn<QString>("target");
+        using R = FakeInfoJob::Reports;
+        QTest::newRow("no Info") << QList<int>{} << "game.ngp";
+        QTest::newRow("monochrome") << QList<int>{int(R::monochrome)} << "game.ngp";
+        QTest::newRow("color") << QList<int>{int(R::color)} << "game.ngc";
+        QTest::newRow("color, then no cartridge")
+            << QList<int>{int(R::color), int(R::nothing)} << "game.ngp";
+        QTest::newRow("monochrome, then color")
+            << QList<int>{int(R::monochrome), int(R::color)} << "game.ngc";
+    }
+
+    void dump_suffix_follows_the_last_info()
+    {
+        QFETCH(QList<int>, infos);
+        QFETCH(QString, target);
+        Window w(QStringLiteral("game"));
+        for (int reports : infos) {
+            w.gui->jobs.info = [&w, reports] {
+                return new FakeInfoJob(w.session, FakeInfoJob::Reports(reports));
+            };
+            w.parts.info_button->click();
+            QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        }
+        w.parts.dump_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QCOMPARE(w.dump_script.last_file, target);
     }
 
     void jobs_data()
@@ -237,8 +382,10 @@ private slots:
 
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
         QVERIFY(script.saw_stop);
-        const QStringList added
-            = {QStringLiteral("job cart.ngp"), QStringLiteral(">Success!"), QStringLiteral("<hr>")};
+        QStringList added = {QStringLiteral("job cart.ngp")};
+        if (!flash)
+            added << saved_line(QStringLiteral("cart.ngp"));
+        added << QStringLiteral(">Success!") << QStringLiteral("<hr>");
         QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
         QVERIFY(bar(w.parts) == (Bar{0, 1, 0}));
     }
@@ -257,6 +404,40 @@ private slots:
         QTRY_COMPARE(w.dump_script.ended.load(), 2);
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
         QVERIFY(!w.dump_script.saw_stop);
+    }
+
+    // Tab goes through the enabled parts in the order they are read; Esc is Stop.
+    void keyboard_reaches_the_buttons_and_esc_stops()
+    {
+        Window w(QStringLiteral("cart.ngp"));
+        w.dump_script.wait_for_stop = true;
+        w.gui->show();
+        QApplication::setActiveWindow(w.gui.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.gui.get()));
+        const auto tab_through = [] {
+            QStringList names;
+            for (int i = 0; i < 7; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                names << QApplication::focusWidget()->objectName();
+            }
+            return names;
+        };
+
+        w.parts.console->setFocus();
+        QCOMPARE(tab_through(),
+                 (QStringList{"info_button", "dump_button", "flash_button", "about_button",
+                              "verify_check", "console", "info_button"}));
+
+        w.parts.dump_button->click();
+        QCOMPARE(button_pattern(w.parts), QStringLiteral("busy"));
+        w.parts.console->setFocus();
+        QCOMPARE(tab_through(),
+                 (QStringList{"about_button", "verify_check", "stop_button", "console",
+                              "about_button", "verify_check", "stop_button"}));
+
+        QTest::keyClick(w.parts.console, Qt::Key_Escape);
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QVERIFY(w.dump_script.saw_stop);
     }
 
     void closing_the_window_stops_the_job_and_waits_for_it_data()

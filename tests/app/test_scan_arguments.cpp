@@ -1,4 +1,5 @@
-// The command line: only an argument that is exactly "-check" turns the read-back check on.
+// The command line: only an argument that is exactly "-check" or "--check" turns the read-back
+// check on.
 #include "app/scan_arguments.h"
 
 #include <QtTest>
@@ -21,7 +22,8 @@ private slots:
             << QStringList{"harvell", "-style", "-check"} << 1;
         QTest::newRow("upper case") << QStringList{"harvell", "-CHECK"} << 0;
         QTest::newRow("mixed case") << QStringList{"harvell", "-Check"} << 0;
-        QTest::newRow("two dashes") << QStringList{"harvell", "--check"} << 0;
+        QTest::newRow("two dashes") << QStringList{"harvell", "--check"} << 1;
+        QTest::newRow("three dashes") << QStringList{"harvell", "---check"} << 0;
         QTest::newRow("with a value") << QStringList{"harvell", "-check=1"} << 0;
         QTest::newRow("more letters") << QStringList{"harvell", "-checks"} << 0;
         QTest::newRow("trailing blank") << QStringList{"harvell", "-check "} << 0;

@@ -1,6 +1,7 @@
 // The window's widgets as a user finds them: by their object names.
 #pragma once
 
+#include <QCheckBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextEdit>
@@ -14,6 +15,7 @@ struct WindowParts {
     QPushButton* dump_button;
     QPushButton* flash_button;
     QPushButton* about_button;
+    QCheckBox* verify_check;
 
     explicit WindowParts(const QWidget& window)
         : console(window.findChild<QTextEdit*>(QStringLiteral("console"))),
@@ -22,7 +24,8 @@ struct WindowParts {
           info_button(window.findChild<QPushButton*>(QStringLiteral("info_button"))),
           dump_button(window.findChild<QPushButton*>(QStringLiteral("dump_button"))),
           flash_button(window.findChild<QPushButton*>(QStringLiteral("flash_button"))),
-          about_button(window.findChild<QPushButton*>(QStringLiteral("about_button")))
+          about_button(window.findChild<QPushButton*>(QStringLiteral("about_button"))),
+          verify_check(window.findChild<QCheckBox*>(QStringLiteral("verify_check")))
     {
     }
 };

@@ -125,8 +125,8 @@ void CliTextTest::progress_data()
                                           << "[##############################] 100%";
     QTest::newRow("steps get no rate") << qint64(17) << qint64(35) << qint64(0) << qint64(5000)
                                        << "[##############----------------]  48%";
-    QTest::newRow("no total") << qint64(0) << qint64(0) << qint64(0) << qint64(0)
-                              << "[------------------------------]   0%";
+    QTest::newRow("nothing to count: busy") << qint64(0) << qint64(0) << qint64(0) << qint64(0)
+                                            << "[..............................] busy";
 }
 
 void CliTextTest::progress()

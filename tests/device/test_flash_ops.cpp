@@ -186,10 +186,17 @@ void a_never_ready_chip_ends_at_the_bound()
     Reader reader;
     reader.reply = [](int n) { return std::uint8_t(n % 2 ? 0x40 : 0x00); };
     reader.flash.set_ready_timeout_ms(50);
+    std::vector<std::uint64_t> told;  // what the wait's observer heard
+    reader.flash.set_wait_observer(
+        [&told](std::uint64_t elapsed_ms) { told.push_back(elapsed_ms); });
     CHECK(!reader.flash.wait_flash_ready(0));
     CHECK(reader.platform.clock_ms >= 50);
     CHECK(reader.platform.clock_ms <= 51);
     CHECK_EQ(reader.platform.sleeps, static_cast<unsigned>(reader.platform.clock_ms));
+    // Told after every pause, with the wait's own elapsed time.
+    CHECK_EQ(told.size(), std::size_t(reader.platform.sleeps));
+    for (std::size_t i = 0; i < told.size(); ++i)
+        CHECK_EQ(told[i], std::uint64_t(i + 1));
 
     // An erase on such a chip tells its caller, and still sends the reset.
     Reader erasing;

@@ -162,11 +162,12 @@ void WindowTest::dump_button()
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
 
     const QStringList lines = new_lines(w.parts);
-    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.size(), 6);
     QCOMPARE(lines.at(0), QStringLiteral("Cartridge size: 32KB, from the game catalogue."));
     QCOMPARE(lines.at(1), QStringLiteral("Dump rom success!"));
     QVERIFY(lines.at(2).startsWith("CRC-32 "));
-    QCOMPARE(lines.mid(3), (QStringList{">Success!", "<hr>"}));
+    QCOMPARE(lines.at(3), "Saved as " + QDir::toNativeSeparators(target));
+    QCOMPARE(lines.mid(4), (QStringList{">Success!", "<hr>"}));
     QCOMPARE(highest_max, 32768);
     QCOMPARE(w.parts.progress_bar->maximum(), 1);
     QCOMPARE(w.parts.progress_bar->value(), 0);

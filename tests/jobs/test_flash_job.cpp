@@ -141,6 +141,7 @@ private slots:
     void refusals();
     void never_ready_data();
     void never_ready();
+    void long_wait_is_shown();
     void key_not_read_data();
     void key_not_read();
     void stop_during_erase();
@@ -389,6 +390,23 @@ void FlashJobTest::never_ready()
     QCOMPARE(count_blocks(run->log, "04F0"), 0);
     QCOMPARE(count_blocks(run->log, "0408"), 0);
     QCOMPARE(last_command_file(run->log), reset);
+}
+
+// A wait past the notice shows a line once and a busy bar (0 of 0) before the bound ends it.
+void FlashJobTest::long_wait_is_shown()
+{
+    session_->flash().set_ready_timeout_ms(FlashJob::waiting_notice_ms + 500);
+    const int size = 128 * kib;
+    const QString file = image_file(size);
+    const auto run = flash({"--never-ready"}, file);
+    QVERIFY(run);
+    QCOMPARE(run->record.results, QList<int>{0});
+    QCOMPARE(run->record.lines,
+             head_lines(file, size)
+                 << "Waiting for the chip to finish erasing..."
+                 << "Erase failed: the flash chip did not become ready. It was reset; the "
+                    "cartridge is partly erased and nothing was written.");
+    QCOMPARE(run->record.progress, (Progress{{0, 0}}));
 }
 
 void FlashJobTest::key_not_read_data()

@@ -1,0 +1,21 @@
+#include "app/file_names.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace harvell {
+
+QString rom_file_filter()
+{
+    return QCoreApplication::translate("harvell", "NGP Roms (*.ngp *.ngpc *.ngc);;All files (*)");
+}
+
+QString with_default_suffix(const QString& file, const QString& suffix)
+{
+    // "game." was typed with a suffix, an empty one: left as it is.
+    if (!QFileInfo(file).suffix().isEmpty() || file.endsWith(QLatin1Char('.')))
+        return file;
+    return file + QLatin1Char('.') + suffix;
+}
+
+}  // namespace harvell
