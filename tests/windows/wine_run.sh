@@ -34,6 +34,11 @@ if [ -n "$mirror" ]; then
   ln -sfn "$mirror" "$prefix/drive_c$mirror"
 fi
 cp "$program" "$prefix/drive_c/harvell-run/program.exe" || exit 1
+# Qt's offscreen platform on Windows draws with the fonts of one folder: this machine's DejaVu.
+if [ "${QT_QPA_PLATFORM:-}" = offscreen ] && [ -d /usr/share/fonts/truetype/dejavu ]; then
+  ln -sfn /usr/share/fonts/truetype/dejavu "$prefix/drive_c/harvell-run/fonts"
+  export WINEQT_QPA_FONTDIR='C:\harvell-run\fonts'
+fi
 # To files, not pipes: Wine's services would keep a pipe open after the program ends.
 wine_in_prefix 'C:\harvell-run\program.exe' "$@" >"$wine_work/out" 2>"$wine_work/err"
 status=$?
