@@ -4,6 +4,7 @@
 #include "cart/crc32.h"
 #include "cart/identify.h"
 #include "device/chip_probe.h"
+#include "jobs/job_text.h"
 #include "jobs/session.h"
 
 #include <QDir>
@@ -18,13 +19,6 @@ namespace harvell {
 namespace {
 
 constexpr std::uint32_t whole_address_space = 0x400000;
-
-QString kilobytes_or_bytes(std::uint32_t size)
-{
-    if (size % 1024 == 0)
-        return QString::number(size / 1024) + DumpJob::tr("KB");
-    return QString::number(size) + DumpJob::tr("B");
-}
 
 }  // namespace
 
@@ -79,17 +73,16 @@ std::uint32_t DumpJob::dump_size(ReaderLink& link, const std::uint8_t* head)
     const int catalogue_size = size_by_crc(crc32(cart_head_size, head));
     if (catalogue_size > 0) {
         const auto size = std::min(std::uint32_t(catalogue_size), whole_address_space);
-        emit show(tr("Cartridge size: %1, from the game catalogue.").arg(kilobytes_or_bytes(size)));
+        emit show(tr("Cartridge size: %1, from the game catalogue.").arg(size_text(size)));
         return size;
     }
     const std::uint32_t chip_size = cartridge_size_by_chip_ids(link);
     if (chip_size > 0) {
-        emit show(
-            tr("Cartridge size: %1, from the flash chip IDs.").arg(kilobytes_or_bytes(chip_size)));
+        emit show(tr("Cartridge size: %1, from the flash chip IDs.").arg(size_text(chip_size)));
         return chip_size;
     }
-    emit show(tr("Cartridge size not known: reading the whole %1.")
-                  .arg(kilobytes_or_bytes(whole_address_space)));
+    emit show(
+        tr("Cartridge size not known: reading the whole %1.").arg(size_text(whole_address_space)));
     return whole_address_space;
 }
 
@@ -111,7 +104,7 @@ DumpJob::ReadResult DumpJob::read_image(ReaderLink& link, std::uint32_t size)
         if (got < needed) {
             emit show(tr("Can not read the cartridge at address %1 (%2 of %3 bytes); "
                          "no file was written.")
-                          .arg(offset)
+                          .arg(hex_address(offset))
                           .arg(got)
                           .arg(needed));
             return ReadResult::failed;

@@ -3,6 +3,7 @@
 #include "cart/header_cipher.h"
 #include "device/chip_probe.h"
 #include "jobs/erase_plan.h"
+#include "jobs/job_text.h"
 #include "jobs/session.h"
 
 #include <QElapsedTimer>
@@ -96,10 +97,7 @@ void FlashJob::report_image(std::uint32_t size)
 {
     emit show(tr("Flashing cartridge,please wait ..."));
     emit show(tr("FILE: ") + file());
-    if (size % 1024 == 0)
-        emit show(tr("SIZE: ") + QString::number(size / 1024) + tr("KB"));
-    else
-        emit show(tr("SIZE: ") + QString::number(size) + tr("B"));
+    emit show(tr("SIZE: ") + size_text(size));
 }
 
 // Erases whatever the cartridge holds in the area the image needs; the job never tests
@@ -190,7 +188,7 @@ bool FlashJob::write_image(std::uint32_t size)
         if (!ops.write_data(offset, image_.data() + offset, write_chunk)) {
             emit show(tr("Can not send the data at address %1 to the reader; the cartridge is "
                          "only partly written.")
-                          .arg(offset));
+                          .arg(hex_address(offset)));
             return false;
         }
         emit set_progress(int(offset + write_chunk), int(size));

@@ -151,7 +151,7 @@ void CliTest::dump_failure()
     QCOMPARE(run.exit_code, 1);
     const QStringList lines = report_lines(run.out);
     QVERIFY2(lines.size() == 3, qPrintable(lines.join('|')));
-    QVERIFY(lines.at(1).startsWith("Can not read the cartridge at address 8192 ("));
+    QVERIFY(lines.at(1).startsWith("Can not read the cartridge at address 0x002000 ("));
     QCOMPARE(lines.at(2), QStringLiteral(">Failure!"));
     QCOMPARE(read_file(target), QByteArray("kept"));
 

@@ -206,10 +206,10 @@ void DumpJobTest::failures_data()
         = {"--cart", "rom", "--rom", dir_.filePath(QString("unknown_%1.ngp").arg(mib))};
     QTest::newRow("short block read mid-dump")
         << catalogued + QStringList{"--short-read-after", QString::number(1024 + 8192)}
-        << "Can not read the cartridge at address 8192 (";
+        << "Can not read the cartridge at address 0x002000 (";
     // Prepare and the two chip probes are nine command files; then the reader is gone.
     QTest::newRow("reader unplugged after the size probe") << unknown
-            + QStringList{"--unplug-after", "9"} << "Can not read the cartridge at address 0 (";
+            + QStringList{"--unplug-after", "9"} << "Can not read the cartridge at address 0x000000 (";
     QTest::newRow("head unreadable") << catalogued + QStringList{"--short-read-after", "0"}
                                      << "Can not Detected Cartridge size.";
 }

@@ -592,7 +592,7 @@ void FlashJobTest::reader_gone_during_the_write()
     QCOMPARE(run->record.results, QList<int>{0});
     QCOMPARE(timeless(run->record.lines),
              head_lines(file, size) << "Erase finish. Time: Ns"
-                                    << "Can not send the data at address 196608 to the reader; "
+                                    << "Can not send the data at address 0x030000 to the reader; "
                                        "the cartridge is only partly written.");
     QCOMPARE(run->record.progress.last(), qMakePair(3 * write_chunk, size));
     QCOMPARE(write_starts(run->log), (QList<quint32>{0, write_chunk, 2 * write_chunk}));

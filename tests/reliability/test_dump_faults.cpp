@@ -67,7 +67,7 @@ const Row rows[] = {
      Target::replaces_file,
      false,
      0,
-     "Can not read the cartridge at address 16384 (544 of 4096 bytes)"},
+     "Can not read the cartridge at address 0x004000 (544 of 4096 bytes)"},
     {"status file unreadable",
      {"--status-unreadable"},
      Target::replaces_file,

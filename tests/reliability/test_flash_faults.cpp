@@ -65,7 +65,7 @@ const Row rows[] = {
      Rom::good,
      false,
      UnplugAt::first_chunk,
-     "Can not send the data at address 65536 to the reader"},
+     "Can not send the data at address 0x010000 to the reader"},
     // Lost erase and write commands only show in the read-back.
     {"command files dropped",
      {"--drop-every", "7"},
