@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -144,6 +145,7 @@ private slots:
     void long_wait_is_shown();
     void key_not_read_data();
     void key_not_read();
+    void stop_before_the_erase();
     void stop_during_erase();
     void stop_during_write();
     void stop_during_the_check();
@@ -451,6 +453,24 @@ void FlashJobTest::key_not_read()
     QCOMPARE(count_blocks(run->log, "0408"), 0);
     QCOMPARE(last_command_file(run->log), last);
     QVERIFY(run->cartridge.left(size).count(char(0xFF)) == size);
+}
+
+// Stop while the reader is looked for: nothing is erased, and the line says the cartridge is as
+// it was.
+void FlashJobTest::stop_before_the_erase()
+{
+    const int size = 128 * kib;
+    const QString file = image_file(size);
+    session_->set_discovery_observer(
+        [](const Discovery&) { QThread::currentThread()->requestInterruption(); });
+    const auto run = flash({}, file);
+    QVERIFY(run);
+    QCOMPARE(run->record.results, QList<int>{0});
+    QCOMPARE(run->record.lines,
+             head_lines(file, size) << "Stopped before the erase: the cartridge was not changed.");
+    QVERIFY(run->record.progress.isEmpty());
+    QCOMPARE(erase_lines(run->log), QStringList{});
+    QCOMPARE(count_blocks(run->log, "0408"), 0);
 }
 
 // Stop while sector 3 of 16 is erased: that erase ends, then nothing more reaches the reader.
