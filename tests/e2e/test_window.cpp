@@ -248,13 +248,13 @@ void WindowTest::reader_in_use()
 
     QTest::mouseClick(w.parts.info_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
-    QCOMPARE(new_lines(w.parts), (QStringList{refusal, "<hr>"}));
+    QCOMPARE(new_lines(w.parts), QStringList{refusal});  // no report: no rule
 
     const QString target = dir_.filePath("refused.ngp");
     w.gui.ask_dump_file = [&target] { return target; };
     QTest::mouseClick(w.parts.dump_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
-    QCOMPARE(new_lines(w.parts).mid(2), (QStringList{refusal, ">Failure!", "<hr>"}));
+    QCOMPARE(new_lines(w.parts).mid(1), (QStringList{refusal, ">Failure!", "<hr>"}));
     QVERIFY(!QFile::exists(target));
     QCOMPARE(reader->log().filter(QRegularExpression("^cmd ")), QStringList{});
     QCOMPARE(reader->stop(), 0);
