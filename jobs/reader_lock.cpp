@@ -3,7 +3,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace harvell {
 
@@ -34,14 +33,8 @@ QString canonical_root(const std::string& root)
 
 QString ReaderLock::default_folder()
 {
-#ifdef Q_OS_LINUX
-    // Without XDG_RUNTIME_DIR Qt would make a folder of its own and warn on standard error.
-    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
-        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        if (!runtime.isEmpty())
-            return runtime;
-    }
-#endif
+    // The temporary folder, not the desktop's runtime folder: a CLI run through sudo has no
+    // runtime folder of the user's, and it must still see the window's lock on the same reader.
     return QDir::tempPath();
 }
 

@@ -12,8 +12,7 @@ namespace harvell {
 
 class ReaderLock {
 public:
-    // The folder for lock files: the user's runtime folder where the system has one, else the
-    // temporary folder.
+    // The folder for lock files: the temporary folder, which every process of the machine sees.
     static QString default_folder();
     // The lock file in `folder` for the reader whose drive root is `root`: the same file for
     // every spelling of the same folder.

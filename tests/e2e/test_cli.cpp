@@ -250,12 +250,12 @@ void CliTest::reader_in_use()
     QFETCH(QStringList, lines_after);
     EmulatedReader reader({"--cart", "flash", "--rom", dir_.filePath("catalogued.ngp")});
     QVERIFY2(reader.mounted(), qPrintable(reader.error()));
-    QTemporaryDir runtime;
-    QVERIFY(runtime.isValid());
+    QTemporaryDir locks;
+    QVERIFY(locks.isValid());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    env.insert("TMPDIR", locks.path());
     harvell::ReaderLock window_job(
-        harvell::ReaderLock::file_for(runtime.path(), reader.root().toStdString()));
+        harvell::ReaderLock::file_for(locks.path(), reader.root().toStdString()));
     QCOMPARE(window_job.take(), harvell::ReaderLock::Outcome::taken);
 
     const Run run = run_cli(QStringList{"--device", reader.root()} + command, env);
