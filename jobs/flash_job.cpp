@@ -38,10 +38,8 @@ bool FlashJob::run()
     const std::uint32_t size = load_image();
     if (size == 0)
         return false;
-    if (!session().find_reader().found()) {
-        emit show(tr("Can not open device."));
+    if (!take_reader(tr("Can not open device.")))
         return false;
-    }
     if (!probe_flash_cart()) {
         emit show(tr("Can not found flash cart."));
         return false;

@@ -35,12 +35,18 @@ std::vector<std::string> to_std(const QStringList& list)
     return out;
 }
 
-// The lines of a flash run that was not stopped, seconds replaced by "N".
-QStringList flash_lines(const QString& file, int size)
+QString reader_line(const EmulatorMount& reader)
+{
+    return "Reader: NGP EMULATOR 1.0 at " + QString::fromStdString(reader.root());
+}
+
+// The lines of a flash run on `reader` that was not stopped, seconds replaced by "N".
+QStringList flash_lines(const EmulatorMount& reader, const QString& file, int size)
 {
     const QString size_line = size % 1024 == 0 ? QString("SIZE: %1KB").arg(size / 1024)
                                                : QString("SIZE: %1B").arg(size);
-    return {"Flashing cartridge,please wait ...",
+    return {reader_line(reader),
+            "Flashing cartridge,please wait ...",
             "FILE: " + file,
             size_line,
             "Cartridge is not empty,please wait erase...",
@@ -113,7 +119,8 @@ void FlashCliTest::round_trip()
 
     const CliRun flashed = run_cli({"--device", root, "flash", file});
     QCOMPARE(flashed.exit_code, 0);
-    QCOMPARE(timeless(report_lines(flashed.out)), flash_lines(file, image.size()) << ">Success!");
+    QCOMPARE(timeless(report_lines(flashed.out)),
+             flash_lines(reader, file, image.size()) << ">Success!");
 
     const QString dumped_file = dir_.filePath("dumped.ngp");
     const CliRun dumped = run_cli({"--device", root, "dump", dumped_file});
@@ -150,7 +157,7 @@ void FlashCliTest::check()
     const CliRun run
         = run_cli({"flash", file, "--check", "--device", QString::fromStdString(reader.root())});
     QCOMPARE(run.exit_code, exit_code);
-    QCOMPARE(timeless(report_lines(run.out)), flash_lines(file, 40000) + check_lines);
+    QCOMPARE(timeless(report_lines(run.out)), flash_lines(reader, file, 40000) + check_lines);
     QCOMPARE(reader.stop(), 0);
 }
 
@@ -203,10 +210,20 @@ void FlashCliTest::refusals()
     }
     const CliRun run = run_cli({"--device", root, "flash", file});
     QCOMPARE(run.exit_code, 1);
-    QCOMPARE(report_lines(run.out), lines << ">Failure!");
+    const QStringList printed = report_lines(run.out);
     if (reader) {
-        QCOMPARE(count_blocks(reader->log(), "0408"), 0);
-        QVERIFY(reader->log("erase").empty());
+        // The file is refused before the reader is looked for: no Reader line.
+        QCOMPARE(printed, lines << ">Failure!");
+    } else {
+        QCOMPARE(printed,
+                 lines << "Drive examined: " + root
+                         + " (status file V-DRIVER.DMP unreadable: No such file or "
+                           "directory)."
+                       << ">Failure!");
+    }
+    if (reader) {
+        QVERIFY(reader->log("cmd").empty());
+        QVERIFY(reader->log("read").empty());
         QCOMPARE(reader->stop(), 0);
     }
 }
@@ -220,7 +237,7 @@ void FlashCliTest::key_not_read()
     const CliRun run = run_cli({"--device", QString::fromStdString(reader.root()), "flash", file});
     QCOMPARE(run.exit_code, 1);
     QCOMPARE(timeless(report_lines(run.out)),
-             flash_lines(file, 40000).mid(0, 5)
+             flash_lines(reader, file, 40000).mid(0, 6)
                  << "Can not read the key from the reader; the cartridge was erased but nothing "
                     "was written."
                  << ">Failure!");
@@ -260,7 +277,7 @@ void FlashCliTest::interrupt_stops_the_erase()
     QCOMPARE(tool.exitCode(), 1);
     const QStringList lines = report_lines(QString::fromLocal8Bit(tool.readAllStandardOutput()));
     QCOMPARE(lines,
-             flash_lines(dir_.filePath("full.ngp"), 4 * mib).mid(0, 4)
+             flash_lines(reader, dir_.filePath("full.ngp"), 4 * mib).mid(0, 5)
                  << "The cartridge is now partly erased: flash it again before use."
                  << ">Failure!");
     const std::vector<LogLine> log = reader.log();
@@ -296,9 +313,10 @@ void FlashCliTest::interrupt_stops_the_check()
     const QStringList lines
         = timeless(report_lines(QString::fromLocal8Bit(tool.readAllStandardOutput())));
     QCOMPARE(lines,
-             flash_lines(file, 4 * mib) << "check data,please wait."
-                                        << "The check was stopped: the cartridge was not verified."
-                                        << ">Failure!");
+             flash_lines(reader, file, 4 * mib)
+                 << "check data,please wait."
+                 << "The check was stopped: the cartridge was not verified."
+                 << ">Failure!");
     QCOMPARE(reader.stop(), 0);
 }
 
@@ -354,7 +372,7 @@ void FlashCliTest::closed_output_does_not_end_the_flash()
     QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
     QCOMPARE(tool.exitCode(), 0);
     QCOMPARE(report_lines(QString::fromLocal8Bit(reader_of_three.readAllStandardOutput())),
-             flash_lines(file, 4 * mib).mid(0, 3));
+             flash_lines(reader, file, 4 * mib).mid(0, 3));
     QCOMPARE(reader.stop(), 0);
     QVERIFY2(read_file(saved) == read_file(file), "the cartridge does not hold the whole image");
 }

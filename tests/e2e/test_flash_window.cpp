@@ -131,7 +131,8 @@ void FlashWindowTest::flash_button()
     QVERIFY(busy(w.parts));
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
 
-    QStringList expected = {"Flashing cartridge,please wait ...",
+    QStringList expected = {"Reader: NGP EMULATOR 1.0 at " + QString::fromStdString(reader->root()),
+                            "Flashing cartridge,please wait ...",
                             "FILE: " + image_,
                             "SIZE: 200000B",
                             "Cartridge is not empty,please wait erase...",
@@ -157,7 +158,7 @@ void FlashWindowTest::stop_button_during_erase()
     QTest::mouseClick(w.parts.stop_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
 
-    QCOMPARE(new_lines(w.parts).mid(4),
+    QCOMPARE(new_lines(w.parts).mid(5),
              (QStringList{"The cartridge is now partly erased: flash it again before use.",
                           ">Failure!", "<hr>"}));
     QCOMPARE(count_blocks(reader->log(), "0408"), 0);
@@ -196,7 +197,7 @@ void FlashWindowTest::closing_the_window_during_a_flash()
     QCOMPARE(w->gui.isVisible(), !confirmed);
     if (!confirmed) {
         QTRY_VERIFY_WITH_TIMEOUT(idle(w->parts), job_bound_ms);
-        QCOMPARE(new_lines(w->parts).mid(4),
+        QCOMPARE(new_lines(w->parts).mid(5),
                  (QStringList{"Erase finish. Time: Ns", "Flash finished. Time: Ns", ">Success!",
                               "<hr>"}));
         QCOMPARE(reader->log("erase").size(), std::size_t(4));  // 200000 bytes need 4 sectors

@@ -7,6 +7,7 @@
 #include "fault_support.h"
 #include "job_record.h"
 #include "jobs/flash_job.h"
+#include "jobs/reader_lock.h"
 #include "jobs/session.h"
 
 #include <QDir>
@@ -50,6 +51,7 @@ struct Row {
     bool check;
     UnplugAt unplug;
     QString line;                // a line of the job that starts with this
+    bool reader_in_use = false;  // another job holds the reader's lock
     QString detail = QString();  // when not empty: the next line starts with this
     // The reader stops answering once the whole image is written (--hang-after the number of
     // command files a clean run sends).
@@ -96,6 +98,13 @@ const Row rows[] = {
      false,
      UnplugAt::never,
      "Can not open device."},
+    {"reader in use by another job",
+     {},
+     Rom::good,
+     false,
+     UnplugAt::never,
+     "The reader is in use by another Harvell (process ",
+     true},
     {"status replies unreadable",
      {"--reply-unreadable"},
      Rom::good,
@@ -120,28 +129,45 @@ const Row rows[] = {
      true,
      UnplugAt::never,
      "The reader stopped answering during the check (at address 0x000000)",
+     false,
      {},
      true},
-    {"ROM missing", {}, Rom::missing, false, UnplugAt::never, rom_refused, "The file "},
-    {"ROM empty", {}, Rom::empty, false, UnplugAt::never, rom_refused, "The file "},
+    {"ROM missing", {}, Rom::missing, false, UnplugAt::never, rom_refused, false, "The file "},
+    {"ROM empty", {}, Rom::empty, false, UnplugAt::never, rom_refused, false, "The file "},
     {"ROM over 4 MiB",
      {},
      Rom::over_4_mib,
      false,
      UnplugAt::never,
      rom_refused,
+     false,
      "The ROM file is larger than 4194304 bytes"},
-    {"ROM is a directory", {}, Rom::directory, false, UnplugAt::never, rom_refused, "/"},
+    {"ROM is a directory", {}, Rom::directory, false, UnplugAt::never, rom_refused, false, "/"},
     {"ROM without read permission",
      {},
      Rom::no_permission,
      false,
      UnplugAt::never,
      rom_refused,
+     false,
      "Can not read "},
-    {"ROM read fails", {}, Rom::read_error, false, UnplugAt::never, rom_refused, "Can not read "},
-    {"ROM is a FIFO", {}, Rom::fifo, false, UnplugAt::never, rom_refused, "/"},
-    {"ROM is a device node", {}, Rom::device_node, false, UnplugAt::never, rom_refused, "/dev/"},
+    {"ROM read fails",
+     {},
+     Rom::read_error,
+     false,
+     UnplugAt::never,
+     rom_refused,
+     false,
+     "Can not read "},
+    {"ROM is a FIFO", {}, Rom::fifo, false, UnplugAt::never, rom_refused, false, "/"},
+    {"ROM is a device node",
+     {},
+     Rom::device_node,
+     false,
+     UnplugAt::never,
+     rom_refused,
+     false,
+     "/dev/"},
 };
 
 // The index of the first line that starts with `start`, or -1.
@@ -256,6 +282,10 @@ private slots:
         Session session;
         session.set_device_dir(reader.root());
         session.flash().set_ready_timeout_ms(ready_bound_ms);
+        session.set_lock_folder(dir_.path());
+        ReaderLock other_job(ReaderLock::file_for(dir_.path(), reader.root()));
+        if (row.reader_in_use)
+            QCOMPARE(other_job.take(), ReaderLock::Outcome::taken);
 
         std::unique_ptr<WithoutFileOverride> unprivileged;
         if (row.rom == Rom::no_permission) {
@@ -295,6 +325,8 @@ private slots:
             QCOMPARE(count_events(log, "cmd"), 0);
             QCOMPARE(count_events(log, "read"), 0);
         }
+        if (row.reader_in_use)
+            QCOMPARE(reader.log("cmd").size(), std::size_t(0));
     }
 
 private:
@@ -306,6 +338,7 @@ private:
             return -1;
         Session session;
         session.set_device_dir(reader.root());
+        session.set_lock_folder(dir_.path());
         const JobRecord record
             = run_job(new FlashJob(session, dir_.filePath("image.ngp"), FlashOptions{false}));
         if (record.result() != 1)
