@@ -10,7 +10,8 @@ namespace {
 constexpr std::uint32_t main_sector_size = 0x10000;
 
 // The boot sectors, from the start of the chip's top 64 KiB.
-constexpr Sector boot_sectors[] = {{0, 0x8000}, {0x8000, 0x2000}, {0xA000, 0x2000}, {0xC000, 0x4000}};
+constexpr Sector boot_sectors[]
+    = {{0, 0x8000}, {0x8000, 0x2000}, {0xA000, 0x2000}, {0xC000, 0x4000}};
 
 constexpr std::uint8_t erased = 0xFF;
 

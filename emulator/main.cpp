@@ -44,8 +44,8 @@ bool build_cartridge(const Options& o, Cartridge& cartridge, std::string& error)
     switch (o.cart) {
     case CartModel::Flash: cartridge = Cartridge::flash(image, o.type, o.timing); return true;
     case CartModel::Official:
-        cartridge = Cartridge::official(image, *o.chip0_id, o.chip1_id, o.protected_blocks,
-                                        o.timing);
+        cartridge
+            = Cartridge::official(image, *o.chip0_id, o.chip1_id, o.protected_blocks, o.timing);
         return true;
     case CartModel::Rom:
         if (image.empty()) {

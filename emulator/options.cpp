@@ -157,11 +157,11 @@ const std::map<std::string, OptionSpec>& option_table()
         {"--cart",
          {true,
           [](Options& o, const std::string& v, std::string& why) {
-              static const std::map<std::string, CartModel> models = {
-                  {"flash", CartModel::Flash},
-                  {"official", CartModel::Official},
-                  {"rom", CartModel::Rom},
-                  {"none", CartModel::None}};
+              static const std::map<std::string, CartModel> models
+                  = {{"flash", CartModel::Flash},
+                     {"official", CartModel::Official},
+                     {"rom", CartModel::Rom},
+                     {"none", CartModel::None}};
               const auto it = models.find(v);
               if (it == models.end()) {
                   why = "expects flash, official, rom or none";
@@ -390,9 +390,10 @@ const char* usage_text()
            "                          (and chip 1) show in ID mode; without it the rom ignores\n"
            "                          ID mode. official: required, chip 1 only when given; the\n"
            "                          device byte sets the chip's size (AB 4, 2C 8, else 16 Mbit)\n"
-           "  --protect A[-B],...     official: protected blocks, hex cartridge addresses of block\n"
-           "                          starts (A-B: every block from A to B); their erase and\n"
-           "                          program are ignored, ID mode shows 01 at block + 2\n"
+           "  --protect A[-B],...     official: the protected blocks, by the hex cartridge\n"
+           "                          address of their start (A-B: every block from A to B);\n"
+           "                          erase and program leave them as they are, and ID mode\n"
+           "                          shows 01 at their start + 2\n"
            "  --save FILE             write the 4 MiB cartridge contents there on exit and on "
            "SIGUSR1\n"
            "\n"

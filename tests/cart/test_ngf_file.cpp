@@ -86,7 +86,8 @@ void TestNgfFile::both_length_forms_read()
     const std::vector<Piece> pieces = {{0x3FA000, pattern(0x100, 1)}, {0x3FC010, pattern(0x30, 9)}};
     // Padding that is not zero: only the u16 form reads these lengths.
     for (std::optional<std::uint16_t> padding :
-         {std::optional<std::uint16_t>(), std::optional<std::uint16_t>(0), std::optional<std::uint16_t>(0xEEEE)}) {
+         {std::optional<std::uint16_t>(), std::optional<std::uint16_t>(0),
+          std::optional<std::uint16_t>(0xEEEE)}) {
         const Bytes file = ngf(pieces, padding);
         const NgfParse parse = parse_ngf(file.data(), file.size());
         QCOMPARE(int(parse.problem), int(NgfProblem::none));
@@ -120,8 +121,7 @@ void TestNgfFile::refused_files_data()
     Bytes long_record = good;
     long_record[12] = 0x41;  // the first record's length, one byte past its bytes
     QTest::newRow("a record past the end") << bytes(long_record) << NgfProblem::records_differ;
-    QTest::newRow("length below the header")
-        << bytes(ngf({}, {}, 4)) << NgfProblem::records_differ;
+    QTest::newRow("length below the header") << bytes(ngf({}, {}, 4)) << NgfProblem::records_differ;
     QTest::newRow("stated length short of the records")
         << bytes(ngf(two, {}, std::uint32_t(good.size() - 1))) << NgfProblem::records_differ;
 }
@@ -130,8 +130,8 @@ void TestNgfFile::refused_files()
 {
     QFETCH(QByteArray, file);
     QFETCH(NgfProblem, problem);
-    const NgfParse parse
-        = parse_ngf(reinterpret_cast<const std::uint8_t*>(file.constData()), std::size_t(file.size()));
+    const NgfParse parse = parse_ngf(reinterpret_cast<const std::uint8_t*>(file.constData()),
+                                     std::size_t(file.size()));
     QCOMPARE(int(parse.problem), int(problem));
     QVERIFY(parse.records.empty());
 }

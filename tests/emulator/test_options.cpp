@@ -118,7 +118,7 @@ void bad_input_is_refused_with_a_message()
         const Run r = run_emulator(row.args);
         CHECK_EQ(r.code, 2);
         CHECK(r.out.find(row.message) != std::string::npos)
-            || (std::cerr << "  output: " << r.out, false);
+        || (std::cerr << "  output: " << r.out, false);
     }
 }
 
@@ -145,8 +145,8 @@ void good_options_parse()
     Options o;
     std::string error;
     CHECK(parse_options({"mnt", "--cart=rom", "--rom", "g.ngp", "--id", "98:2c,98:2D",
-                         "--key=0011223344556677", "--busy-reads=7", "--unplug-after", "0", "--hang-after=3",
-                         "--short-read-after", "4096", "--label", ""},
+                         "--key=0011223344556677", "--busy-reads=7", "--unplug-after", "0",
+                         "--hang-after=3", "--short-read-after", "4096", "--label", ""},
                         o, error));
     CHECK_EQ(error, std::string());
     CHECK(o.cart == CartModel::Rom);
@@ -173,8 +173,8 @@ void good_options_parse()
                         official, error));
     CHECK(official.cart == CartModel::Official);
     CHECK(official.chip1_id && official.chip1_id->device == 0x2F && official.chip1_id->type == 7);
-    const std::vector<std::uint32_t> blocks = {0x40000, 0x50000, 0x60000,
-                                               0x70000, 0x78000, 0x3FC000};
+    const std::vector<std::uint32_t> blocks
+        = {0x40000, 0x50000, 0x60000, 0x70000, 0x78000, 0x3FC000};
     CHECK(official.protected_blocks == blocks);
 }
 
