@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -61,6 +62,7 @@ private slots:
     void dump_into_missing_folder();
     void dump_dialog_cancelled();
     void stop_button_during_dump();
+    void saves_menu_backs_up_and_restores();
 
 private:
     // Mounts a reader with `options` and makes HARVELL_DRIVES name it as a drive called NGP.
@@ -104,7 +106,10 @@ void WindowTest::info_button()
         new_lines(w.parts),
         (QStringList{"--Device information--", "Device: NGP-EMU", "--Flash cart information--",
                      "Flash type: Brindle.", "Flash size: 32mbit.", "--Game cart information--",
-                     "Title: ASTEROIDS   ", "System: Color", "<hr>"}));
+                     "Title: ASTEROIDS   ", "System: Color",
+                     "Save blocks: 0x1F0000 32 KiB, 0x1F8000 8 KiB, 0x1FA000 8 KiB, 0x1FC000 16 "
+                     "KiB, 0x3F0000 32 KiB, 0x3F8000 8 KiB, 0x3FA000 8 KiB, 0x3FC000 16 KiB",
+                     "<hr>"}));
     QCOMPARE(reader->stop(), 0);
 }
 
@@ -227,6 +232,44 @@ void WindowTest::stop_button_during_dump()
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
     QCOMPARE(new_lines(w.parts).mid(1), (QStringList{">Failure!", "<hr>"}));
     QCOMPARE(read_file(target), QByteArray("kept"));
+}
+
+// The Saves menu's two entries on a flash cartridge: the backup's file, then the same saves
+// written back, each with its lines, the bar at its end and the idle window.
+void WindowTest::saves_menu_backs_up_and_restores()
+{
+    const auto reader = plug_in({"--cart", "flash", "--rom", dir_.filePath("unknown.ngp")});
+    QVERIFY(reader->mounted());
+    const QString target = dir_.filePath("window.ngf");
+    QFile::remove(target);
+    Window w;
+    w.gui.ask_backup_file = [&target] { return target; };
+    w.gui.ask_restore_file = [&target] { return target; };
+    const QList<QAction*> entries = w.parts.saves_button->menu()->actions();
+    QCOMPARE(entries.size(), 2);
+    const QString blocks
+        = "Save blocks: 0x1F0000 32 KiB, 0x1F8000 8 KiB, 0x1FA000 8 KiB, 0x1FC000 16 KiB, "
+          "0x3F0000 32 KiB, 0x3F8000 8 KiB, 0x3FA000 8 KiB, 0x3FC000 16 KiB";
+
+    entries[0]->trigger();
+    QVERIFY(busy(w.parts));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
+    QCOMPARE(
+        new_lines(w.parts),
+        (QStringList{blocks, "Saves backed up to " + QDir::toNativeSeparators(target) + " (128KB).",
+                     ">Success!", "<hr>"}));
+    QCOMPARE(read_file(target).size(), 8 + 8 * 8 + 0x20000);
+
+    entries[1]->trigger();
+    QVERIFY(busy(w.parts));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
+    QCOMPARE(new_lines(w.parts).mid(4),
+             (QStringList{blocks,
+                          "Saves restored from " + QDir::toNativeSeparators(target)
+                              + " into the blocks at 0x1F0000, 0x1F8000, 0x1FA000, 0x1FC000, "
+                                "0x3F0000, 0x3F8000, 0x3FA000, 0x3FC000.",
+                          ">Success!", "<hr>"}));
+    QCOMPARE(reader->stop(), 0);
 }
 
 int main(int argc, char** argv)
