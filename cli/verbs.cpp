@@ -64,10 +64,9 @@ const std::vector<Verb>& verbs()
         {"flash", "FILE", true, "write the ROM file FILE (at most 4 MiB) onto the flash cartridge",
          flash_verb},
         {"save-backup", "FILE.ngf", false,
-         "copy the cartridge's saves into FILE.ngf, an emulator's save file", save_backup_verb},
+         "copy the cartridge's saves into FILE.ngf (an emulator's save file)", save_backup_verb},
         {"save-restore", "FILE.ngf", false,
-         "write the saves of FILE.ngf into the cartridge's save blocks and check them",
-         save_restore_verb},
+         "write the saves in FILE.ngf back into the cartridge, checked", save_restore_verb},
     };
     return table;
 }

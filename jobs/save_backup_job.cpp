@@ -65,9 +65,8 @@ bool SaveBackupJob::run()
             tr("Can not save %1: %2").arg(QDir::toNativeSeparators(file()), target.errorString()));
         return false;
     }
-    emit show(tr("Saves backed up: %1 blocks, %2, to %3.")
-                  .arg(count)
-                  .arg(size_text(total), QDir::toNativeSeparators(file())));
+    emit show(
+        tr("Saves backed up to %1 (%2).").arg(QDir::toNativeSeparators(file()), size_text(total)));
     return true;
 }
 

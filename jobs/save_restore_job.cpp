@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <algorithm>
 #include <utility>
@@ -51,8 +52,11 @@ bool SaveRestoreJob::run()
             return false;
     }
     emit set_progress(count, count);
-    emit show(
-        tr("Saves restored: %1 blocks from %2.").arg(count).arg(QDir::toNativeSeparators(file())));
+    QStringList written;
+    for (const FlashSector& block : touched_)
+        written << hex_address(block.address);
+    emit show(tr("Saves restored from %1 into the blocks at %2.")
+                  .arg(QDir::toNativeSeparators(file()), written.join(QLatin1String(", "))));
     return true;
 }
 

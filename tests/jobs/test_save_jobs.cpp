@@ -259,16 +259,17 @@ void SaveJobsTest::round_trip()
         = run(options, target, [&](Session& s) { return new SaveRestoreJob(s, ngf); });
     QVERIFY(restore);
     QCOMPARE(restore->record.results, QList<int>{1});
-    QCOMPARE(
-        restore->record.lines,
-        (QStringList{blocks_line(blocks),
-                     QString("Saves restored: %1 blocks from %2.").arg(blocks.size()).arg(ngf)}));
     QStringList erased;
     QByteArray expected = target;
     for (const Block& b : blocks) {
         erased << sector(b.address);
         expected.replace(int(b.address), int(b.size), source.mid(int(b.address), int(b.size)));
     }
+    QCOMPARE(
+        restore->record.lines,
+        (QStringList{
+            blocks_line(blocks),
+            QString("Saves restored from %1 into the blocks at %2.").arg(ngf, erased.join(", "))}));
     QCOMPARE(erases(restore->log), erased);
     QVERIFY(restore->after == expected);
 }
