@@ -39,13 +39,43 @@ std::uint32_t catalogue_game_size(ReaderLink& link)
     return identify_cart(head.data(), info) && info.found ? std::uint32_t(info.size) : 0;
 }
 
+// Twice before a chip counts as absent: the reader may have lost the ID-mode command.
 std::optional<Chip> probe(ReaderLink& link, std::uint32_t base)
 {
-    const FlashIdRead read = read_flash_id(link, base, IdModeEntry::reset_then_id_mode);
-    const FlashIdClass kind = classify(read.id);
-    if (!read.complete() || !kind.present)
-        return std::nullopt;
-    return Chip{base, read.id, kind};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const FlashIdRead read = read_flash_id(link, base, IdModeEntry::reset_then_id_mode);
+        const FlashIdClass kind = classify(read.id);
+        if (read.complete() && kind.present)
+            return Chip{base, read.id, kind};
+    }
+    return std::nullopt;
+}
+
+// A reset the reader lost leaves a chip in ID mode, where it shows its ID bytes, again every 256
+// bytes, instead of its data: reading a block then would read those. One more reset is tried.
+bool back_in_read_mode(ReaderLink& link, const Chip& chip)
+{
+    constexpr std::size_t again = 256;
+    std::vector<std::uint8_t> bytes;
+    auto shows_id = [&bytes, &chip](std::size_t at) {
+        return bytes[at] == chip.id.maker && bytes[at + 1] == chip.id.device
+            && bytes[at + 3] == chip.id.type;
+    };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt > 0)
+            send_reset_by_single_writes(link, chip.base);
+        if (!read_block(link, {chip.base, 1024}, bytes))
+            return false;
+        if (!shows_id(0) || !shows_id(again))
+            return true;
+    }
+    return false;
+}
+
+QString id_mode_problem(const Chip& chip)
+{
+    return tr("The flash chip at %1 stayed in ID mode: the reader may have lost a command.")
+        .arg(hex_address(chip.base));
 }
 
 // The chip's blocks that overlap [from, to), relative to the chip's base.
@@ -68,6 +98,10 @@ SaveBlocks find_save_blocks(ReaderLink& link)
                             "reached.");
         return result;
     }
+    if (!back_in_read_mode(link, *chip0)) {
+        result.problem = id_mode_problem(*chip0);
+        return result;
+    }
     const std::uint32_t game_size = catalogue_game_size(link);
     std::vector<Chip> chips{*chip0};
     // Only a cartridge of two full chips has a chip 1; one chip may show again at 0x200000. An
@@ -77,6 +111,15 @@ SaveBlocks find_save_blocks(ReaderLink& link)
     if (second_chip)
         if (const std::optional<Chip> chip1 = probe(link, chip1_base))
             chips.push_back(*chip1);
+    // A flash cartridge always has both chips: a backup without chip 1 would miss its saves.
+    if (!chip0->kind.official && chips.size() < 2) {
+        result.problem = tr("The flash chip at %1 did not answer.").arg(hex_address(chip1_base));
+        return result;
+    }
+    if (chips.size() > 1 && !back_in_read_mode(link, chips[1])) {
+        result.problem = id_mode_problem(chips[1]);
+        return result;
+    }
 
     for (const Chip& chip : chips) {
         if (!chip.kind.official) {
@@ -94,6 +137,11 @@ SaveBlocks find_save_blocks(ReaderLink& link)
             result.problem = tr("Can not read which blocks of the flash chip at %1 are "
                                 "protected.")
                                  .arg(hex_address(chip.base));
+            return result;
+        }
+        if (!back_in_read_mode(link, chip)) {
+            result.blocks.clear();
+            result.problem = id_mode_problem(chip);
             return result;
         }
         for (std::size_t i = 0; i < sectors.size(); ++i)

@@ -171,7 +171,11 @@ bool SaveRestoreJob::restore_block(const FlashSector& block)
         return false;
     }
     std::vector<std::uint8_t> written;
-    if (!read_block(link, block, written) || written != bytes) {
+    if (!read_block(link, block, written)) {
+        emit show(tr("Can not read the save block at %1 back to check it.").arg(at));
+        return false;
+    }
+    if (written != bytes) {
         emit show(tr("The save block at %1 reads back differently from what was written; the "
                      "restore failed there.")
                       .arg(at));

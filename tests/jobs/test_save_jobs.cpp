@@ -137,6 +137,7 @@ private slots:
     void refusals();
     void dropped_write_is_caught_by_the_read_back();
     void stop_between_blocks();
+    void backup_stops_between_blocks();
 
 private:
     std::optional<SaveRun> run(const QStringList& options, const QByteArray& contents,
@@ -409,6 +410,25 @@ void SaveJobsTest::stop_between_blocks()
     for (const Piece& p : pieces.mid(0, 2))
         expected.replace(int(p.cart_address), p.bytes.size(), p.bytes);
     QVERIFY(stopped->after == expected);
+}
+
+// A backup stopped after its second block writes no file, and the file of that name stays.
+void SaveJobsTest::backup_stops_between_blocks()
+{
+    const QByteArray cart = cartridge(unknown_game_, 1, false, flash_top_blocks, 1);
+    const QString ngf = file("kept.ngf", "an earlier backup");
+    const auto stopped = run(
+        flash_cart, cart, [&](Session& s) { return new SaveBackupJob(s, ngf); },
+        [](int ile, int, const auto& stop) {
+            if (ile == 1)
+                stop();
+        });
+    QVERIFY(stopped);
+    QCOMPARE(stopped->record.results, QList<int>{0});
+    QCOMPARE(stopped->record.lines.last(), QString("Stopped; no file was written."));
+    QCOMPARE(stopped->record.progress, (QList<QPair<int, int>>{{0, 8}, {1, 8}, {8, 8}}));
+    QCOMPARE(read_file(ngf), QByteArray("an earlier backup"));
+    QCOMPARE(QDir(dir_.path()).entryList({"kept.ngf*"}), QStringList{"kept.ngf"});
 }
 
 HARVELL_EMULATOR_TEST_MAIN(SaveJobsTest)
