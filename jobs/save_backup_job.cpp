@@ -19,10 +19,8 @@ SaveBackupJob::SaveBackupJob(Session& session, QString target)
 
 bool SaveBackupJob::run()
 {
-    if (!session().find_reader().found()) {
-        emit show(tr("Can not open device."));
+    if (!take_reader(tr("Can not open device.")))
         return false;
-    }
     ReaderLink& link = session().link();
     link.cmd_prepare();
     const SaveBlocks found = find_save_blocks(link);

@@ -20,12 +20,8 @@ SaveRestoreJob::SaveRestoreJob(Session& session, QString ngf_file)
 
 bool SaveRestoreJob::run()
 {
-    if (!load_records())
+    if (!take_reader(tr("Can not open device.")) || !load_records())
         return false;
-    if (!session().find_reader().found()) {
-        emit show(tr("Can not open device."));
-        return false;
-    }
     ReaderLink& link = session().link();
     link.cmd_prepare();
     const SaveBlocks found = find_save_blocks(link);

@@ -93,6 +93,7 @@ JobRecord DumpJobTest::dump(const QStringList& options, const QString& target,
     Session session;
     session.set_device_dir(reader.root().toStdString());
     JobRecord record = run_job(new DumpJob(session, target), hook);
+    drop_reader_line(record, reader.root());
     last_log_ = reader.log();
     reader.stop();
     return record;
@@ -208,8 +209,9 @@ void DumpJobTest::failures_data()
         << catalogued + QStringList{"--short-read-after", QString::number(1024 + 8192)}
         << "Can not read the cartridge at address 0x002000 (";
     // Prepare and the two chip probes are nine command files; then the reader is gone.
-    QTest::newRow("reader unplugged after the size probe") << unknown
-            + QStringList{"--unplug-after", "9"} << "Can not read the cartridge at address 0x000000 (";
+    QTest::newRow("reader unplugged after the size probe")
+        << unknown + QStringList{"--unplug-after", "9"}
+        << "Can not read the cartridge at address 0x000000 (";
     QTest::newRow("head unreadable") << catalogued + QStringList{"--short-read-after", "0"}
                                      << "Can not Detected Cartridge size.";
 }

@@ -230,7 +230,8 @@ void SaveJobsTest::round_trip()
     const auto backup = run(options, source, [&](Session& s) { return new SaveBackupJob(s, ngf); });
     QVERIFY(backup);
     QCOMPARE(backup->record.results, QList<int>{1});
-    QCOMPARE(backup->record.lines.first(), blocks_line(blocks));
+    QVERIFY(backup->record.lines.first().startsWith("Reader: "));
+    QCOMPARE(backup->record.lines.value(1), blocks_line(blocks));
     QCOMPARE(backup->record.progress.last(), qMakePair(blocks.size(), blocks.size()));
     QCOMPARE(erases(backup->log), QStringList());
     QCOMPARE(count_blocks(backup->log, "0408"), 0);
@@ -267,7 +268,7 @@ void SaveJobsTest::round_trip()
         expected.replace(int(b.address), int(b.size), source.mid(int(b.address), int(b.size)));
     }
     QCOMPARE(
-        restore->record.lines,
+        restore->record.lines.mid(1),
         (QStringList{
             blocks_line(blocks),
             QString("Saves restored from %1 into the blocks at %2.").arg(ngf, erased.join(", "))}));
