@@ -381,6 +381,33 @@ void sector_protection_in_id_mode()
     }
 }
 
+// Through the reader, an official cartridge's protected block keeps its bytes: its erase starts
+// nothing and the bytes written there are refused (and logged so); the block beside it, left
+// unprotected, is erased and written.
+void protected_blocks_through_the_reader()
+{
+    Emulated e({"--cart", "official", "--id", "98:2C", "--protect", "0-F8000"});
+    if (!e.ready())
+        return;
+    const Bytes zeros(16, 0x00);
+    for (std::uint32_t block : {0xF8000u, 0xFA000u}) {
+        harvell::test::current_case() = "block " + hex6(block);
+        e.new_lines();
+        const bool unprotected = block == 0xFA000;
+        CHECK(e.flash.erase_sector_at(block));
+        CHECK(e.flash.write_data(block, zeros.data(), zeros.size()));
+        const auto lines = e.new_lines();
+        CHECK_EQ(Emulated::erases_in(lines).size(), unprotected ? 1u : 0u);
+        const bool refused = std::any_of(lines.begin(), lines.end(), [](const LogLine& l) {
+            return l.kind == "program" && l.get("refused") == "16";
+        });
+        CHECK_EQ(refused, !unprotected);
+        const Bytes bytes = e.cartridge(block, 1024);
+        CHECK_EQ(bytes[0], unprotected ? 0x00 : initial_byte(block));
+        CHECK_EQ(bytes[16], unprotected ? 0xFF : initial_byte(block + 16));
+    }
+}
+
 }  // namespace
 
 int main()
@@ -397,5 +424,6 @@ int main()
         {"write_data reaches the cartridge", write_data_reaches_the_cartridge},
         {"erase_sector_at a boot block of chip 1", erase_sector_at_a_boot_block_of_chip_1},
         {"sector protection in ID mode", sector_protection_in_id_mode},
+        {"protected blocks through the reader", protected_blocks_through_the_reader},
     });
 }
