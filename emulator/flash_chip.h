@@ -57,6 +57,7 @@ struct ChipProfile {
     bool writable = true;      // false: a mask ROM, erase and program change nothing
     std::optional<ChipId> id;  // none: the chip ignores the autoselect command
     EraseTiming erase;
+    bool ignores_reset = false;  // a faulty chip: once in ID mode, no reset takes it out
 };
 
 enum class ChipMode { Read, Autoselect, Erasing };
@@ -97,6 +98,9 @@ public:
     std::uint8_t peek(std::uint32_t offset) const { return array_[offset]; }
     void load(const std::uint8_t* data, std::size_t length);  // from offset 0; rest stays
 
+    // Makes the chip a faulty one that resets do not take out of ID mode.
+    void ignore_resets() { profile_.ignores_reset = true; }
+
     ChipMode mode() const { return mode_; }
     Cycle cycle() const { return cycle_; }
     bool busy() const { return mode_ == ChipMode::Erasing; }
@@ -109,6 +113,7 @@ private:
     void start_erase(Sector sector);
     bool erase_done() const;
     void store(std::uint32_t offset, std::uint8_t value);
+    void reset();
 
     ChipProfile profile_;
     std::vector<std::uint8_t> array_;

@@ -126,6 +126,15 @@ const std::map<std::string, OptionSpec>& option_table()
                   o.chip1_id = second;
               return true;
           }}},
+        {"--stuck-chip",
+         {true,
+          [](Options& o, const std::string& v, std::string& why) {
+              why = "expects 0 or 1";
+              if (v != "0" && v != "1")
+                  return false;
+              o.stuck_chip = v == "0" ? 0 : 1;
+              return true;
+          }}},
         {"--firmware",
          {true,
           [](Options& o, const std::string& v, std::string& why) {
@@ -230,6 +239,10 @@ bool check_combination(const Options& o, const std::vector<std::string>& given, 
         error = "--id applies to --cart rom only";
         return false;
     }
+    if (o.cart == CartModel::None && o.stuck_chip) {
+        error = "--stuck-chip does not apply to --cart none";
+        return false;
+    }
     if (o.cart != CartModel::Flash && was_given("--type")) {
         error = "--type applies to --cart flash only";
         return false;
@@ -301,6 +314,8 @@ const char* usage_text()
            "  --id MM:DD[,MM:DD]      rom: maker and device bytes that chip 0 (and chip 1) show "
            "in\n"
            "                          ID mode; without it the rom ignores ID mode\n"
+           "  --stuck-chip N          chip N (0 or 1) ignores resets: once in ID mode it stays\n"
+           "                          there\n"
            "  --save FILE             write the 4 MiB cartridge contents there on exit and on "
            "SIGUSR1\n"
            "\n"

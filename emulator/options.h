@@ -17,6 +17,7 @@ struct Options {
     std::uint8_t type = 0x85;
     std::optional<ChipId> chip0_id;
     std::optional<ChipId> chip1_id;
+    std::optional<int> stuck_chip;  // this chip ignores resets once in ID mode
     std::string label = "NGP";
     std::string save_file;
     std::string log_file;
