@@ -1,5 +1,6 @@
-// The chip probe over an in-memory reader: the command files of an ID read, the ID bytes it
-// returns (also after a short or failed read), and the cartridge size from both chips' IDs.
+// The chip probe over an in-memory reader: the command files of an ID read and the ID bytes it
+// returns (also after a short or failed read). The dump's probe of both chips, which needs
+// chips that change mode, is tested against the emulated reader (tests/jobs).
 #include "check.h"
 #include "device/chip_probe.h"
 #include "fake_platform.h"
@@ -107,38 +108,6 @@ void a_short_or_failed_read_shows_zeros_and_still_resets()
     CHECK((std::vector<std::vector<Block>>(files.end() - 3, files.end()) == single_resets(0)));
 }
 
-struct SizeRow {
-    Bytes chip0;
-    Bytes chip1;
-    std::uint32_t size;
-};
-
-void cartridge_size_from_both_chips()
-{
-    const SizeRow rows[] = {
-        {{0x98, 0x2F}, {0x98, 0x2F}, 0x400000},
-        {{0x98, 0x2F}, {}, 0x200000},  // erased bytes at chip 1: no chip there
-        {{}, {0xB0, 0x2C}, 0x100000},
-        {{0xEC, 0xAB}, {0xEC, 0xAB}, 0x100000},
-        {{0x98, 0x12}, {0x12, 0x2F}, 0},
-        {{}, {}, 0},
-    };
-    for (const SizeRow& row : rows) {
-        Reader reader(row.chip0, row.chip1);
-        CHECK_EQ(cartridge_size_by_chip_ids(reader.link), row.size);
-        // Each chip in turn, back in read mode before the next is asked.
-        const auto files = reader.command_files();
-        CHECK((files
-               == then(then({writes(0, {0xAA, 0x55, 0x90})}, single_resets(0)),
-                       then({writes(0x200000, {0xAA, 0x55, 0x90})}, single_resets(0x200000)))));
-    }
-
-    // A chip read short counts as absent.
-    Reader reader({0x98, 0x2F});
-    reader.platform.files[cartridge_path].resize(0x200000 + 100);
-    CHECK_EQ(cartridge_size_by_chip_ids(reader.link), 0x200000u);
-}
-
 }  // namespace
 
 int main()
@@ -148,6 +117,5 @@ int main()
          id_reads_send_their_command_files_and_return_the_bytes},
         {"a short or failed read shows zeros and still resets",
          a_short_or_failed_read_shows_zeros_and_still_resets},
-        {"cartridge size from both chips", cartridge_size_from_both_chips},
     });
 }
