@@ -12,7 +12,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 namespace harvell {
