@@ -53,10 +53,8 @@ DumpJob::DumpJob(Session& session, QString target)
 
 bool DumpJob::run()
 {
-    if (!session().find_reader().found()) {
-        emit show(tr("Can not open device."));
+    if (!take_reader(tr("Can not open device.")))
         return false;
-    }
     if (!target_usable())
         return false;
     ReaderLink& link = session().link();
