@@ -6,6 +6,8 @@
 #include "jobs/dump_job.h"
 #include "jobs/flash_job.h"
 #include "jobs/info_job.h"
+#include "jobs/save_backup_job.h"
+#include "jobs/save_restore_job.h"
 
 #include <QCoreApplication>
 
@@ -38,6 +40,18 @@ int flash_verb(const Invocation& call, Session& session)
     return run_file_job(new FlashJob(session, call.file, options), out);
 }
 
+int save_backup_verb(const Invocation& call, Session& session)
+{
+    Output out;
+    return run_file_job(new SaveBackupJob(session, call.file), out);
+}
+
+int save_restore_verb(const Invocation& call, Session& session)
+{
+    Output out;
+    return run_file_job(new SaveRestoreJob(session, call.file), out);
+}
+
 }  // namespace
 
 const std::vector<Verb>& verbs()
@@ -49,6 +63,10 @@ const std::vector<Verb>& verbs()
          dump_verb},
         {"flash", "FILE", true, "write the ROM file FILE (at most 4 MiB) onto the flash cartridge",
          flash_verb},
+        {"save-backup", "FILE.ngf", false,
+         "copy the cartridge's saves into FILE.ngf (an emulator's save file)", save_backup_verb},
+        {"save-restore", "FILE.ngf", false,
+         "write the saves in FILE.ngf back into the cartridge, checked", save_restore_verb},
     };
     return table;
 }

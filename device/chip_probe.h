@@ -8,6 +8,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace harvell {
 
@@ -32,6 +34,14 @@ void send_reset_by_single_writes(ReaderLink& link, std::uint32_t chip_base);
 // then returns the chip to read mode whatever the read gave.
 FlashIdRead read_flash_id(ReaderLink& link, std::uint32_t chip_base,
                           IdModeEntry entry = IdModeEntry::id_mode);
+
+// Reads in ID mode whether each of `sectors` (relative to `chip_base`) is protected: the chip
+// shows it at the sector's offset 2, its ID at 0, 1 and 3. Returns the chip to read mode. None
+// when a read came back short or did not show `id` (the chip was not in ID mode), since its
+// offset 2 is then no protection answer.
+std::optional<std::vector<bool>> read_sector_protection(ReaderLink& link, std::uint32_t chip_base,
+                                                        const FlashId& id,
+                                                        const std::vector<FlashSector>& sectors);
 
 // The first block of a chip, as a dump compares it before and after the ID probe and once more
 // after the data read: a chip left in ID mode shows its ID bytes there instead of data.

@@ -2,6 +2,7 @@
 
 #include "cart/identify.h"
 #include "device/chip_probe.h"
+#include "jobs/save_blocks.h"
 #include "jobs/session.h"
 
 #include <QCoreApplication>
@@ -66,11 +67,19 @@ InfoOutcome InfoJob::run()
         emit show(tr("Flash size: 32mbit."));
     }
     emit show(QString());
+    // The report's last line, where a flash chip answered.
+    auto report_save_blocks = [&] {
+        if (!chip.present)
+            return;
+        const SaveBlocks saves = find_save_blocks(link);
+        emit show(saves.blocks.empty() ? saves.problem : save_blocks_line(saves.blocks));
+    };
 
     link.read_cartridge(buffer.data(), buffer.size(), 0);
     CartInfo info;
     if (!identify_cart(buffer.data(), info)) {
         emit show(tr("Can not detected cartridge info\n"));
+        report_save_blocks();
         return is_empty_slot(buffer.data(), buffer.size(), chip.present) ? InfoOutcome::no_cartridge
                                                                          : InfoOutcome::reported;
     }
@@ -84,6 +93,7 @@ InfoOutcome InfoJob::run()
     }
     emit show(tr("System: ") + system_name(info.system_code));
     emit system_found(info.system_code == color_system_code);
+    report_save_blocks();
     return InfoOutcome::reported;
 }
 
