@@ -33,10 +33,11 @@ QString verdict_line(const DumpVerdict& verdict, std::uint32_t size)
         return tr("%1: matches %2 in the first %3 of this %4 image")
             .arg(database, name, size_text(match->size), size_text(size));
     }
+    // The game id is named: some ids stand for two games in a database.
     if (const KnownDump* larger = verdict.larger)
-        return tr("%1: no entry; it lists %2 at %3, larger than this %4 image")
-            .arg(database, QString::fromUtf8(larger->name), size_text(larger->size),
-                 size_text(size));
+        return tr("%1: no entry; for game id %2 it lists %3 at %4, larger than this %5 image")
+            .arg(database, QString::number(larger->game_id), QString::fromUtf8(larger->name),
+                 size_text(larger->size), size_text(size));
     return tr("%1: no entry").arg(database);
 }
 

@@ -129,11 +129,12 @@ void CliTest::dump()
     const Run run = run_cli({"--device", reader.root(), "dump", target});
     QCOMPARE(run.exit_code, 0);
     const QStringList lines = report_lines(run.out);
-    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.size(), 7);
     QCOMPARE(lines.at(0), QStringLiteral("Cartridge size: 32KB, from the game catalogue."));
     QCOMPARE(lines.at(1), QStringLiteral("Dump rom success!"));
     QVERIFY(lines.at(2).startsWith("CRC-32 "));
-    QCOMPARE(lines.at(3), QStringLiteral(">Success!"));
+    QCOMPARE(lines.at(4), QStringLiteral("MAME software list: no entry"));
+    QCOMPARE(lines.at(6), QStringLiteral(">Success!"));
     QCOMPARE(run.err, QString());  // no progress bar when standard error is no terminal
     QCOMPARE(read_file(target), read_file(dir_.filePath("catalogued.ngp")));
     QCOMPARE(reader.stop(), 0);

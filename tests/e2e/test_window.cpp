@@ -162,12 +162,13 @@ void WindowTest::dump_button()
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
 
     const QStringList lines = new_lines(w.parts);
-    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines.size(), 9);
     QCOMPARE(lines.at(0), QStringLiteral("Cartridge size: 32KB, from the game catalogue."));
     QCOMPARE(lines.at(1), QStringLiteral("Dump rom success!"));
     QVERIFY(lines.at(2).startsWith("CRC-32 "));
-    QCOMPARE(lines.at(3), "Saved as " + QDir::toNativeSeparators(target));
-    QCOMPARE(lines.mid(4), (QStringList{">Success!", "<hr>"}));
+    QCOMPARE(lines.at(3), QStringLiteral("No-Intro 2026.08.01: no entry"));
+    QCOMPARE(lines.at(6), "Saved as " + QDir::toNativeSeparators(target));
+    QCOMPARE(lines.mid(7), (QStringList{">Success!", "<hr>"}));
     QCOMPARE(highest_max, 32768);
     QCOMPARE(w.parts.progress_bar->maximum(), 1);
     QCOMPARE(w.parts.progress_bar->value(), 0);
