@@ -124,8 +124,13 @@ private slots:
               baseline.fds, baseline.threads, baseline.rss_kib, middle.rss_kib, peak.fds,
               peak.threads, peak.rss_kib, end.fds, end.threads, end.rss_kib);
         QCOMPARE(end.fds, baseline.fds);
-        QVERIFY(peak.threads <= baseline.threads + 1);  // a worker that has not quite ended
-        QCOMPARE(end.threads, baseline.threads);
+        // A job's thread may not quite have ended when a count is taken, at the baseline as
+        // much as later: a leak of one thread per job would still show as hundreds.
+        QVERIFY(peak.threads <= baseline.threads + 1);
+        QVERIFY2(end.threads <= baseline.threads,
+                 qPrintable(QString("%1 threads at the end, %2 after the warm-up")
+                                .arg(end.threads)
+                                .arg(baseline.threads)));
         QVERIFY2(end.rss_kib - middle.rss_kib <= rss_bound_kib,
                  qPrintable(QString("resident memory grew by %1 KiB over the second half")
                                 .arg(end.rss_kib - middle.rss_kib)));
