@@ -49,7 +49,7 @@ void ReaderLink::firmware_test(ExaminedDrive& drive, const char* prefix)
         = platform_.open_unbuffered(platform_.join(drive.root, status_file_name), firmware_offset);
     if (reader)
         drive.firmware_bytes = reader->read_piece(record);
-    else
+    if (!reader || drive.firmware_bytes < firmware_record_size)
         drive.error = platform_.last_error_text();
     record[firmware_text_size] = 0;
     const char* text = reinterpret_cast<const char*>(record);

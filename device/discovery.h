@@ -25,7 +25,9 @@ struct ExaminedDrive {
     // After a failed or short read, what that read left in the record (cleared before it).
     std::optional<std::string> firmware;
     std::size_t firmware_bytes = 0;  // bytes of the 1024-byte firmware record that came back
-    std::string error;               // the OS's reason the status file would not open, if known
+    // The OS's reason the status file would not open or its firmware record not be read, if
+    // known.
+    std::string error;
 };
 
 struct Discovery {

@@ -42,8 +42,9 @@ public:
     virtual std::unique_ptr<RawReader> open_unbuffered(const std::string& path,
                                                        std::uint32_t offset)
         = 0;
-    // Why open_unbuffered has just failed in this thread, in the OS's words; ask straight
-    // after the failure. Empty when the platform cannot tell.
+    // Why open_unbuffered, or a read_piece of one of its readers, has just failed in this
+    // thread, in the OS's words; ask straight after the failure. Empty when the platform
+    // cannot tell, and after a read that merely reached the end of the file.
     virtual std::string last_error_text() const { return std::string(); }
 
     // Creates or truncates `path`, writes `length` bytes in one write and makes sure they

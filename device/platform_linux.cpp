@@ -39,7 +39,10 @@ public:
         if (bounce_ == nullptr)
             return 0;
         ssize_t got = direct_ ? read_direct() : read_uncached();
-        if (got <= 0)
+        if (got < 0)
+            return 0;  // errno tells why
+        errno = 0;     // a short piece is the end of the file, which no error explains
+        if (got == 0)
             return 0;
         std::memcpy(piece, bounce_, static_cast<std::size_t>(got));
         position_ += got;
@@ -113,9 +116,12 @@ std::unique_ptr<RawReader> LinuxPlatform::open_unbuffered(const std::string& pat
     return std::make_unique<LinuxRawReader>(fd, direct, offset);
 }
 
-// open_unbuffered returns as soon as open(2) fails, so errno still holds its reason.
+// open_unbuffered and read_piece return as soon as a call fails, so errno still holds its
+// reason.
 std::string LinuxPlatform::last_error_text() const
 {
+    if (errno == 0)
+        return std::string();
     return std::strerror(errno);
 }
 

@@ -57,6 +57,7 @@ public:
         if (bounce_ == nullptr || !aligned(bounce_, Platform::piece_size)
             || !ReadFile(file_, bounce_, static_cast<DWORD>(Platform::piece_size), &got, nullptr))
             return 0;
+        SetLastError(ERROR_SUCCESS);  // a short piece is the end of the file, no error
         std::memcpy(piece, bounce_, got);
         return got;
     }
@@ -148,6 +149,8 @@ std::unique_ptr<RawReader> WinPlatform::open_unbuffered(const std::string& path,
 std::string WinPlatform::last_error_text() const
 {
     const DWORD error = GetLastError();
+    if (error == ERROR_SUCCESS)
+        return std::string();
     char text[256] = {};
     const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                         nullptr, error, 0, text, sizeof text, nullptr);

@@ -30,10 +30,8 @@ DumpJob::DumpJob(Session& session, QString target)
 
 bool DumpJob::run()
 {
-    if (!session().find_reader().found()) {
-        emit show(tr("Can not open device."));
+    if (!take_reader(tr("Can not open device.")))
         return false;
-    }
     ReaderLink& link = session().link();
     link.cmd_prepare();
 

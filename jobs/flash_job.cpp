@@ -34,10 +34,8 @@ FlashJob::FlashJob(Session& session, QString rom_file, FlashOptions options)
 
 bool FlashJob::run()
 {
-    if (!session().find_reader().found()) {
-        emit show(tr("Can not open device."));
+    if (!take_reader(tr("Can not open device.")))
         return false;
-    }
     if (!probe_flash_cart()) {
         emit show(tr("Can not found flash cart."));
         return false;

@@ -23,10 +23,8 @@ void InfoJob::run_and_report()
 
 InfoOutcome InfoJob::run()
 {
-    if (!session().find_reader().found()) {
-        emit show(tr("Can not found device."));
+    if (!take_reader(tr("Can not found device.")))
         return InfoOutcome::no_reader;
-    }
     ReaderLink& link = session().link();
     emit show(tr("--Device information--"));
     emit show(tr("Device: ") + QString::fromLocal8Bit(link.device_name().c_str()));

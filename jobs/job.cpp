@@ -1,5 +1,10 @@
 #include "jobs/job.h"
 
+#include "jobs/reader_lock.h"
+#include "jobs/reader_text.h"
+#include "jobs/session.h"
+
+#include <QDir>
 #include <QThread>
 
 #include <utility>
@@ -11,10 +16,44 @@ Job::Job(Session& session)
 {
 }
 
+Job::~Job() = default;
+
 void Job::execute()
 {
     run_and_report();
+    // Free the reader before anyone hears that the run is over and starts the next job.
+    reader_lock_.reset();
     emit done();
+}
+
+bool Job::take_reader(const QString& not_found_line)
+{
+    const Discovery discovery = session().find_reader();
+    const ExaminedDrive* reader = discovery.reader();
+    if (reader == nullptr) {
+        emit show(not_found_line);
+        emit show(discovery_failure_detail(discovery));
+        return false;
+    }
+    auto lock
+        = std::make_unique<ReaderLock>(ReaderLock::file_for(session().lock_folder(), reader->root));
+    switch (lock->take()) {
+    case ReaderLock::Outcome::taken: break;
+    case ReaderLock::Outcome::held_elsewhere:
+        if (lock->holder() > 0)
+            emit show(
+                tr("The reader is in use by another Harvell (process %1).").arg(lock->holder()));
+        else
+            emit show(tr("The reader is in use by another Harvell."));
+        return false;
+    case ReaderLock::Outcome::failed:
+        emit show(tr("Can not make the reader's lock file %1; nothing was sent to the reader.")
+                      .arg(QDir::toNativeSeparators(lock->file())));
+        return false;
+    }
+    reader_lock_ = std::move(lock);
+    emit show(reader_line(*reader));
+    return true;
 }
 
 bool Job::stop_requested()

@@ -7,16 +7,20 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QThread;
 
 namespace harvell {
 
+class ReaderLock;
 class Session;
 
 class Job : public QObject {
     Q_OBJECT
 public:
     explicit Job(Session& session);
+    ~Job() override;
 
 signals:
     // One line for the user, plain text: a front end that renders markup escapes it.
@@ -32,12 +36,18 @@ public slots:
 protected:
     virtual void run_and_report() = 0;
     Session& session() const { return session_; }
+    // Every job's first step: finds the reader and takes its lock for the rest of the run,
+    // then names the reader. Says why not and returns false when the job cannot go on:
+    // `not_found_line` and the drives examined when no reader was found, or the process
+    // already using it (nothing is sent to the reader then).
+    bool take_reader(const QString& not_found_line);
     // Stop, asked through the thread's interruption request (cleared before a thread starts,
     // so a request made once the job is running is never lost).
     static bool stop_requested();
 
 private:
     Session& session_;
+    std::unique_ptr<ReaderLock> reader_lock_;  // held from take_reader() to the end of the run
 };
 
 // Dump and Flash: a file and a success or a failure.

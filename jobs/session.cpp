@@ -1,5 +1,7 @@
 #include "jobs/session.h"
 
+#include "jobs/reader_lock.h"
+
 namespace harvell {
 
 namespace {
@@ -8,7 +10,8 @@ constexpr const char* reader_prefix = "NGP";
 
 Session::Session(Platform& platform)
     : link_(platform),
-      flash_(link_)
+      flash_(link_),
+      lock_folder_(ReaderLock::default_folder())
 {
 }
 

@@ -6,6 +6,8 @@
 #include "device/flash_ops.h"
 #include "device/reader_link.h"
 
+#include <QString>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -34,6 +36,11 @@ public:
         discovery_observer_ = std::move(observer);
     }
 
+    // Where the jobs keep the lock file of each reader (ReaderLock::default_folder() unless
+    // set): every process that shares a folder runs one job at a time on each reader.
+    void set_lock_folder(const QString& folder) { lock_folder_ = folder; }
+    const QString& lock_folder() const { return lock_folder_; }
+
     // Finds the reader the way the jobs do (label prefix "NGP").
     Discovery find_reader();
 
@@ -42,6 +49,7 @@ private:
     FlashOps flash_;
     std::vector<Drive> listed_drives_;
     std::string device_dir_;
+    QString lock_folder_;
     std::function<void(const Discovery&)> discovery_observer_;
 };
 

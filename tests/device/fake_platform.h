@@ -23,7 +23,7 @@ public:
     std::vector<std::string> read_files;                // path of every open_unbuffered
     std::vector<std::pair<std::string, Bytes>> writes;  // every write_whole_file that succeeded
     bool refuse_writes = false;
-    std::string open_error;  // what last_error_text says after a failed open
+    std::string open_error;  // what last_error_text says after a failed open (after a read: "")
     unsigned sleeps = 0;
     std::uint64_t clock_ms = 0;  // advanced only by sleep_ms
     // Called after every write of a command file, to play the reader's answer.
@@ -36,11 +36,12 @@ public:
     {
         read_files.push_back(path);
         const auto file = files.find(path);
+        last_error_ = file == files.end() ? open_error : std::string();
         if (file == files.end())
             return nullptr;
         return std::make_unique<Reader>(file->second, offset);
     }
-    std::string last_error_text() const override { return open_error; }
+    std::string last_error_text() const override { return last_error_; }
 
     bool write_whole_file(const std::string& path, const std::uint8_t* data,
                           std::size_t length) override
@@ -100,6 +101,8 @@ private:
         Bytes content_;
         std::size_t at_;
     };
+
+    std::string last_error_;
 };
 
 class CountingPlatform : public Platform {

@@ -233,7 +233,8 @@ void a_never_ready_chip_ends_at_the_bound()
     Emulated e({"--never-ready"});
     if (!e.ready())
         return;
-    e.flash.set_ready_timeout_ms(100);
+    // Long enough for a pause between polls even on a machine under heavy load.
+    e.flash.set_ready_timeout_ms(1000);
     CHECK(!e.flash.erase_sector(2));
     CHECK(e.platform.sleeps > 0u);
     const auto files = Emulated::files_in(e.new_lines());

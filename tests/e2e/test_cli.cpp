@@ -3,6 +3,7 @@
 #include "cart_images.h"
 #include "cli_process.h"
 #include "emulated_reader.h"
+#include "jobs/reader_lock.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -36,6 +37,8 @@ private slots:
     void dump_failure();
     void progress_bar_on_a_terminal();
     void interrupt_stops_the_dump();
+    void reader_in_use_data();
+    void reader_in_use();
 
 private:
     QTemporaryDir dir_;
@@ -97,7 +100,8 @@ void CliTest::info()
 
     const Run named = run_cli({"info", "--device", reader.root()});
     QCOMPARE(named.exit_code, 0);
-    QCOMPARE(report_lines(named.out), expected);
+    QCOMPARE(report_lines(named.out),
+             QStringList{"Reader: NGP-EMU at " + reader.root()} + expected);
     QCOMPARE(named.err, QString());
 
     // Found by discovery, the way the window finds it.
@@ -108,7 +112,7 @@ void CliTest::info()
     env.insert("HARVELL_DRIVES", drive);
     const Run found = run_cli({"info"}, env);
     QCOMPARE(found.exit_code, 0);
-    QCOMPARE(report_lines(found.out), expected);
+    QCOMPARE(report_lines(found.out), QStringList{"Reader: NGP-EMU at " + drive} + expected);
     QCOMPARE(reader.stop(), 0);
 }
 
@@ -117,7 +121,11 @@ void CliTest::info_without_reader()
     QTemporaryDir empty_drive;
     const Run run = run_cli({"--device", empty_drive.path(), "info"});
     QCOMPARE(run.exit_code, 1);
-    QCOMPARE(report_lines(run.out), QStringList{"Can not found device."});
+    QCOMPARE(report_lines(run.out),
+             (QStringList{"Can not found device.",
+                          "Drive examined: " + empty_drive.path()
+                              + " (status file V-DRIVER.DMP unreadable: No such file or "
+                                "directory)."}));
 }
 
 void CliTest::dump()
@@ -129,12 +137,13 @@ void CliTest::dump()
     const Run run = run_cli({"--device", reader.root(), "dump", target});
     QCOMPARE(run.exit_code, 0);
     const QStringList lines = report_lines(run.out);
-    QCOMPARE(lines.size(), 7);
-    QCOMPARE(lines.at(0), QStringLiteral("Cartridge size: 32KB, from the game catalogue."));
-    QCOMPARE(lines.at(1), QStringLiteral("Dump rom success!"));
-    QVERIFY(lines.at(2).startsWith("CRC-32 "));
-    QCOMPARE(lines.at(4), QStringLiteral("MAME software list: no entry"));
-    QCOMPARE(lines.at(6), QStringLiteral(">Success!"));
+    QCOMPARE(lines.size(), 8);
+    QCOMPARE(lines.at(0), "Reader: NGP EMULATOR 1.0 at " + reader.root());
+    QCOMPARE(lines.at(1), QStringLiteral("Cartridge size: 32KB, from the game catalogue."));
+    QCOMPARE(lines.at(2), QStringLiteral("Dump rom success!"));
+    QVERIFY(lines.at(3).startsWith("CRC-32 "));
+    QCOMPARE(lines.at(5), QStringLiteral("MAME software list: no entry"));
+    QCOMPARE(lines.at(7), QStringLiteral(">Success!"));
     QCOMPARE(run.err, QString());  // no progress bar when standard error is no terminal
     QCOMPARE(read_file(target), read_file(dir_.filePath("catalogued.ngp")));
     QCOMPARE(reader.stop(), 0);
@@ -151,15 +160,20 @@ void CliTest::dump_failure()
     const Run run = run_cli({"dump", target, "--device", reader.root()});
     QCOMPARE(run.exit_code, 1);
     const QStringList lines = report_lines(run.out);
-    QVERIFY2(lines.size() == 3, qPrintable(lines.join('|')));
-    QVERIFY(lines.at(1).startsWith("Can not read the cartridge at address 0x002000 ("));
-    QCOMPARE(lines.at(2), QStringLiteral(">Failure!"));
+    QVERIFY2(lines.size() == 4, qPrintable(lines.join('|')));
+    QCOMPARE(lines.at(0), "Reader: NGP EMULATOR 1.0 at " + reader.root());
+    QVERIFY(lines.at(2).startsWith("Can not read the cartridge at address 0x002000 ("));
+    QCOMPARE(lines.at(3), QStringLiteral(">Failure!"));
     QCOMPARE(read_file(target), QByteArray("kept"));
 
     QTemporaryDir empty_drive;
     const Run no_reader = run_cli({"dump", target, "--device", empty_drive.path()});
     QCOMPARE(no_reader.exit_code, 1);
-    QCOMPARE(report_lines(no_reader.out), (QStringList{"Can not open device.", ">Failure!"}));
+    const QStringList no_reader_lines = report_lines(no_reader.out);
+    QCOMPARE(no_reader_lines.size(), 3);
+    QCOMPARE(no_reader_lines.at(0), QStringLiteral("Can not open device."));
+    QVERIFY(no_reader_lines.at(1).startsWith("Drive examined: " + empty_drive.path() + " ("));
+    QCOMPARE(no_reader_lines.at(2), QStringLiteral(">Failure!"));
 }
 
 void CliTest::progress_bar_on_a_terminal()
@@ -211,9 +225,49 @@ void CliTest::interrupt_stops_the_dump()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(report_lines(out),
-             (QStringList{"Cartridge size not known: reading the whole 4096KB.", ">Failure!"}));
+             (QStringList{"Reader: NGP EMULATOR 1.0 at " + reader.root(),
+                          "Cartridge size not known: reading the whole 4096KB.", ">Failure!"}));
     QCOMPARE(read_file(target), QByteArray("kept"));
     QCOMPARE(QDir(dir_.path()).entryList({"interrupted.ngp.*"}, QDir::Files), QStringList{});
+}
+
+void CliTest::reader_in_use_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QStringList>("lines_after");  // after the refusal
+    QTest::newRow("info") << QStringList{"info"} << QStringList{};
+    QTest::newRow("dump") << QStringList{"dump", dir_.filePath("refused.ngp")}
+                          << QStringList{">Failure!"};
+    QTest::newRow("flash") << QStringList{"flash", dir_.filePath("catalogued.ngp")}
+                           << QStringList{">Failure!"};
+}
+
+// This process holds the reader's lock, as a window running a job would: harvell-cli refuses
+// with the line naming this process, exits 1, sends the reader no command and writes no file.
+void CliTest::reader_in_use()
+{
+    SKIP_WITHOUT_FUSE();
+    QFETCH(QStringList, command);
+    QFETCH(QStringList, lines_after);
+    EmulatedReader reader({"--cart", "flash", "--rom", dir_.filePath("catalogued.ngp")});
+    QVERIFY2(reader.mounted(), qPrintable(reader.error()));
+    QTemporaryDir locks;
+    QVERIFY(locks.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TMPDIR", locks.path());
+    harvell::ReaderLock window_job(
+        harvell::ReaderLock::file_for(locks.path(), reader.root().toStdString()));
+    QCOMPARE(window_job.take(), harvell::ReaderLock::Outcome::taken);
+
+    const Run run = run_cli(QStringList{"--device", reader.root()} + command, env);
+    QCOMPARE(run.exit_code, 1);
+    QCOMPARE(report_lines(run.out),
+             QStringList{QString("The reader is in use by another Harvell (process %1).")
+                             .arg(QCoreApplication::applicationPid())}
+                 + lines_after);
+    QCOMPARE(reader.log().filter(QRegularExpression("^cmd ")), QStringList{});
+    QVERIFY(!QFile::exists(dir_.filePath("refused.ngp")));
+    QCOMPARE(reader.stop(), 0);
 }
 
 int main(int argc, char** argv)

@@ -32,12 +32,18 @@ std::vector<std::string> to_std(const QStringList& list)
     return out;
 }
 
-// The lines of a flash run that was not stopped, seconds replaced by "N".
-QStringList flash_lines(const QString& file, int size)
+QString reader_line(const EmulatorMount& reader)
+{
+    return "Reader: NGP EMULATOR 1.0 at " + QString::fromStdString(reader.root());
+}
+
+// The lines of a flash run on `reader` that was not stopped, seconds replaced by "N".
+QStringList flash_lines(const EmulatorMount& reader, const QString& file, int size)
 {
     const QString size_line = size % 1024 == 0 ? QString("SIZE: %1KB").arg(size / 1024)
                                                : QString("SIZE: %1B").arg(size);
-    return {"Flashing cartridge,please wait ...",
+    return {reader_line(reader),
+            "Flashing cartridge,please wait ...",
             "FILE: " + file,
             size_line,
             "Cartridge is not empty,please wait erase...",
@@ -107,7 +113,8 @@ void FlashCliTest::round_trip()
 
     const CliRun flashed = run_cli({"--device", root, "flash", file});
     QCOMPARE(flashed.exit_code, 0);
-    QCOMPARE(timeless(report_lines(flashed.out)), flash_lines(file, image.size()) << ">Success!");
+    QCOMPARE(timeless(report_lines(flashed.out)),
+             flash_lines(reader, file, image.size()) << ">Success!");
 
     const QString dumped_file = dir_.filePath("dumped.ngp");
     const CliRun dumped = run_cli({"--device", root, "dump", dumped_file});
@@ -144,7 +151,7 @@ void FlashCliTest::check()
     const CliRun run
         = run_cli({"flash", file, "--check", "--device", QString::fromStdString(reader.root())});
     QCOMPARE(run.exit_code, exit_code);
-    QCOMPARE(timeless(report_lines(run.out)), flash_lines(file, 40000) + check_lines);
+    QCOMPARE(timeless(report_lines(run.out)), flash_lines(reader, file, 40000) + check_lines);
     QCOMPARE(reader.stop(), 0);
 }
 
@@ -182,7 +189,16 @@ void FlashCliTest::refusals()
     }
     const CliRun run = run_cli({"--device", root, "flash", file});
     QCOMPARE(run.exit_code, 1);
-    QCOMPARE(report_lines(run.out), (QStringList{line, ">Failure!"}));
+    const QStringList lines = report_lines(run.out);
+    if (reader)
+        QCOMPARE(lines, (QStringList{reader_line(*reader), line, ">Failure!"}));
+    else
+        QCOMPARE(lines,
+                 (QStringList{line,
+                              "Drive examined: " + root
+                                  + " (status file V-DRIVER.DMP unreadable: No such file or "
+                                    "directory).",
+                              ">Failure!"}));
     if (reader) {
         QCOMPARE(count_blocks(reader->log(), "0408"), 0);
         QVERIFY(reader->log("erase").empty());
@@ -199,7 +215,7 @@ void FlashCliTest::key_not_read()
     const CliRun run = run_cli({"--device", QString::fromStdString(reader.root()), "flash", file});
     QCOMPARE(run.exit_code, 1);
     QCOMPARE(timeless(report_lines(run.out)),
-             flash_lines(file, 40000).mid(0, 5)
+             flash_lines(reader, file, 40000).mid(0, 6)
                  << "Can not read the key from the reader; the cartridge was erased but nothing "
                     "was written."
                  << ">Failure!");
@@ -238,7 +254,8 @@ void FlashCliTest::interrupt_stops_the_erase()
     QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
     QCOMPARE(tool.exitCode(), 1);
     const QStringList lines = report_lines(QString::fromLocal8Bit(tool.readAllStandardOutput()));
-    QCOMPARE(lines, flash_lines(dir_.filePath("full.ngp"), 4 * mib).mid(0, 4) << ">Failure!");
+    QCOMPARE(lines,
+             flash_lines(reader, dir_.filePath("full.ngp"), 4 * mib).mid(0, 5) << ">Failure!");
     const std::vector<LogLine> log = reader.log();
     QVERIFY(reader.log("erase").size() < 70);
     QCOMPARE(count_blocks(log, "04F0"), 0);

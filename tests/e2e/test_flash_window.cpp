@@ -130,7 +130,8 @@ void FlashWindowTest::flash_button()
     QVERIFY(busy(w.parts));
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
 
-    QStringList expected = {"Flashing cartridge,please wait ...",
+    QStringList expected = {"Reader: NGP EMULATOR 1.0 at " + QString::fromStdString(reader->root()),
+                            "Flashing cartridge,please wait ...",
                             "FILE: " + image_,
                             "SIZE: 200000B",
                             "Cartridge is not empty,please wait erase...",
@@ -156,7 +157,7 @@ void FlashWindowTest::stop_button_during_erase()
     QTest::mouseClick(w.parts.stop_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
 
-    QCOMPARE(new_lines(w.parts).mid(4), (QStringList{">Failure!", "<hr>"}));
+    QCOMPARE(new_lines(w.parts).mid(5), (QStringList{">Failure!", "<hr>"}));
     QCOMPARE(count_blocks(reader->log(), "0408"), 0);
     QCOMPARE(reader->stop(), 0);
 }

@@ -8,6 +8,7 @@
 #include "console_lines.h"
 #include "emulated_reader.h"
 #include "jobs/listed_drives.h"
+#include "jobs/reader_lock.h"
 #include "jobs/session.h"
 
 #include <QApplication>
@@ -61,6 +62,7 @@ private slots:
     void dump_into_missing_folder();
     void dump_dialog_cancelled();
     void stop_button_during_dump();
+    void reader_in_use();
 
 private:
     // Mounts a reader with `options` and makes HARVELL_DRIVES name it as a drive called NGP.
@@ -100,11 +102,11 @@ void WindowTest::info_button()
     Window w;
     QTest::mouseClick(w.parts.info_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
-    QCOMPARE(
-        new_lines(w.parts),
-        (QStringList{"--Device information--", "Device: NGP-EMU", "--Flash cart information--",
-                     "Flash type: Brindle.", "Flash size: 32mbit.", "--Game cart information--",
-                     "Title: ASTEROIDS   ", "System: Color", "<hr>"}));
+    QCOMPARE(new_lines(w.parts),
+             (QStringList{"Reader: NGP-EMU at " + dir_.filePath("NGP"), "--Device information--",
+                          "Device: NGP-EMU", "--Flash cart information--", "Flash type: Brindle.",
+                          "Flash size: 32mbit.", "--Game cart information--", "Title: ASTEROIDS   ",
+                          "System: Color", "<hr>"}));
     QCOMPARE(reader->stop(), 0);
 }
 
@@ -119,7 +121,7 @@ void WindowTest::info_never_blocks_the_window()
     Window w;
     w.gui.show();
     QTest::mouseClick(w.parts.info_button, Qt::LeftButton);
-    QTRY_COMPARE(new_lines(w.parts).value(1), QStringLiteral("Device: NGP-EMU"));
+    QTRY_COMPARE(new_lines(w.parts).value(2), QStringLiteral("Device: NGP-EMU"));
     QTest::qWait(200);  // the job is now blocked in a read
     QVERIFY(!w.parts.dump_button->isEnabled() && !w.parts.flash_button->isEnabled()
             && !w.parts.info_button->isEnabled());
@@ -162,13 +164,14 @@ void WindowTest::dump_button()
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
 
     const QStringList lines = new_lines(w.parts);
-    QCOMPARE(lines.size(), 9);
-    QCOMPARE(lines.at(0), QStringLiteral("Cartridge size: 32KB, from the game catalogue."));
-    QCOMPARE(lines.at(1), QStringLiteral("Dump rom success!"));
-    QVERIFY(lines.at(2).startsWith("CRC-32 "));
-    QCOMPARE(lines.at(3), QStringLiteral("No-Intro 2026.08.01: no entry"));
-    QCOMPARE(lines.at(6), "Saved as " + QDir::toNativeSeparators(target));
-    QCOMPARE(lines.mid(7), (QStringList{">Success!", "<hr>"}));
+    QCOMPARE(lines.size(), 10);
+    QCOMPARE(lines.at(0), "Reader: NGP-EMU at " + dir_.filePath("NGP"));
+    QCOMPARE(lines.at(1), QStringLiteral("Cartridge size: 32KB, from the game catalogue."));
+    QCOMPARE(lines.at(2), QStringLiteral("Dump rom success!"));
+    QVERIFY(lines.at(3).startsWith("CRC-32 "));
+    QCOMPARE(lines.at(4), QStringLiteral("No-Intro 2026.08.01: no entry"));
+    QCOMPARE(lines.at(7), "Saved as " + QDir::toNativeSeparators(target));
+    QCOMPARE(lines.mid(8), (QStringList{">Success!", "<hr>"}));
     QCOMPARE(highest_max, 32768);
     QCOMPARE(w.parts.progress_bar->maximum(), 1);
     QCOMPARE(w.parts.progress_bar->value(), 0);
@@ -187,11 +190,11 @@ void WindowTest::dump_into_missing_folder()
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
 
     const QStringList lines = new_lines(w.parts);
-    QCOMPARE(lines.size(), 5);
-    QCOMPARE(lines.at(1), QStringLiteral("Dump rom fail!"));
-    QVERIFY2(lines.at(2).startsWith("Can not save " + QDir::toNativeSeparators(target) + ": "),
-             qPrintable(lines.at(2)));
-    QCOMPARE(lines.mid(3), (QStringList{">Failure!", "<hr>"}));
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines.at(2), QStringLiteral("Dump rom fail!"));
+    QVERIFY2(lines.at(3).startsWith("Can not save " + QDir::toNativeSeparators(target) + ": "),
+             qPrintable(lines.at(3)));
+    QCOMPARE(lines.mid(4), (QStringList{">Failure!", "<hr>"}));
     QVERIFY(!QFile::exists(target));
 }
 
@@ -226,8 +229,36 @@ void WindowTest::stop_button_during_dump()
                              job_bound_ms);
     QTest::mouseClick(w.parts.stop_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
-    QCOMPARE(new_lines(w.parts).mid(1), (QStringList{">Failure!", "<hr>"}));
+    QCOMPARE(new_lines(w.parts).mid(2), (QStringList{">Failure!", "<hr>"}));
     QCOMPARE(read_file(target), QByteArray("kept"));
+}
+
+// Another job (here: this process's own lock, as a harvell-cli under way holds it) has the
+// reader: Info and Dump are refused with the one line, the reader gets no command, no file is
+// written, and the window is ready for the next job.
+void WindowTest::reader_in_use()
+{
+    const auto reader = plug_in({"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")});
+    QVERIFY(reader->mounted());
+    Window w;
+    w.session.set_lock_folder(dir_.path());
+    ReaderLock other_job(ReaderLock::file_for(dir_.path(), dir_.filePath("NGP").toStdString()));
+    QCOMPARE(other_job.take(), ReaderLock::Outcome::taken);
+    const QString refusal = QString("The reader is in use by another Harvell (process %1).")
+                                .arg(QCoreApplication::applicationPid());
+
+    QTest::mouseClick(w.parts.info_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
+    QCOMPARE(new_lines(w.parts), QStringList{refusal});  // no report: no rule
+
+    const QString target = dir_.filePath("refused.ngp");
+    w.gui.ask_dump_file = [&target] { return target; };
+    QTest::mouseClick(w.parts.dump_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
+    QCOMPARE(new_lines(w.parts).mid(1), (QStringList{refusal, ">Failure!", "<hr>"}));
+    QVERIFY(!QFile::exists(target));
+    QCOMPARE(reader->log().filter(QRegularExpression("^cmd ")), QStringList{});
+    QCOMPARE(reader->stop(), 0);
 }
 
 int main(int argc, char** argv)

@@ -116,6 +116,7 @@ JobRecord DumpJobTest::dump(const QStringList& options, const QString& target,
     Session session;
     session.set_device_dir(reader.root().toStdString());
     JobRecord record = run_job(new DumpJob(session, target), hook);
+    drop_reader_line(record, reader.root());
     last_log_ = reader.log();
     reader.stop();
     return record;

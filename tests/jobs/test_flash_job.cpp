@@ -202,6 +202,7 @@ std::optional<FlashRun> FlashJobTest::flash(const QStringList& options, const QS
     session_->set_device_dir(emulator.root());
     FlashRun run;
     run.record = run_job(new FlashJob(*session_, file, FlashOptions{check_}), hook);
+    drop_reader_line(run.record, QString::fromStdString(emulator.root()));
     run.log = emulator.log();
     if (emulator.stop() != 0)
         return std::nullopt;

@@ -167,7 +167,8 @@ void InfoJobTest::report()
     const JobRecord record = run_job(new InfoJob(session), &got);
 
     QVERIFY(record.done);
-    QCOMPARE(record.lines, expected);
+    // Every report starts by naming the reader it came from.
+    QCOMPARE(record.lines, QStringList{"Reader: " + firmware + " at " + reader.root()} + expected);
     // One outcome per run; only a complete report is closed by the front end's rule.
     QCOMPARE(record.results.size(), 1);
     QCOMPARE(got, outcome);

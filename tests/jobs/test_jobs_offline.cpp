@@ -9,6 +9,7 @@
 #include "jobs/dump_job.h"
 #include "jobs/flash_job.h"
 #include "jobs/info_job.h"
+#include "jobs/reader_lock.h"
 #include "jobs/session.h"
 
 #include <QDeadlineTimer>
@@ -32,6 +33,7 @@ constexpr int thread_bound_ms = 20000;  // only a job whose thread never ends re
 const std::string drive_root = "R:";
 const std::string status_path = "R:/V-DRIVER.DMP";
 const std::string cartridge_path = "R:/DUMP.ROM";
+const QString reader_line = "Reader: NGP-FAKE 1.0 at R:";
 
 Bytes bytes_of(const QByteArray& data)
 {
@@ -97,6 +99,13 @@ public:
     FakePlatform platform;
     Session session{platform};
 
+    explicit FakeReader(const QString& lock_folder, const QByteArray& cartridge,
+                        std::optional<FlashId> id = std::nullopt)
+        : FakeReader(cartridge, id)
+    {
+        session.set_lock_folder(lock_folder);
+    }
+
 private:
     Bytes cartridge_;
     Bytes id_view_;
@@ -115,9 +124,18 @@ const QList<QStringList> flash_cart_probe = {
 
 enum class JobKind { info, dump, flash };
 
+// Where the jobs looked for a reader and found none.
+enum class NoReader {
+    no_drive,
+    named_folder,  // named as --device does, instead of scanned
+    short_record,  // a drive labelled NGP whose status file ends inside the firmware record
+    refused_open,  // a drive labelled NGP whose status file the OS will not open
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(JobKind)
+Q_DECLARE_METATYPE(NoReader)
 
 class JobsOfflineTest : public QObject {
     Q_OBJECT
@@ -132,6 +150,7 @@ private slots:
     void dump_saves_the_whole_cartridge();
     void dump_into_a_missing_folder();
     void thread_ends_while_its_starter_waits();
+    void lock_file_names_the_folder();
 
 private:
     QTemporaryDir dir_;
@@ -154,29 +173,61 @@ void JobsOfflineTest::initTestCase()
 void JobsOfflineTest::no_reader_data()
 {
     QTest::addColumn<JobKind>("kind");
-    QTest::addColumn<bool>("named");  // the drive is named (as --device does) instead of scanned
+    QTest::addColumn<NoReader>("where");
     QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("detail");
 
-    for (const bool named : {false, true}) {
-        const char* where = named ? "named folder without a reader" : "no drive";
-        QTest::addRow("Info, %s", where) << JobKind::info << named << "Can not found device.";
-        QTest::addRow("Dump, %s", where) << JobKind::dump << named << "Can not open device.";
-        QTest::addRow("Flash, %s", where) << JobKind::flash << named << "Can not open device.";
+    const struct {
+        NoReader where;
+        const char* name;
+        QString detail;
+    } places[] = {
+        {NoReader::no_drive, "no drive", "No removable drive was found."},
+        {NoReader::named_folder, "named folder without a reader",
+         "Drive examined: " + dir_.filePath("not_a_reader")
+             + " (status file V-DRIVER.DMP unreadable)."},
+        {NoReader::short_record, "firmware record cut short",
+         "Drive examined: R: (status file V-DRIVER.DMP unreadable: 100 of the 1024 bytes of its "
+         "firmware record came back)."},
+        {NoReader::refused_open, "status file refused",
+         "Drive examined: R: (status file V-DRIVER.DMP unreadable: Permission denied)."},
+    };
+    for (const auto& place : places) {
+        QTest::addRow("Info, %s", place.name)
+            << JobKind::info << place.where << "Can not found device." << place.detail;
+        QTest::addRow("Dump, %s", place.name)
+            << JobKind::dump << place.where << "Can not open device." << place.detail;
+        QTest::addRow("Flash, %s", place.name)
+            << JobKind::flash << place.where << "Can not open device." << place.detail;
     }
 }
 
-// Each job says so in one line, fails, reports no progress and sends nothing.
+// Each job says so in its line and one line of detail, fails, reports no progress and sends
+// nothing.
 void JobsOfflineTest::no_reader()
 {
     QFETCH(JobKind, kind);
-    QFETCH(bool, named);
+    QFETCH(NoReader, where);
     QFETCH(QString, line);
+    QFETCH(QString, detail);
 
     FakePlatform platform;
     Session session(platform);
-    if (named) {
+    session.set_lock_folder(dir_.path());
+    switch (where) {
+    case NoReader::no_drive: break;
+    case NoReader::named_folder:
         QVERIFY(QDir().mkpath(dir_.filePath("not_a_reader")));
         session.set_device_dir(dir_.filePath("not_a_reader").toStdString());
+        break;
+    case NoReader::short_record:
+        platform.drive_list.push_back({drive_root, DriveType::Removable, "NGP"});
+        platform.files[status_path] = Bytes(0x8000 + 100, 'N');
+        break;
+    case NoReader::refused_open:
+        platform.drive_list.push_back({drive_root, DriveType::Removable, "NGP"});
+        platform.open_error = "Permission denied";
+        break;
     }
     const QString target = dir_.filePath("no_reader.ngp");
     JobRecord record;
@@ -193,7 +244,7 @@ void JobsOfflineTest::no_reader()
         break;
     }
     QVERIFY(record.done);
-    QCOMPARE(record.lines, QStringList{line});
+    QCOMPARE(record.lines, (QStringList{line, detail}));
     QCOMPARE(record.results, QList<int>{0});
     QVERIFY(record.progress.isEmpty());
     QVERIFY(platform.writes.empty());
@@ -220,10 +271,10 @@ void JobsOfflineTest::flash_refuses_rom_files()
     QFETCH(QString, file);
     QFETCH(QString, line);
 
-    FakeReader reader(catalogued_, FlashId{0x98, 0x2F, 0x85});
+    FakeReader reader(dir_.path(), catalogued_, FlashId{0x98, 0x2F, 0x85});
     const JobRecord record = run_job(new FlashJob(reader.session, file, FlashOptions{true}));
     QVERIFY(record.done);
-    QCOMPARE(record.lines, QStringList{line});
+    QCOMPARE(record.lines, (QStringList{reader_line, line}));
     QCOMPARE(record.results, QList<int>{0});
     QVERIFY(record.progress.isEmpty());
     QCOMPARE(reader.commands(), flash_cart_probe);
@@ -232,14 +283,14 @@ void JobsOfflineTest::flash_refuses_rom_files()
 // The same cartridge takes a file that fits: the refusals above are the file's, not the fake's.
 void JobsOfflineTest::flash_writes_a_rom_file_that_fits()
 {
-    FakeReader reader(catalogued_, FlashId{0x98, 0x2F, 0x85});
+    FakeReader reader(dir_.path(), catalogued_, FlashId{0x98, 0x2F, 0x85});
     const QString file = dir_.filePath("rom.ngp");
     const JobRecord record = run_job(new FlashJob(reader.session, file, FlashOptions{false}));
     QVERIFY(record.done);
     QCOMPARE(record.results, QList<int>{1});
-    QCOMPARE(record.lines.mid(0, 4),
-             (QStringList{"Flashing cartridge,please wait ...", "FILE: " + file, "SIZE: 128KB",
-                          "Cartridge is not empty,please wait erase..."}));
+    QCOMPARE(record.lines.mid(0, 5),
+             (QStringList{reader_line, "Flashing cartridge,please wait ...", "FILE: " + file,
+                          "SIZE: 128KB", "Cartridge is not empty,please wait erase..."}));
     const QList<QStringList> commands = reader.commands();
     QCOMPARE(commands.mid(0, flash_cart_probe.size()), flash_cart_probe);
     int write_data_files = 0;
@@ -266,7 +317,7 @@ void JobsOfflineTest::dump_saves_the_whole_cartridge()
     QFETCH(bool, flash);
     QFETCH(QString, size_line);
 
-    FakeReader reader(cartridge,
+    FakeReader reader(dir_.path(), cartridge,
                       flash ? std::optional<FlashId>(FlashId{0x98, 0xAB, 0x85}) : std::nullopt);
     QTemporaryDir folder(dir_.filePath("dump-XXXXXX"));
     QVERIFY(folder.isValid());
@@ -275,10 +326,11 @@ void JobsOfflineTest::dump_saves_the_whole_cartridge()
     QVERIFY(record.done);
     QCOMPARE(record.results, QList<int>{1});
     // Then the hash line and the known-dump verdicts (tests/jobs/test_known_dump_lines.cpp).
-    QCOMPARE(record.lines.size(), 6);
-    QCOMPARE(record.lines.at(0), size_line);
-    QCOMPARE(record.lines.at(1), QStringLiteral("Dump rom success!"));
-    QVERIFY2(record.lines.at(2).startsWith("CRC-32 "), qPrintable(record.lines.at(2)));
+    QCOMPARE(record.lines.size(), 7);
+    QCOMPARE(record.lines.at(0), reader_line);
+    QCOMPARE(record.lines.at(1), size_line);
+    QCOMPARE(record.lines.at(2), QStringLiteral("Dump rom success!"));
+    QVERIFY2(record.lines.at(3).startsWith("CRC-32 "), qPrintable(record.lines.at(3)));
     QCOMPARE(record.progress.last(), qMakePair(100, 100));
     const QByteArray saved = read_file(target);
     QCOMPARE(saved.size(), cartridge.size());
@@ -291,18 +343,19 @@ void JobsOfflineTest::dump_saves_the_whole_cartridge()
 // (nor a temporary one) behind.
 void JobsOfflineTest::dump_into_a_missing_folder()
 {
-    FakeReader reader(catalogued_);
+    FakeReader reader(dir_.path(), catalogued_);
     QTemporaryDir folder(dir_.filePath("dump-XXXXXX"));
     QVERIFY(folder.isValid());
     const QString target = folder.filePath("no such folder/game.ngp");
     const JobRecord record = run_job(new DumpJob(reader.session, target));
     QVERIFY(record.done);
     QCOMPARE(record.results, QList<int>{0});
-    QCOMPARE(record.lines.size(), 3);
-    QCOMPARE(record.lines.at(0), QStringLiteral("Cartridge size: 32KB, from the game catalogue."));
-    QCOMPARE(record.lines.at(1), QStringLiteral("Dump rom fail!"));
-    QVERIFY2(record.lines.at(2).startsWith("Can not save " + QDir::toNativeSeparators(target)),
-             qPrintable(record.lines.at(2)));
+    QCOMPARE(record.lines.size(), 4);
+    QCOMPARE(record.lines.at(0), reader_line);
+    QCOMPARE(record.lines.at(1), QStringLiteral("Cartridge size: 32KB, from the game catalogue."));
+    QCOMPARE(record.lines.at(2), QStringLiteral("Dump rom fail!"));
+    QVERIFY2(record.lines.at(3).startsWith("Can not save " + QDir::toNativeSeparators(target)),
+             qPrintable(record.lines.at(3)));
     QVERIFY(!QFileInfo::exists(target));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{});
@@ -324,6 +377,24 @@ void JobsOfflineTest::thread_ends_while_its_starter_waits()
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY2(ended, "the job's thread did not end while the thread that started it waited");
+}
+
+// Every way of writing the same drive gives the same lock file, so that two processes that name
+// the reader differently still exclude each other; another drive gets another file.
+void JobsOfflineTest::lock_file_names_the_folder()
+{
+    const QString drive = dir_.filePath("drive");
+    QVERIFY(QDir().mkpath(drive));
+    QVERIFY(QDir().mkpath(dir_.filePath("other")));
+    QFile::remove(dir_.filePath("link"));
+    QVERIFY(QFile::link(drive, dir_.filePath("link")));
+    const QString folder = dir_.filePath("locks");
+    const QString lock = ReaderLock::file_for(folder, drive.toStdString());
+    QCOMPARE(QFileInfo(lock).absolutePath(), folder);
+    for (const QString& spelling : {drive + "/", dir_.filePath("other/../drive"),
+                                    dir_.filePath("link"), dir_.filePath("./drive")})
+        QCOMPARE(ReaderLock::file_for(folder, spelling.toStdString()), lock);
+    QVERIFY(ReaderLock::file_for(folder, dir_.filePath("other").toStdString()) != lock);
 }
 
 QTEST_GUILESS_MAIN(JobsOfflineTest)

@@ -6,6 +6,7 @@
 #include "fault_support.h"
 #include "job_record.h"
 #include "jobs/dump_job.h"
+#include "jobs/reader_lock.h"
 #include "jobs/session.h"
 
 #include <QDir>
@@ -36,7 +37,8 @@ struct Row {
     Target target;
     bool unplug_mid_read;
     int result;
-    QString line;  // a line of the job that starts with this
+    QString line;                // a line of the job that starts with this
+    bool reader_in_use = false;  // another job holds the reader's lock
 };
 
 const QByteArray precious("an earlier dump that must survive");
@@ -74,6 +76,13 @@ const Row rows[] = {
      false,
      0,
      "Can not open device."},
+    {"reader in use by another job",
+     {},
+     Target::replaces_file,
+     false,
+     0,
+     "The reader is in use by another Harvell (process ",
+     true},
     {"status replies unreadable",
      {"--reply-unreadable"},
      Target::replaces_file,
@@ -146,6 +155,10 @@ private slots:
         QVERIFY2(reader.mounted(), reader.error().c_str());
         Session session;
         session.set_device_dir(reader.root());
+        session.set_lock_folder(dir_.path());
+        ReaderLock other_job(ReaderLock::file_for(dir_.path(), reader.root()));
+        if (row.reader_in_use)
+            QCOMPARE(other_job.take(), ReaderLock::Outcome::taken);
 
         // Pulled out while the block at 128 KiB is being asked for.
         std::atomic<bool> unplugged{false};
@@ -165,6 +178,8 @@ private slots:
             return;
         }
         QVERIFY(!record.lines.contains("Dump rom success!"));
+        if (row.reader_in_use)
+            QCOMPARE(reader.log("cmd").size(), std::size_t(0));
         // Nothing new beside the target, and the target as it was.
         QCOMPARE(entries(target_dir), before);
         if (row.target == Target::replaces_file || row.target == Target::full_fs)

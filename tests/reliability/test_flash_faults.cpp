@@ -7,6 +7,7 @@
 #include "fault_support.h"
 #include "job_record.h"
 #include "jobs/flash_job.h"
+#include "jobs/reader_lock.h"
 #include "jobs/session.h"
 
 #include <QDir>
@@ -44,7 +45,8 @@ struct Row {
     Rom rom;
     bool check;
     UnplugAt unplug;
-    QString line;  // a line of the job that starts with this
+    QString line;                // a line of the job that starts with this
+    bool reader_in_use = false;  // another job holds the reader's lock
 };
 
 const Row rows[] = {
@@ -85,6 +87,13 @@ const Row rows[] = {
      false,
      UnplugAt::never,
      "Can not open device."},
+    {"reader in use by another job",
+     {},
+     Rom::good,
+     false,
+     UnplugAt::never,
+     "The reader is in use by another Harvell (process ",
+     true},
     {"status replies unreadable",
      {"--reply-unreadable"},
      Rom::good,
@@ -209,6 +218,10 @@ private slots:
         Session session;
         session.set_device_dir(reader.root());
         session.flash().set_ready_timeout_ms(ready_bound_ms);
+        session.set_lock_folder(dir_.path());
+        ReaderLock other_job(ReaderLock::file_for(dir_.path(), reader.root()));
+        if (row.reader_in_use)
+            QCOMPARE(other_job.take(), ReaderLock::Outcome::taken);
 
         std::unique_ptr<WithoutFileOverride> unprivileged;
         if (row.rom == Rom::no_permission) {
@@ -239,6 +252,8 @@ private slots:
             QCOMPARE(count_events(log, "erase"), 0);
             QCOMPARE(count_events(log, "block", "0408"), 0);
         }
+        if (row.reader_in_use)
+            QCOMPARE(reader.log("cmd").size(), std::size_t(0));
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "emulator_mount.h"
 #include "job_record.h"
 #include "jobs/info_job.h"
+#include "jobs/reader_lock.h"
 #include "jobs/session.h"
 
 #include <QTemporaryDir>
@@ -19,7 +20,8 @@ struct Row {
     const char* name;
     QStringList options;  // the emulator's, beside the flash cartridge holding a game
     InfoOutcome outcome;
-    QString last_line;  // the report's last line
+    QString last_line;           // the report's last line; {root}: the reader's drive
+    bool reader_in_use = false;  // another job holds the reader's lock
 };
 
 const Row rows[] = {
@@ -36,7 +38,16 @@ const Row rows[] = {
     {"status file unreadable",
      {"--status-unreadable"},
      InfoOutcome::no_reader,
-     "Can not found device."},
+     "Drive examined: {root} (status file V-DRIVER.DMP unreadable: Input/output error)."},
+    {"firmware of another device",
+     {"--firmware", "ngp-lower"},
+     InfoOutcome::no_reader,
+     "Drive examined: {root} (firmware string \"ngp-lower\" is not a reader's)."},
+    {"reader in use by another job",
+     {},
+     InfoOutcome::no_reader,
+     "The reader is in use by another Harvell (process {pid}).",
+     true},
     {"status replies unreadable", {"--reply-unreadable"}, InfoOutcome::reported, "System: Color"},
     {"chip never ready", {"--never-ready"}, InfoOutcome::reported, "System: Color"},
 };
@@ -72,6 +83,10 @@ private slots:
         QVERIFY2(reader.mounted(), reader.error().c_str());
         Session session;
         session.set_device_dir(reader.root());
+        session.set_lock_folder(dir_.path());
+        ReaderLock other_job(ReaderLock::file_for(dir_.path(), reader.root()));
+        if (row.reader_in_use)
+            QCOMPARE(other_job.take(), ReaderLock::Outcome::taken);
 
         InfoOutcome outcome = InfoOutcome::no_reader;
         const JobRecord record = run_job(new InfoJob(session), &outcome);
@@ -80,7 +95,12 @@ private slots:
         QCOMPARE(record.results.size(), 1);
         QCOMPARE(int(outcome), int(row.outcome));
         QVERIFY(!record.lines.isEmpty());
-        QCOMPARE(record.lines.last(), row.last_line);
+        QString last_line = row.last_line;
+        last_line.replace("{root}", QString::fromStdString(reader.root()))
+            .replace("{pid}", QString::number(QCoreApplication::applicationPid()));
+        QCOMPARE(record.lines.last(), last_line);
+        if (outcome == InfoOutcome::no_reader)
+            QCOMPARE(reader.log("cmd").size(), std::size_t(0));  // the reader was sent nothing
     }
 
 private:

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 using namespace harvell;
@@ -118,7 +119,12 @@ private slots:
             }
         }
 
-        const Usage end = usage();
+        // The last job's thread may still be ending: give it a moment before counting.
+        Usage end = usage();
+        for (int wait = 0; wait < 100 && end.threads > baseline.threads; ++wait) {
+            QThread::msleep(20);
+            end = usage();
+        }
         qInfo("after the warm-up: %d fds, %d threads, %ld KiB; half-way: %ld KiB; highest after "
               "the warm-up: %d fds, %d threads, %ld KiB; at the end: %d fds, %d threads, %ld KiB",
               baseline.fds, baseline.threads, baseline.rss_kib, middle.rss_kib, peak.fds,

@@ -78,7 +78,8 @@ System: Color"
 session_start
 begin "info: the reader found on a removable drive labelled NGP"
 start_emulator e --label NGP "${flash_cart[@]}" --rom "$fixtures/sample_scroll_cc900.ngp" &&
-  map e e && cli info && expect 0 "$info_report"
+  map e e && cli info && expect 0 "Reader: NGP-EMU at E:
+$info_report"
 end
 session_end
 
@@ -92,22 +93,36 @@ ln -sfn "$work/e" "$prefix/drive_c/readers/NGP"
 for device in 'E:' 'E:\' 'e:' 'C:\readers\NGP' 'C:/readers/NGP' 'C:\readers\NGP\' \
   'C:/readers/NGP/'; do
   cli --device "$device" info
-  [ "$status" = 0 ] && [ "$(cat "$work/out")" = "$info_report" ] ||
+  # The Reader line names the drive as it was given, in Windows' separators.
+  [ "$status" = 0 ] && [ "$(cat "$work/out")" = "Reader: NGP-EMU at ${device//\//\\}
+$info_report" ] ||
     fail "--device '$device': exit status $status, output: $(tr '\n' '|' <"$work/out")"
 done
 end
 
-begin "no reader: info says so and fails; the same drive is not found without --device"
+# no_reader_detail PATTERN: the second line, the detail after the failure line, matches PATTERN
+# (a fixed string up to the OS's own words).
+no_reader_detail() {
+  sed -n 2p "$work/out" | grep -Fq "$1" || fail "detail line: $(sed -n 2p "$work/out")"
+}
+
+begin "no reader: info says so and why, and fails; the same drive is not found without --device"
 cli info
-expect 1 "Can not found device."
+[ "$status" = 1 ] && [ "$(head -n 1 "$work/out")" = "Can not found device." ] &&
+  [ "$(wc -l <"$work/out")" = 2 ] || fail "exit status $status, output: $(tr '\n' '|' <"$work/out")"
+no_reader_detail 'E: (label "USB DISK" is not a reader'"'"'s)'
 cli --device 'C:\readers' info
-expect 1 "Can not found device."
+[ "$status" = 1 ] && [ "$(head -n 1 "$work/out")" = "Can not found device." ] &&
+  [ "$(wc -l <"$work/out")" = 2 ] || fail "exit status $status, output: $(tr '\n' '|' <"$work/out")"
+no_reader_detail 'Drive examined: C:\readers (status file V-DRIVER.DMP unreadable: '
 end
 
 begin "no reader: dump fails and writes no file"
 cli --device 'D:\' dump 'C:\harvell-cli\none.ngp'
-expect 1 "Can not open device.
->Failure!"
+[ "$status" = 1 ] && [ "$(head -n 1 "$work/out")" = "Can not open device." ] &&
+  [ "$(tail -n 1 "$work/out")" = ">Failure!" ] && [ "$(wc -l <"$work/out")" = 3 ] ||
+  fail "exit status $status, output: $(tr '\n' '|' <"$work/out")"
+no_reader_detail 'Drive examined: D:\ (status file V-DRIVER.DMP unreadable: '
 [ -e "$home/none.ngp" ] && fail "a file was written"
 end
 rm -f "$prefix/drive_c/readers/NGP"

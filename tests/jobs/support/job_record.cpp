@@ -48,6 +48,15 @@ JobRecord record_run(Job* job, QObject& receiver, const ProgressHook& on_progres
 
 }  // namespace
 
+void drop_reader_line(JobRecord& record, const QString& root)
+{
+    const QString first = record.lines.value(0);
+    if (first.startsWith(QLatin1String("Reader: ")) && first.endsWith(" at " + root))
+        record.lines.removeFirst();
+    else
+        record.lines.prepend(QStringLiteral("(the reader at %1 was not named first)").arg(root));
+}
+
 JobRecord run_job(FileJob* job, const ProgressHook& on_progress_in_worker)
 {
     QObject receiver;  // lives in this thread: the job's signals arrive queued, in order

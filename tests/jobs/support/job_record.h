@@ -26,6 +26,11 @@ struct JobRecord {
 // job to stop, as the window's Stop does.
 using ProgressHook = std::function<void(int ile, int max, const std::function<void()>& stop)>;
 
+// Every job that finds a reader first names it ("Reader: FIRMWARE at ROOT"). For tests about
+// the lines after it: removes that line when it names the reader at `root`; otherwise puts a
+// line in its place that no test expects, so that its absence fails them.
+void drop_reader_line(JobRecord& record, const QString& root);
+
 // Starts `job` (no parent; it is deleted when done) and waits, bounded, until it is done.
 JobRecord run_job(FileJob* job, const ProgressHook& on_progress_in_worker = {});
 

@@ -1,0 +1,17 @@
+// The lines that tell the user which reader a job used, or why no drive was taken as one.
+#pragma once
+
+#include "device/discovery.h"
+
+#include <QString>
+
+namespace harvell {
+
+// "Reader: FIRMWARE at PATH", the path in the system's own separators.
+QString reader_line(const ExaminedDrive& reader);
+
+// One line after a failed search: each removable drive that was examined and why it was not
+// taken, or that there was none.
+QString discovery_failure_detail(const Discovery& discovery);
+
+}  // namespace harvell
