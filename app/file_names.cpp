@@ -11,6 +11,11 @@ QString rom_file_filter()
     return QCoreApplication::translate("harvell", "NGP Roms (*.ngp *.ngpc *.ngc);;All files (*)");
 }
 
+QString save_file_filter()
+{
+    return QCoreApplication::translate("harvell", "Save files (*.ngf);;All files (*)");
+}
+
 QString with_default_suffix(const QString& file, const QString& suffix)
 {
     // "game." was typed with a suffix, an empty one: left as it is.

@@ -4,6 +4,8 @@
 #include "app/console.h"
 #include "app/file_names.h"
 #include "jobs/dump_job.h"
+#include "jobs/save_backup_job.h"
+#include "jobs/save_restore_job.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -72,6 +75,15 @@ Gui::Gui(Session& session, GuiOptions options, QWidget* parent)
     button_column->addSpacing(12);
     button_column->addWidget(flash_button);
     button_column->addWidget(about_button);
+    saves_button = command_button(tr("Saves"), "saves_button", 33, this);
+    auto* saves_menu = new QMenu(saves_button);
+    saves_menu->setObjectName(QStringLiteral("saves_menu"));
+    saves_menu->addAction(tr("Back up saves..."), this, &Gui::back_up_saves)
+        ->setObjectName(QStringLiteral("back_up_saves_action"));
+    saves_menu->addAction(tr("Restore saves..."), this, &Gui::restore_saves)
+        ->setObjectName(QStringLiteral("restore_saves_action"));
+    saves_button->setMenu(saves_menu);
+    button_column->addWidget(saves_button);
     verify_check = new QCheckBox(tr("Verify after flashing"), this);
     verify_check->setObjectName(QStringLiteral("verify_check"));
     verify_check->setToolTip(
@@ -88,7 +100,8 @@ Gui::Gui(Session& session, GuiOptions options, QWidget* parent)
     setTabOrder(info_button, dump_button);
     setTabOrder(dump_button, flash_button);
     setTabOrder(flash_button, about_button);
-    setTabOrder(about_button, verify_check);
+    setTabOrder(about_button, saves_button);
+    setTabOrder(saves_button, verify_check);
     setTabOrder(verify_check, stop_button);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &Gui::stop);
@@ -103,6 +116,19 @@ Gui::Gui(Session& session, GuiOptions options, QWidget* parent)
     jobs.dump = [&session](const QString& target) { return new DumpJob(session, target); };
     jobs.flash = [&session](const QString& rom_file, FlashOptions flash_options) {
         return new FlashJob(session, rom_file, flash_options);
+    };
+    jobs.save_backup = [&session](const QString& file) { return new SaveBackupJob(session, file); };
+    jobs.save_restore
+        = [&session](const QString& file) { return new SaveRestoreJob(session, file); };
+    ask_backup_file = [this] {
+        QFileDialog dialog(this, tr("Save File."), QStringLiteral("."), save_file_filter());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("ngf"));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
+    ask_restore_file = [this] {
+        return QFileDialog::getOpenFileName(this, tr("Get Save File."), QStringLiteral("."),
+                                            save_file_filter());
     };
     ask_dump_file = [this] {
         // A dialog of our own: the static call cannot set a default suffix, and with it the
@@ -203,6 +229,26 @@ void Gui::flash()
     start(job);
 }
 
+void Gui::back_up_saves()
+{
+    const QString chosen = ask_backup_file();
+    if (chosen.isEmpty())
+        return;
+    FileJob* job = jobs.save_backup(with_default_suffix(chosen, QStringLiteral("ngf")));
+    connect(job, &FileJob::finished, this, &Gui::print_result);
+    start(job);
+}
+
+void Gui::restore_saves()
+{
+    const QString ngf_file = ask_restore_file();
+    if (ngf_file.isEmpty())
+        return;
+    FileJob* job = jobs.save_restore(ngf_file);
+    connect(job, &FileJob::finished, this, &Gui::print_result);
+    start(job);
+}
+
 void Gui::start(Job* job)
 {
     connect(job, &Job::show, this, &Gui::show_line);
@@ -263,6 +309,7 @@ void Gui::setEnabledButtons(bool state)
     flash_button->setEnabled(state);
     info_button->setEnabled(state);
     dump_button->setEnabled(state);
+    saves_button->setEnabled(state);
     stop_button->setEnabled(!state);
 }
 

@@ -1,4 +1,5 @@
-// The main window: console, progress bar with Stop, and the Info/Dump/Flash/About buttons.
+// The main window: console, progress bar with Stop, and the Info/Dump/Flash/About buttons,
+// with the Saves menu (back up, restore) under About.
 // It starts one job object per run, in a thread of its own, and shows what the job reports.
 #pragma once
 
@@ -34,6 +35,8 @@ struct GuiJobs {
     std::function<InfoJob*()> info;
     std::function<FileJob*(const QString& target)> dump;
     std::function<FileJob*(const QString& rom_file, FlashOptions options)> flash;
+    std::function<FileJob*(const QString& ngf_file)> save_backup;
+    std::function<FileJob*(const QString& ngf_file)> save_restore;
 };
 
 class Gui : public QWidget {
@@ -53,6 +56,8 @@ public:
     // platform's file dialogs; tests put their own answers in.
     std::function<QString()> ask_dump_file;
     std::function<QString()> ask_flash_file;
+    std::function<QString()> ask_backup_file;
+    std::function<QString()> ask_restore_file;
     GuiJobs jobs;
 
 public slots:
@@ -61,6 +66,8 @@ public slots:
     void dump();
     void flash();
     void about();
+    void back_up_saves();
+    void restore_saves();
     void print_result(bool succeeded);  // a Dump or Flash result; the window becomes idle
     void setProgress(int ile, int max);
     void setEnabledButtons(bool state);
@@ -92,7 +99,8 @@ private:
     QPushButton* info_button;
     QPushButton* dump_button;
     QPushButton* about_button;
-    QCheckBox* verify_check;  // the read-back check, read when Flash starts
+    QPushButton* saves_button;  // its menu: back up, restore
+    QCheckBox* verify_check;    // the read-back check, read when Flash starts
 };
 
 }  // namespace harvell

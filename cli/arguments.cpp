@@ -4,6 +4,8 @@
 
 #include <QCommandLineParser>
 
+#include <algorithm>
+
 namespace harvell::cli {
 
 namespace {
@@ -96,6 +98,13 @@ QString usage_text()
 {
     QString usage;
     QString commands;
+    auto command_of = [](const Verb& verb) {
+        return QLatin1String(verb.name)
+            + (verb.operand ? QLatin1Char(' ') + QLatin1String(verb.operand) : QString());
+    };
+    int column = 14;  // as wide as the options' column, wider where a command needs it
+    for (const Verb& verb : verbs())
+        column = std::max(column, int(command_of(verb).size()) + 2);
     for (const Verb& verb : verbs()) {
         const QString operand
             = verb.operand ? QLatin1Char(' ') + QLatin1String(verb.operand) : QString();
@@ -104,8 +113,7 @@ QString usage_text()
                      .arg(usage.isEmpty() ? QStringLiteral("Usage:") : QStringLiteral("      "),
                           QLatin1String(verb.name), operand, check);
         commands += QStringLiteral("  %1%2\n")
-                        .arg(QString(QLatin1String(verb.name) + operand).leftJustified(14),
-                             QLatin1String(verb.summary));
+                        .arg(command_of(verb).leftJustified(column), QLatin1String(verb.summary));
     }
     return usage
         + QStringLiteral("       harvell-cli --help | --version\n"

@@ -7,6 +7,8 @@
 #include "jobs/flash_job.h"
 #include "jobs/identify_file.h"
 #include "jobs/info_job.h"
+#include "jobs/save_backup_job.h"
+#include "jobs/save_restore_job.h"
 
 #include <QCoreApplication>
 
@@ -49,6 +51,18 @@ int identify_verb(const Invocation& call, Session&)
     return identified.examined ? exit_success : exit_failure;
 }
 
+int save_backup_verb(const Invocation& call, Session& session)
+{
+    Output out;
+    return run_file_job(new SaveBackupJob(session, call.file), out);
+}
+
+int save_restore_verb(const Invocation& call, Session& session)
+{
+    Output out;
+    return run_file_job(new SaveRestoreJob(session, call.file), out);
+}
+
 }  // namespace
 
 const std::vector<Verb>& verbs()
@@ -62,6 +76,10 @@ const std::vector<Verb>& verbs()
          flash_verb},
         {"identify", "FILE", false,
          "name the game in the ROM file FILE, check it against known dumps", identify_verb},
+        {"save-backup", "FILE.ngf", false,
+         "copy the cartridge's saves into FILE.ngf (an emulator's save file)", save_backup_verb},
+        {"save-restore", "FILE.ngf", false,
+         "write the saves in FILE.ngf back into the cartridge, checked", save_restore_verb},
     };
     return table;
 }

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace harvell {
 
@@ -31,6 +33,14 @@ void send_reset_by_single_writes(ReaderLink& link, std::uint32_t chip_base);
 // then returns the chip to read mode whatever the read gave.
 FlashIdRead read_flash_id(ReaderLink& link, std::uint32_t chip_base,
                           IdModeEntry entry = IdModeEntry::id_mode);
+
+// Reads in ID mode whether each of `sectors` (relative to `chip_base`) is protected: the chip
+// shows it at the sector's offset 2, its ID at 0, 1 and 3. Returns the chip to read mode. None
+// when a read came back short or did not show `id` (the chip was not in ID mode), since its
+// offset 2 is then no protection answer.
+std::optional<std::vector<bool>> read_sector_protection(ReaderLink& link, std::uint32_t chip_base,
+                                                        const FlashId& id,
+                                                        const std::vector<FlashSector>& sectors);
 
 // The cartridge's size from the IDs of chip 0 and chip 1 (at 0x200000): the sum over the chips
 // read in full that show a known ID; 0 when neither does.

@@ -21,6 +21,7 @@ constexpr KnownDevice known_devices[] = {
 
 // Type bytes of flash cartridges. Info shows its section above the floor; Flash refuses one.
 constexpr std::uint8_t info_type_floor = 0x80;
+constexpr std::uint8_t flash_cart_type_bit = 0x80;
 constexpr std::uint8_t refused_type = 0x81;
 struct NamedType {
     std::uint8_t type;
@@ -43,6 +44,7 @@ FlashIdClass classify(const FlashId& id)
         if (known_maker && id.device == known.device)
             result.size = known.size;
     result.present = result.size != 0;
+    result.official = result.present && (id.type & flash_cart_type_bit) == 0;
 
     result.flash_cart = id.maker == flash_cart_maker && id.device == flash_cart_device;
     result.writable = result.flash_cart && id.type != refused_type;
@@ -51,6 +53,21 @@ FlashIdClass classify(const FlashId& id)
         if (result.info_section && id.type == named.type)
             result.type = named.name;
     return result;
+}
+
+std::vector<FlashSector> chip_sectors(std::uint32_t chip_size)
+{
+    constexpr std::uint32_t uniform_size = 0x10000;
+    constexpr std::uint32_t boot_sectors[] = {0x8000, 0x2000, 0x2000, 0x4000};
+    std::vector<FlashSector> sectors;
+    std::uint32_t address = 0;
+    for (; address + uniform_size < chip_size; address += uniform_size)
+        sectors.push_back({address, uniform_size});
+    for (std::uint32_t size : boot_sectors) {
+        sectors.push_back({address, size});
+        address += size;
+    }
+    return sectors;
 }
 
 }  // namespace harvell

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace harvell {
 
@@ -74,6 +75,10 @@ constexpr std::array<FlashSector, sector_count> build_sector_map()
 
 constexpr std::array<FlashSector, sector_count> sector_map = detail::build_sector_map();
 
+// The sectors (blocks) of one chip of `chip_size` bytes (512 KiB, 1 MiB or 2 MiB), from its
+// base: 64 KiB each, then 32, 8, 8 and 16 KiB at its top, as in the flash cartridge's chips.
+std::vector<FlashSector> chip_sectors(std::uint32_t chip_size);
+
 // The bytes a chip in ID mode shows at offsets 0, 1 and 3 of its address range.
 struct FlashId {
     std::uint8_t maker = 0;
@@ -94,6 +99,9 @@ struct FlashIdClass {
     bool info_section = false;
     FlashCartType type = FlashCartType::unnamed;
     bool writable = false;  // Flash writes to it: a flash cartridge of any type but one
+    // A known chip whose type byte is not a flash cartridge's (theirs have bit 7 set): the chip
+    // of a cartridge sold with its game, which protects the game's blocks.
+    bool official = false;
 };
 
 FlashIdClass classify(const FlashId& id);

@@ -75,9 +75,14 @@ bool FlashOps::erase_sector(int index)
 {
     if (index < 0 || index >= 2 * sectors_per_chip)
         return false;
-    const std::uint32_t chip_base = index >= sectors_per_chip ? chip1_base : 0;
+    return erase_sector_at(sector_map[static_cast<std::size_t>(index)].address);
+}
+
+bool FlashOps::erase_sector_at(std::uint32_t address)
+{
+    const std::uint32_t chip_base = address >= chip1_base ? chip1_base : 0;
     // An erase that never reached the reader has nothing to wait for.
-    if (!send_sector_erase(chip_base, sector_map[static_cast<std::size_t>(index)].address))
+    if (!send_sector_erase(chip_base, address))
         return false;
     const bool ready = wait_flash_ready(chip_base);
     // Also after a time-out: a chip that did finish is left in read mode.

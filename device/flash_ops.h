@@ -39,7 +39,9 @@ public:
     // Each returns false when a chip did not become ready within the bound, when the reader
     // stopped answering, when the erase command could not be written (no wait then), or when
     // the index is out of range (nothing is sent).
-    bool erase_sector(int index);   // 0..69, into sector_map
+    bool erase_sector(int index);  // 0..69, into sector_map
+    // The sector that starts at `address` (chip 1's from chip1_base), in any chip's map.
+    bool erase_sector_at(std::uint32_t address);
     bool erase_sector_pair(int k);  // 0..34
     // Toggle test at the chip base: true once two successive reads agree. Sleeps 1 ms between
     // passes; false at the bound, or at once after three passes in a row in which the reader

@@ -9,15 +9,20 @@ namespace {
 
 constexpr std::uint8_t no_data = 0xFF;  // an undriven bus reads high
 
-std::vector<FlashChip> two_chips(const ChipProfile& p0, const ChipProfile& p1,
-                                 const std::vector<std::uint8_t>& contents)
+void load_chips(std::vector<FlashChip>& chips, const std::vector<std::uint8_t>& contents)
 {
-    std::vector<FlashChip> chips{FlashChip(p0), FlashChip(p1)};
     for (std::size_t i = 0; i < chips.size(); ++i) {
         const std::size_t begin = i * chip_size;
         if (contents.size() > begin)
             chips[i].load(contents.data() + begin, contents.size() - begin);
     }
+}
+
+std::vector<FlashChip> two_chips(const ChipProfile& p0, const ChipProfile& p1,
+                                 const std::vector<std::uint8_t>& contents)
+{
+    std::vector<FlashChip> chips{FlashChip(p0), FlashChip(p1)};
+    load_chips(chips, contents);
     return chips;
 }
 
@@ -59,6 +64,36 @@ Cartridge Cartridge::rom(const std::vector<std::uint8_t>& image, std::optional<C
     ChipProfile p1 = p0;
     p1.id = chip1_id;
     return Cartridge(CartModel::Rom, two_chips(p0, p1, mirrored(image)));
+}
+
+std::uint32_t official_chip_size(std::uint8_t device)
+{
+    switch (device) {
+    case 0xAB: return 0x80000;
+    case 0x2C: return 0x100000;
+    default: return chip_size;
+    }
+}
+
+Cartridge Cartridge::official(const std::vector<std::uint8_t>& contents, ChipId chip0_id,
+                              std::optional<ChipId> chip1_id,
+                              const std::vector<std::uint32_t>& protected_blocks,
+                              EraseTiming timing)
+{
+    std::vector<FlashChip> chips;
+    const std::optional<ChipId> ids[] = {chip0_id, chip1_id};
+    for (std::uint32_t i = 0; i < 2 && ids[i]; ++i) {
+        ChipProfile profile;
+        profile.id = ids[i];
+        profile.erase = timing;
+        profile.size = official_chip_size(ids[i]->device);
+        for (std::uint32_t block : protected_blocks)
+            if (block / chip_size == i)
+                profile.protected_sectors.push_back(block % chip_size);
+        chips.emplace_back(std::move(profile));
+    }
+    load_chips(chips, contents);
+    return Cartridge(CartModel::Official, std::move(chips));
 }
 
 Cartridge Cartridge::none()

@@ -1,5 +1,6 @@
 // The cartridge in the reader's slot, over its 4 MiB address space: a rewritable flash
-// cartridge (two flash chips), a game cartridge (mask ROM), or no cartridge at all.
+// cartridge (two flash chips), an official cartridge (one or two flash chips of the game's
+// size, with the game's blocks protected), a game cartridge (mask ROM), or no cartridge at all.
 #pragma once
 
 #include "emulator/flash_chip.h"
@@ -14,7 +15,11 @@ constexpr std::uint32_t cartridge_size = 0x400000;
 constexpr std::uint8_t flash_maker_id = 0x98;
 constexpr std::uint8_t flash_device_id = 0x2F;
 
-enum class CartModel { Flash, Rom, None };
+// The size an official cartridge's chip has by its device byte: AB 512 KiB, 2C 1 MiB, else
+// 2 MiB.
+std::uint32_t official_chip_size(std::uint8_t device);
+
+enum class CartModel { Flash, Official, Rom, None };
 
 // A bus write and what it started in which chip.
 struct BusEffect {
@@ -32,6 +37,12 @@ public:
     // with an id.
     static Cartridge rom(const std::vector<std::uint8_t>& image, std::optional<ChipId> chip0_id,
                          std::optional<ChipId> chip1_id);
+    // `contents` as for flash(); chip 1 only with `chip1_id`. Each chip's size follows its
+    // device byte (official_chip_size). `protected_blocks`: cartridge addresses of block starts.
+    static Cartridge official(const std::vector<std::uint8_t>& contents, ChipId chip0_id,
+                              std::optional<ChipId> chip1_id,
+                              const std::vector<std::uint32_t>& protected_blocks,
+                              EraseTiming timing);
     static Cartridge none();
 
     CartModel model() const { return model_; }

@@ -1,20 +1,17 @@
 #include "emulator/flash_chip.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace harvell::emulator {
 
 namespace {
 
-constexpr std::uint32_t boot_block_start = 0x1F0000;
 constexpr std::uint32_t main_sector_size = 0x10000;
 
-struct BootSector {
-    std::uint32_t start;
-    std::uint32_t size;
-};
-constexpr BootSector boot_sectors[]
-    = {{0x1F0000, 0x8000}, {0x1F8000, 0x2000}, {0x1FA000, 0x2000}, {0x1FC000, 0x4000}};
+// The boot sectors, from the start of the chip's top 64 KiB.
+constexpr Sector boot_sectors[]
+    = {{0, 0x8000}, {0x8000, 0x2000}, {0xA000, 0x2000}, {0xC000, 0x4000}};
 
 constexpr std::uint8_t erased = 0xFF;
 
@@ -25,31 +22,39 @@ bool is(std::uint8_t value, Opcode opcode)
 
 }  // namespace
 
-Sector sector_at(std::uint32_t offset)
+Sector sector_at(std::uint32_t offset, std::uint32_t size)
 {
-    offset %= chip_size;
+    offset %= size;
+    const std::uint32_t boot_block_start = size - main_sector_size;
     if (offset < boot_block_start)
         return {offset / main_sector_size * main_sector_size, main_sector_size};
-    for (const BootSector& s : boot_sectors)
-        if (offset < s.start + s.size)
-            return {s.start, s.size};
+    for (const Sector& s : boot_sectors)
+        if (offset < boot_block_start + s.start + s.size)
+            return {boot_block_start + s.start, s.size};
     return {};  // unreachable: the boot sectors cover the rest of the chip
 }
 
 FlashChip::FlashChip(ChipProfile profile)
-    : profile_(profile),
-      array_(chip_size, erased)
+    : profile_(std::move(profile)),
+      array_(profile_.size, erased)
 {
 }
 
 void FlashChip::load(const std::uint8_t* data, std::size_t length)
 {
-    std::copy(data, data + std::min<std::size_t>(length, chip_size), array_.begin());
+    std::copy(data, data + std::min<std::size_t>(length, array_.size()), array_.begin());
+}
+
+bool FlashChip::is_protected(std::uint32_t offset) const
+{
+    const std::vector<std::uint32_t>& list = profile_.protected_sectors;
+    return std::find(list.begin(), list.end(), sector_at(offset, profile_.size).start)
+        != list.end();
 }
 
 std::uint8_t FlashChip::read(std::uint32_t offset)
 {
-    offset %= chip_size;
+    offset %= profile_.size;
     if (mode_ == ChipMode::Erasing) {
         if (!erase_done())
             return status_read(offset);
@@ -77,8 +82,9 @@ std::uint8_t FlashChip::id_read(std::uint32_t offset) const
     switch (offset & 0xFF) {
     case 0: return profile_.id->maker;
     case 1: return profile_.id->device;
+    case 2: return is_protected(offset) ? 0x01 : 0x00;
     case 3: return profile_.id->type;
-    default: return 0x00;  // offset 2: sector not protected
+    default: return 0x00;
     }
 }
 
@@ -96,7 +102,7 @@ void FlashChip::advance(std::uint64_t ms)
 
 WriteEffect FlashChip::write(std::uint32_t offset, std::uint8_t value)
 {
-    offset %= chip_size;
+    offset %= profile_.size;
     WriteEffect effect;
     if (mode_ == ChipMode::Erasing) {
         if (!erase_done())
@@ -160,21 +166,28 @@ void FlashChip::erase_command(std::uint32_t offset, std::uint8_t value, WriteEff
     }
     cycle_ = Cycle::Idle;
     if (is(value, Opcode::SectorErase)) {
-        if (!profile_.writable)
+        // A protected sector's erase ends at once and changes nothing.
+        if (!profile_.writable || is_protected(offset))
             return;
-        start_erase(sector_at(offset));
+        start_erase(sector_at(offset, profile_.size));
         effect = {WriteEffect::Kind::SectorErase, erasing_.start};
     } else if (is(value, Opcode::ChipErase) && offset == unlock_address1) {
         if (!profile_.writable)
             return;
-        start_erase({0, chip_size});
+        start_erase({0, profile_.size});
         effect = {WriteEffect::Kind::ChipErase, 0};
     }
 }
 
 void FlashChip::start_erase(Sector sector)
 {
-    std::fill_n(array_.begin() + sector.start, sector.size, erased);
+    // A chip erase passes over the protected sectors.
+    for (std::uint32_t o = sector.start; o < sector.start + sector.size;) {
+        const Sector s = sector_at(o, profile_.size);
+        if (!is_protected(s.start))
+            std::fill_n(array_.begin() + s.start, s.size, erased);
+        o = s.start + s.size;
+    }
     erasing_ = sector;
     mode_ = ChipMode::Erasing;
     status_reads_ = 0;
@@ -183,13 +196,13 @@ void FlashChip::start_erase(Sector sector)
 
 bool FlashChip::program(std::uint32_t offset, std::uint8_t value)
 {
-    offset %= chip_size;
+    offset %= profile_.size;
     if (mode_ == ChipMode::Erasing) {
         if (!erase_done())
             return false;
         mode_ = ChipMode::Read;
     }
-    if (!profile_.writable)
+    if (!profile_.writable || is_protected(offset))
         return false;
     store(offset, value);
     return true;

@@ -1,6 +1,7 @@
-// One 2 MiB cartridge chip on the bus: a JEDEC command state machine over its array.
-// The same class plays the rewritable flash chip and the mask ROM of a game cartridge;
-// what differs is data (ChipProfile), not code.
+// One cartridge chip on the bus (up to 2 MiB): a JEDEC command state machine over its array.
+// The same class plays the rewritable flash chip, the flash chip of an official cartridge
+// with its protected blocks, and the mask ROM of a game cartridge; what differs is data
+// (ChipProfile), not code.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 
 namespace harvell::emulator {
 
+// The address window of one chip; a smaller chip repeats through it.
 constexpr std::uint32_t chip_size = 0x200000;
 
 // Command-cycle addresses, relative to the chip base.
@@ -37,8 +39,9 @@ struct Sector {
     std::uint32_t size = 0;
 };
 
-// The boot-block layout: 31 sectors of 64 KiB, then 32, 8, 8 and 16 KiB.
-Sector sector_at(std::uint32_t offset);
+// The boot-block layout of a chip of `size` bytes: sectors of 64 KiB, then 32, 8, 8 and 16 KiB
+// at its top.
+Sector sector_at(std::uint32_t offset, std::uint32_t size = chip_size);
 
 struct ChipId {
     std::uint8_t maker = 0;
@@ -57,6 +60,10 @@ struct ChipProfile {
     bool writable = true;      // false: a mask ROM, erase and program change nothing
     std::optional<ChipId> id;  // none: the chip ignores the autoselect command
     EraseTiming erase;
+    std::uint32_t size = chip_size;  // 512 KiB, 1 MiB or 2 MiB
+    // Starts of the protected sectors, relative to the chip: erase and program leave them as
+    // they are, and ID mode shows 01 at their offset 2.
+    std::vector<std::uint32_t> protected_sectors;
 };
 
 enum class ChipMode { Read, Autoselect, Erasing };
@@ -94,7 +101,7 @@ public:
     void advance(std::uint64_t ms);
 
     // The array without a bus cycle (for saving and tests).
-    std::uint8_t peek(std::uint32_t offset) const { return array_[offset]; }
+    std::uint8_t peek(std::uint32_t offset) const { return array_[offset % array_.size()]; }
     void load(const std::uint8_t* data, std::size_t length);  // from offset 0; rest stays
 
     ChipMode mode() const { return mode_; }
@@ -107,6 +114,7 @@ private:
     void command(std::uint32_t offset, std::uint8_t value, WriteEffect& effect);
     void erase_command(std::uint32_t offset, std::uint8_t value, WriteEffect& effect);
     void start_erase(Sector sector);
+    bool is_protected(std::uint32_t offset) const;
     bool erase_done() const;
     void store(std::uint32_t offset, std::uint8_t value);
 

@@ -43,6 +43,10 @@ bool build_cartridge(const Options& o, Cartridge& cartridge, std::string& error)
         return false;
     switch (o.cart) {
     case CartModel::Flash: cartridge = Cartridge::flash(image, o.type, o.timing); return true;
+    case CartModel::Official:
+        cartridge
+            = Cartridge::official(image, *o.chip0_id, o.chip1_id, o.protected_blocks, o.timing);
+        return true;
     case CartModel::Rom:
         if (image.empty()) {
             error = o.rom_file + ": empty";

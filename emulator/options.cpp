@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -35,12 +36,80 @@ bool parse_hex_byte(std::string text, std::uint8_t& value)
     return true;
 }
 
-// MM:DD
+// MM:DD or MM:DD:TT
 bool parse_id_pair(const std::string& text, ChipId& id)
 {
     const auto colon = text.find(':');
+    const auto type_colon = colon == std::string::npos ? colon : text.find(':', colon + 1);
     return colon != std::string::npos && parse_hex_byte(text.substr(0, colon), id.maker)
-        && parse_hex_byte(text.substr(colon + 1), id.device);
+        && parse_hex_byte(text.substr(colon + 1, type_colon - colon - 1), id.device)
+        && (type_colon == std::string::npos
+            || parse_hex_byte(text.substr(type_colon + 1), id.type));
+}
+
+bool parse_hex_address(std::string text, std::uint32_t& value)
+{
+    if (text.size() > 2 && (text.compare(0, 2, "0x") == 0 || text.compare(0, 2, "0X") == 0))
+        text = text.substr(2);
+    if (text.empty() || text.size() > 6)
+        return false;
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    value = static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 16));
+    return true;
+}
+
+// A[-B],...: hex block starts, a range from A to B
+bool parse_ranges(const std::string& text,
+                  std::vector<std::pair<std::uint32_t, std::uint32_t>>& ranges)
+{
+    ranges.clear();
+    std::size_t begin = 0;
+    for (;;) {
+        const auto comma = text.find(',', begin);
+        const std::string item = text.substr(begin, comma - begin);
+        const auto dash = item.find('-');
+        std::uint32_t first = 0, last = 0;
+        if (!parse_hex_address(item.substr(0, dash), first))
+            return false;
+        last = first;
+        if (dash != std::string::npos && !parse_hex_address(item.substr(dash + 1), last))
+            return false;
+        if (last < first)
+            return false;
+        ranges.emplace_back(first, last);
+        if (comma == std::string::npos)
+            return true;
+        begin = comma + 1;
+    }
+}
+
+// Every block start of the official cartridge's chips within the ranges; false when a range
+// ends on an address that is not a block start of a present chip.
+bool expand_protected_blocks(Options& o, std::string& error)
+{
+    const std::optional<ChipId> ids[] = {o.chip0_id, o.chip1_id};
+    std::vector<std::uint32_t> starts;
+    for (std::uint32_t chip = 0; chip < 2 && ids[chip]; ++chip) {
+        const std::uint32_t size = official_chip_size(ids[chip]->device);
+        for (std::uint32_t offset = 0; offset < size; offset += sector_at(offset, size).size)
+            starts.push_back(chip * chip_size + offset);
+    }
+    for (const auto& range : o.protect_ranges) {
+        for (std::uint32_t address : {range.first, range.second}) {
+            if (std::find(starts.begin(), starts.end(), address) == starts.end()) {
+                char hex[16];
+                std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(address));
+                error = std::string("--protect: ") + hex + " is not a block start of a chip";
+                return false;
+            }
+        }
+        for (std::uint32_t start : starts)
+            if (start >= range.first && start <= range.second)
+                o.protected_blocks.push_back(start);
+    }
+    return true;
 }
 
 bool parse_key(const std::string& text, HeaderKey& key)
@@ -88,11 +157,14 @@ const std::map<std::string, OptionSpec>& option_table()
         {"--cart",
          {true,
           [](Options& o, const std::string& v, std::string& why) {
-              static const std::map<std::string, CartModel> models = {
-                  {"flash", CartModel::Flash}, {"rom", CartModel::Rom}, {"none", CartModel::None}};
+              static const std::map<std::string, CartModel> models
+                  = {{"flash", CartModel::Flash},
+                     {"official", CartModel::Official},
+                     {"rom", CartModel::Rom},
+                     {"none", CartModel::None}};
               const auto it = models.find(v);
               if (it == models.end()) {
-                  why = "expects flash, rom or none";
+                  why = "expects flash, official, rom or none";
                   return false;
               }
               o.cart = it->second;
@@ -113,7 +185,7 @@ const std::map<std::string, OptionSpec>& option_table()
         {"--id",
          {true,
           [](Options& o, const std::string& v, std::string& why) {
-              why = "expects MM:DD or MM:DD,MM:DD in hex";
+              why = "expects MM:DD[:TT] or MM:DD[:TT],MM:DD[:TT] in hex";
               const auto comma = v.find(',');
               ChipId first, second;
               if (!parse_id_pair(v.substr(0, comma), first))
@@ -125,6 +197,12 @@ const std::map<std::string, OptionSpec>& option_table()
               if (comma != std::string::npos)
                   o.chip1_id = second;
               return true;
+          }}},
+        {"--protect",
+         {true,
+          [](Options& o, const std::string& v, std::string& why) {
+              why = "expects hex block starts or ranges such as 0-1F0000,200000";
+              return parse_ranges(v, o.protect_ranges);
           }}},
         {"--firmware",
          {true,
@@ -206,7 +284,7 @@ const std::map<std::string, OptionSpec>& option_table()
     return table;
 }
 
-bool check_combination(const Options& o, const std::vector<std::string>& given, std::string& error)
+bool check_combination(Options& o, const std::vector<std::string>& given, std::string& error)
 {
     auto was_given = [&](const char* name) {
         for (const std::string& g : given)
@@ -226,15 +304,23 @@ bool check_combination(const Options& o, const std::vector<std::string>& given, 
         error = "--rom does not apply to --cart none";
         return false;
     }
-    if (o.cart != CartModel::Rom && was_given("--id")) {
-        error = "--id applies to --cart rom only";
+    if (o.cart != CartModel::Rom && o.cart != CartModel::Official && was_given("--id")) {
+        error = "--id applies to --cart rom or official only";
         return false;
     }
     if (o.cart != CartModel::Flash && was_given("--type")) {
         error = "--type applies to --cart flash only";
         return false;
     }
-    return true;
+    if (o.cart == CartModel::Official && !o.chip0_id) {
+        error = "--cart official needs --id";
+        return false;
+    }
+    if (o.cart != CartModel::Official && was_given("--protect")) {
+        error = "--protect applies to --cart official only";
+        return false;
+    }
+    return expand_protected_blocks(o, error);
 }
 
 }  // namespace
@@ -293,14 +379,21 @@ const char* usage_text()
            "terminated. Runs in the foreground. SIGUSR1 saves the cartridge (see --save).\n"
            "\n"
            "Cartridge:\n"
-           "  --cart flash|rom|none   cartridge model (default flash)\n"
+           "  --cart flash|official|rom|none\n"
+           "                          cartridge model (default flash)\n"
            "  --rom FILE              game cartridge image (rom, required there), or the flash\n"
-           "                          cartridge's initial contents (flash; default all FF)\n"
+           "                          chips' initial contents (flash, official; default all FF)\n"
            "  --type BYTE             flash type byte shown at offset 3 in ID mode, hex (default "
            "85)\n"
-           "  --id MM:DD[,MM:DD]      rom: maker and device bytes that chip 0 (and chip 1) show "
-           "in\n"
-           "                          ID mode; without it the rom ignores ID mode\n"
+           "  --id MM:DD[:TT][,MM:DD[:TT]]\n"
+           "                          rom, official: maker, device (and type) bytes that chip 0\n"
+           "                          (and chip 1) show in ID mode; without it the rom ignores\n"
+           "                          ID mode. official: required, chip 1 only when given; the\n"
+           "                          device byte sets the chip's size (AB 4, 2C 8, else 16 Mbit)\n"
+           "  --protect A[-B],...     official: the protected blocks, by the hex cartridge\n"
+           "                          address of their start (A-B: every block from A to B);\n"
+           "                          erase and program leave them as they are, and ID mode\n"
+           "                          shows 01 at their start + 2\n"
            "  --save FILE             write the 4 MiB cartridge contents there on exit and on "
            "SIGUSR1\n"
            "\n"

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace harvell::emulator {
@@ -17,6 +18,10 @@ struct Options {
     std::uint8_t type = 0x85;
     std::optional<ChipId> chip0_id;
     std::optional<ChipId> chip1_id;
+    // official: ranges of cartridge addresses, first and last block start (both included);
+    // check_combination turns them into protected_blocks.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> protect_ranges;
+    std::vector<std::uint32_t> protected_blocks;
     std::string label = "NGP";
     std::string save_file;
     std::string log_file;

@@ -120,7 +120,9 @@ void Reader::run_block(const std::uint8_t* block, std::uint64_t seq, std::size_t
         case CommandCode::WriteData: {
             log_.write(head + format(" code=0408 addr=%06" PRIX32 " len=%zu", address, length));
             const std::size_t refused = write_data(address, block + 8, length);
-            if (refused != 0 && cartridge_.model() == CartModel::Flash)
+            if (refused != 0
+                && (cartridge_.model() == CartModel::Flash
+                    || cartridge_.model() == CartModel::Official))
                 log_.write(
                     format("program seq=%" PRIu64 " i=%zu refused=%zu", seq, index, refused));
             break;

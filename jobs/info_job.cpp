@@ -3,6 +3,7 @@
 #include "cart/identify.h"
 #include "device/chip_probe.h"
 #include "jobs/game_report.h"
+#include "jobs/save_blocks.h"
 #include "jobs/session.h"
 
 #include <array>
@@ -48,17 +49,26 @@ InfoOutcome InfoJob::run()
         emit show(tr("Flash size: 32mbit."));
     }
     emit show(QString());
+    // The report's last line, where a flash chip answered.
+    auto report_save_blocks = [&] {
+        if (!chip.present)
+            return;
+        const SaveBlocks saves = find_save_blocks(link);
+        emit show(saves.blocks.empty() ? saves.problem : save_blocks_line(saves.blocks));
+    };
 
     link.read_cartridge(buffer.data(), buffer.size(), 0);
     CartInfo info;
     if (!identify_cart(buffer.data(), info)) {
         emit show(tr("Can not detected cartridge info\n"));
+        report_save_blocks();
         return InfoOutcome::reported;
     }
     for (const QString& line : game_section(info))
         emit show(line);
     emit system_found(is_color(info));
     emit game_named(game_name(info));
+    report_save_blocks();
     return InfoOutcome::reported;
 }
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
@@ -36,12 +37,14 @@ QString button_pattern(const WindowParts& w)
 {
     const bool commands = w.flash_button->isEnabled();
     if (w.info_button->isEnabled() == commands && w.dump_button->isEnabled() == commands
-        && w.stop_button->isEnabled() == !commands && w.about_button->isEnabled())
+        && w.saves_button->isEnabled() == commands && w.stop_button->isEnabled() == !commands
+        && w.about_button->isEnabled())
         return commands ? QStringLiteral("idle") : QStringLiteral("busy");
-    return QStringLiteral("flash %1 info %2 dump %3 stop %4 about %5")
+    return QStringLiteral("flash %1 info %2 dump %3 saves %4 stop %5 about %6")
         .arg(w.flash_button->isEnabled())
         .arg(w.info_button->isEnabled())
         .arg(w.dump_button->isEnabled())
+        .arg(w.saves_button->isEnabled())
         .arg(w.stop_button->isEnabled())
         .arg(w.about_button->isEnabled());
 }
@@ -72,6 +75,8 @@ struct Window {
     harvell::Session session;
     FakeScript dump_script;
     FakeScript flash_script;
+    FakeScript backup_script;
+    FakeScript restore_script;
     std::unique_ptr<Gui> gui;
     WindowParts parts;
 
@@ -83,6 +88,12 @@ struct Window {
     {
         gui->ask_dump_file = [file] { return file; };
         gui->ask_flash_file = [file] { return file; };
+        gui->ask_backup_file = [file] { return file; };
+        gui->ask_restore_file = [file] { return file; };
+        gui->jobs.save_backup
+            = [this](const QString& ngf) { return new FakeJob(session, ngf, backup_script); };
+        gui->jobs.save_restore
+            = [this](const QString& ngf) { return new FakeJob(session, ngf, restore_script); };
         gui->jobs.dump
             = [this](const QString& target) { return new FakeJob(session, target, dump_script); };
         gui->jobs.flash = [this](const QString& rom, harvell::FlashOptions options) {
@@ -482,7 +493,7 @@ private slots:
         w.parts.console->setFocus();
         QCOMPARE(tab_through(),
                  (QStringList{"info_button", "dump_button", "flash_button", "about_button",
-                              "verify_check", "console", "info_button"}));
+                              "saves_button", "verify_check", "console"}));
 
         w.parts.dump_button->click();
         QCOMPARE(button_pattern(w.parts), QStringLiteral("busy"));
@@ -494,6 +505,68 @@ private slots:
         QTest::keyClick(w.parts.console, Qt::Key_Escape);
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
         QVERIFY(w.dump_script.saw_stop);
+    }
+
+    // The Saves button's menu, popped up and chosen from with the keyboard as a user does: each
+    // entry asks for its file and runs its job like the other file jobs; a backup's file gets
+    // the .ngf suffix when the user types none.
+    void saves_menu_runs_its_jobs_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("back up") << 0 << QStringLiteral("saves") << QStringLiteral("saves.ngf");
+        QTest::newRow("restore") << 1 << QStringLiteral("saves") << QStringLiteral("saves");
+    }
+
+    void saves_menu_runs_its_jobs()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, typed);
+        QFETCH(QString, file);
+        Window w(typed);
+        w.gui->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.gui.get()));
+        FakeScript& script = entry == 0 ? w.backup_script : w.restore_script;
+        FakeScript& other = entry == 0 ? w.restore_script : w.backup_script;
+        script.wait_for_stop = true;
+
+        QMenu* menu = w.parts.saves_button->menu();
+        QVERIFY(menu);
+        QStringList entries;
+        for (QAction* action : menu->actions())
+            entries << action->text();
+        QCOMPARE(entries, (QStringList{"Back up saves...", "Restore saves..."}));
+
+        // The menu runs its own loop once shown; the keys reach it from there.
+        QTimer::singleShot(0, menu, [menu, entry] {
+            QTRY_VERIFY(menu->isVisible());
+            for (int i = 0; i <= entry; ++i)
+                QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        w.parts.saves_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("busy"));
+        QTRY_VERIFY(bar(w.parts) == (Bar{0, 200, 50}));
+        QCOMPARE(script.last_file, file);
+        QCOMPARE(other.runs.load(), 0);
+
+        w.parts.stop_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QVERIFY(script.saw_stop);
+        const QStringList added
+            = {"job " + file, QStringLiteral(">Success!"), QStringLiteral("<hr>")};
+        QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
+    }
+
+    void saves_menu_cancelled_starts_nothing()
+    {
+        Window w;
+        for (QAction* action : w.parts.saves_button->menu()->actions())
+            action->trigger();
+        QCOMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QTest::qWait(50);
+        QCOMPARE(w.backup_script.runs + w.restore_script.runs, 0);
     }
 
     void closing_the_window_stops_the_job_and_waits_for_it_data()

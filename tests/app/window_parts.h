@@ -15,6 +15,7 @@ struct WindowParts {
     QPushButton* dump_button;
     QPushButton* flash_button;
     QPushButton* about_button;
+    QPushButton* saves_button;
     QCheckBox* verify_check;
 
     explicit WindowParts(const QWidget& window)
@@ -25,6 +26,7 @@ struct WindowParts {
           dump_button(window.findChild<QPushButton*>(QStringLiteral("dump_button"))),
           flash_button(window.findChild<QPushButton*>(QStringLiteral("flash_button"))),
           about_button(window.findChild<QPushButton*>(QStringLiteral("about_button"))),
+          saves_button(window.findChild<QPushButton*>(QStringLiteral("saves_button"))),
           verify_check(window.findChild<QCheckBox*>(QStringLiteral("verify_check")))
     {
     }

@@ -139,6 +139,41 @@ void cartridge_size_from_both_chips()
     CHECK_EQ(cartridge_size_by_chip_ids(reader.link), 0x200000u);
 }
 
+// Every chip size ends in the same four blocks and is covered without a gap.
+void sector_maps_of_the_three_chip_sizes()
+{
+    struct Row {
+        std::uint32_t size;
+        std::size_t count;
+        std::uint32_t top_blocks_at;
+    };
+    const Row rows[] = {{0x80000, 11, 0x70000}, {0x100000, 19, 0xF0000}, {0x200000, 35, 0x1F0000}};
+    for (const Row& row : rows) {
+        harvell::test::current_case() = "chip of " + harvell::test::show(row.size);
+        const std::vector<FlashSector> sectors = chip_sectors(row.size);
+        CHECK_EQ(sectors.size(), row.count);
+        std::uint32_t next = 0;
+        for (const FlashSector& s : sectors) {
+            CHECK_EQ(s.address, next);
+            next = s.address + s.size;
+        }
+        CHECK_EQ(next, row.size);
+        const std::vector<FlashSector> top(sectors.end() - 4, sectors.end());
+        const std::uint32_t starts[] = {0, 0x8000, 0xA000, 0xC000};
+        const std::uint32_t sizes[] = {0x8000, 0x2000, 0x2000, 0x4000};
+        for (std::size_t i = 0; i < 4; ++i) {
+            CHECK_EQ(top[i].address, row.top_blocks_at + starts[i]);
+            CHECK_EQ(top[i].size, sizes[i]);
+        }
+    }
+    // The flash cartridge's map is the 2 MiB chip's, twice.
+    const std::vector<FlashSector> chip = chip_sectors(0x200000);
+    for (std::size_t i = 0; i < chip.size(); ++i) {
+        CHECK_EQ(sector_map[i].address, chip[i].address);
+        CHECK_EQ(sector_map[i + chip.size()].address, chip[i].address + chip1_base);
+    }
+}
+
 }  // namespace
 
 int main()
@@ -149,5 +184,6 @@ int main()
         {"a short or failed read shows zeros and still resets",
          a_short_or_failed_read_shows_zeros_and_still_resets},
         {"cartridge size from both chips", cartridge_size_from_both_chips},
+        {"sector maps of the three chip sizes", sector_maps_of_the_three_chip_sizes},
     });
 }

@@ -1,10 +1,12 @@
 // Flash procedures against the emulated reader: the command files it received, the polls,
 // and what ended up on the emulated cartridge.
 #include "check.h"
+#include "device/chip_probe.h"
 #include "device/flash_ops.h"
 #include "emulator_mount.h"
 #include "fake_platform.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -311,6 +313,101 @@ void write_data_reaches_the_cartridge()
     }
 }
 
+// A boot block of chip 1 by its address: the erase goes to chip 1 and clears that block alone.
+void erase_sector_at_a_boot_block_of_chip_1()
+{
+    Emulated e({"--busy-reads", "4"});
+    if (!e.ready())
+        return;
+    CHECK(e.flash.erase_sector_at(0x3FA000));
+    const auto lines = e.new_lines();
+    const auto files = Emulated::files_in(lines);
+    if (!CHECK(files.size() >= 4))
+        return;
+    CHECK(files.front() == erase_file(0x200000, 0x3FA000));
+    CHECK(files.back() == reset_file(0x200000));
+    CHECK(Emulated::erases_in(lines) == std::vector<std::string>{"1 0x3FA000"});
+    check_erased(e, 0x3FA000, 0x3FC000);
+}
+
+// Each block's protection as an official cartridge's chip shows it in ID mode; none when the
+// chip does not show the ID it was probed with (not in ID mode, or another chip), and the chip
+// back in read mode either way.
+void sector_protection_in_id_mode()
+{
+    struct Row {
+        const char* name;
+        std::vector<std::string> options;
+        FlashId id;
+        std::vector<std::uint32_t> protected_blocks;  // empty with `answered` false: none
+        bool answered;
+    };
+    const std::vector<std::string> official
+        = {"--cart", "official", "--id", "98:2C:00", "--protect", "0-E0000,F8000"};
+    std::vector<std::uint32_t> game_blocks;
+    for (std::uint32_t a = 0; a <= 0xE0000; a += 0x10000)
+        game_blocks.push_back(a);
+    game_blocks.push_back(0xF8000);
+    std::vector<std::string> dropped = official;
+    dropped.insert(dropped.end(), {"--drop-every", "1"});
+    const Row rows[] = {
+        {"official cartridge", official, {0x98, 0x2C, 0x00}, game_blocks, true},
+        {"flash cartridge: nothing protected", {}, {0x98, 0x2F, 0x85}, {}, true},
+        {"another chip's ID", official, {0x98, 0x2C, 0x01}, {}, false},
+        {"ID mode never entered", dropped, {0x98, 0x2C, 0x00}, {}, false},
+    };
+    for (const Row& row : rows) {
+        harvell::test::current_case() = row.name;
+        Emulated e(row.options);
+        if (!e.ready())
+            return;
+        const std::uint32_t size = row.id.device == 0x2C ? 0x100000 : 0x200000;
+        const std::vector<FlashSector> sectors = chip_sectors(size);
+        const auto protection = read_sector_protection(e.link, 0, row.id, sectors);
+        CHECK_EQ(protection.has_value(), row.answered);
+        if (protection) {
+            for (std::size_t i = 0; i < sectors.size(); ++i) {
+                const bool expected = std::find(row.protected_blocks.begin(),
+                                                row.protected_blocks.end(), sectors[i].address)
+                    != row.protected_blocks.end();
+                CHECK_EQ(bool((*protection)[i]), expected);
+            }
+        }
+        if (row.options != dropped) {
+            const Bytes head = e.cartridge(0, 1024);
+            CHECK_EQ(head[0], initial_byte(0));
+            CHECK_EQ(head[2], initial_byte(2));
+        }
+    }
+}
+
+// Through the reader, an official cartridge's protected block keeps its bytes: its erase starts
+// nothing and the bytes written there are refused (and logged so); the block beside it, left
+// unprotected, is erased and written.
+void protected_blocks_through_the_reader()
+{
+    Emulated e({"--cart", "official", "--id", "98:2C", "--protect", "0-F8000"});
+    if (!e.ready())
+        return;
+    const Bytes zeros(16, 0x00);
+    for (std::uint32_t block : {0xF8000u, 0xFA000u}) {
+        harvell::test::current_case() = "block " + hex6(block);
+        e.new_lines();
+        const bool unprotected = block == 0xFA000;
+        CHECK(e.flash.erase_sector_at(block));
+        CHECK(e.flash.write_data(block, zeros.data(), zeros.size()));
+        const auto lines = e.new_lines();
+        CHECK_EQ(Emulated::erases_in(lines).size(), unprotected ? 1u : 0u);
+        const bool refused = std::any_of(lines.begin(), lines.end(), [](const LogLine& l) {
+            return l.kind == "program" && l.get("refused") == "16";
+        });
+        CHECK_EQ(refused, !unprotected);
+        const Bytes bytes = e.cartridge(block, 1024);
+        CHECK_EQ(bytes[0], unprotected ? 0x00 : initial_byte(block));
+        CHECK_EQ(bytes[16], unprotected ? 0xFF : initial_byte(block + 16));
+    }
+}
+
 }  // namespace
 
 int main()
@@ -325,5 +422,8 @@ int main()
         {"a never-ready chip ends at the bound", a_never_ready_chip_ends_at_the_bound},
         {"an unreadable status file is not ready", an_unreadable_status_file_is_not_ready},
         {"write_data reaches the cartridge", write_data_reaches_the_cartridge},
+        {"erase_sector_at a boot block of chip 1", erase_sector_at_a_boot_block_of_chip_1},
+        {"sector protection in ID mode", sector_protection_in_id_mode},
+        {"protected blocks through the reader", protected_blocks_through_the_reader},
     });
 }

@@ -8,13 +8,14 @@ namespace harvell::test {
 inline bool idle(const WindowParts& w)
 {
     return w.info_button->isEnabled() && w.dump_button->isEnabled() && w.flash_button->isEnabled()
-        && !w.stop_button->isEnabled();
+        && w.saves_button->isEnabled() && !w.stop_button->isEnabled();
 }
 
 inline bool busy(const WindowParts& w)
 {
     return !w.info_button->isEnabled() && !w.dump_button->isEnabled()
-        && !w.flash_button->isEnabled() && w.stop_button->isEnabled();
+        && !w.flash_button->isEnabled() && !w.saves_button->isEnabled()
+        && w.stop_button->isEnabled();
 }
 
 }  // namespace harvell::test

@@ -35,6 +35,7 @@ private slots:
     void info_without_reader();
     void dump();
     void dump_failure();
+    void saves();
     void progress_bar_on_a_terminal();
     void interrupt_stops_the_dump();
     void reader_in_use_data();
@@ -59,6 +60,8 @@ void CliTest::usage_data()
     QTest::newRow("nothing") << QStringList{} << "harvell-cli: no command given";
     QTest::newRow("dump without file")
         << QStringList{"dump"} << "harvell-cli: 'dump' needs a FILE argument";
+    QTest::newRow("save-restore without file")
+        << QStringList{"save-restore"} << "harvell-cli: 'save-restore' needs a FILE.ngf argument";
     QTest::newRow("unknown option")
         << QStringList{"info", "--quick"} << "harvell-cli: unknown option '--quick'";
     QTest::newRow("unknown command")
@@ -94,9 +97,18 @@ void CliTest::info()
                            HARVELL_ROM_FIXTURES "/sample_scroll_cc900.ngp"});
     QVERIFY2(reader.mounted(), qPrintable(reader.error()));
     const QStringList expected
-        = {"--Device information--", "Device: NGP-EMU",     "", "--Flash cart information--",
-           "Flash type: Varnok V1.", "Flash size: 32mbit.", "", "--Game cart information--",
-           "Title: SAMPLESCROLL",    "System: Color"};
+        = {"--Device information--",
+           "Device: NGP-EMU",
+           "",
+           "--Flash cart information--",
+           "Flash type: Varnok V1.",
+           "Flash size: 32mbit.",
+           "",
+           "--Game cart information--",
+           "Title: SAMPLESCROLL",
+           "System: Color",
+           "Save blocks: 0x1F0000 32 KiB, 0x1F8000 8 KiB, 0x1FA000 8 KiB, 0x1FC000 16 KiB, "
+           "0x3F0000 32 KiB, 0x3F8000 8 KiB, 0x3FA000 8 KiB, 0x3FC000 16 KiB"};
 
     const Run named = run_cli({"info", "--device", reader.root()});
     QCOMPARE(named.exit_code, 0);
@@ -174,6 +186,43 @@ void CliTest::dump_failure()
     QCOMPARE(no_reader_lines.at(0), QStringLiteral("Can not open device."));
     QVERIFY(no_reader_lines.at(1).startsWith("Drive examined: " + empty_drive.path() + " ("));
     QCOMPARE(no_reader_lines.at(2), QStringLiteral(">Failure!"));
+}
+
+// A backup and its restore with their lines and exit codes; a file that is no save file is
+// refused with exit code 1 and the cartridge left alone.
+void CliTest::saves()
+{
+    SKIP_WITHOUT_FUSE();
+    EmulatedReader reader({"--cart", "official", "--id", "98:2C", "--protect", "0-FA000", "--rom",
+                           dir_.filePath("catalogued.ngp")});
+    QVERIFY2(reader.mounted(), qPrintable(reader.error()));
+    const QString ngf = dir_.filePath("cli.ngf");
+    const QString blocks = "Save blocks: 0x0FC000 16 KiB";
+    const QString reader_line = "Reader: NGP EMULATOR 1.0 at " + reader.root();
+    const Run backup = run_cli({"--device", reader.root(), "save-backup", ngf});
+    QCOMPARE(backup.exit_code, 0);
+    QCOMPARE(
+        report_lines(backup.out),
+        (QStringList{reader_line, blocks, "Saves backed up to " + ngf + " (16KB).", ">Success!"}));
+    QCOMPARE(read_file(ngf).size(), 8 + 8 + 0x4000);
+
+    const Run restore = run_cli({"save-restore", ngf, "--device", reader.root()});
+    QCOMPARE(restore.exit_code, 0);
+    QCOMPARE(
+        report_lines(restore.out),
+        (QStringList{reader_line, blocks,
+                     "Saves restored from " + ngf + " into the blocks at 0x0FC000.", ">Success!"}));
+
+    const QString rom = dir_.filePath("catalogued.ngp");
+    const Run refused = run_cli({"save-restore", rom, "--device", reader.root()});
+    QCOMPARE(refused.exit_code, 1);
+    QCOMPARE(report_lines(refused.out),
+             (QStringList{reader_line,
+                          rom
+                              + " is not a save file: it starts with 20 4C, not 53 00; nothing "
+                                "was written.",
+                          ">Failure!"}));
+    QCOMPARE(reader.stop(), 0);
 }
 
 void CliTest::progress_bar_on_a_terminal()

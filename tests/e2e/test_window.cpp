@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -63,6 +64,7 @@ private slots:
     void dump_dialog_cancelled();
     void stop_button_during_dump();
     void reader_in_use();
+    void saves_menu_backs_up_and_restores();
 
 private:
     // Mounts a reader with `options` and makes HARVELL_DRIVES name it as a drive called NGP.
@@ -102,11 +104,15 @@ void WindowTest::info_button()
     Window w;
     QTest::mouseClick(w.parts.info_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
-    QCOMPARE(new_lines(w.parts),
-             (QStringList{"Reader: NGP-EMU at " + dir_.filePath("NGP"), "--Device information--",
-                          "Device: NGP-EMU", "--Flash cart information--", "Flash type: Brindle.",
-                          "Flash size: 32mbit.", "--Game cart information--", "Title: ASTEROIDS   ",
-                          "System: Color", "<hr>"}));
+    QCOMPARE(
+        new_lines(w.parts),
+        (QStringList{"Reader: NGP-EMU at " + dir_.filePath("NGP"), "--Device information--",
+                     "Device: NGP-EMU", "--Flash cart information--", "Flash type: Brindle.",
+                     "Flash size: 32mbit.", "--Game cart information--", "Title: ASTEROIDS   ",
+                     "System: Color",
+                     "Save blocks: 0x1F0000 32 KiB, 0x1F8000 8 KiB, 0x1FA000 8 KiB, 0x1FC000 "
+                     "16 KiB, 0x3F0000 32 KiB, 0x3F8000 8 KiB, 0x3FA000 8 KiB, 0x3FC000 16 KiB",
+                     "<hr>"}));
     QCOMPARE(reader->stop(), 0);
 }
 
@@ -258,6 +264,45 @@ void WindowTest::reader_in_use()
     QCOMPARE(new_lines(w.parts).mid(1), (QStringList{refusal, ">Failure!", "<hr>"}));
     QVERIFY(!QFile::exists(target));
     QCOMPARE(reader->log().filter(QRegularExpression("^cmd ")), QStringList{});
+    QCOMPARE(reader->stop(), 0);
+}
+
+// The Saves menu's two entries on a flash cartridge: the backup's file, then the same saves
+// written back, each with its lines, the bar at its end and the idle window.
+void WindowTest::saves_menu_backs_up_and_restores()
+{
+    const auto reader = plug_in({"--cart", "flash", "--rom", dir_.filePath("unknown.ngp")});
+    QVERIFY(reader->mounted());
+    const QString target = dir_.filePath("window.ngf");
+    QFile::remove(target);
+    Window w;
+    w.gui.ask_backup_file = [&target] { return target; };
+    w.gui.ask_restore_file = [&target] { return target; };
+    const QList<QAction*> entries = w.parts.saves_button->menu()->actions();
+    QCOMPARE(entries.size(), 2);
+    const QString blocks
+        = "Save blocks: 0x1F0000 32 KiB, 0x1F8000 8 KiB, 0x1FA000 8 KiB, 0x1FC000 16 KiB, "
+          "0x3F0000 32 KiB, 0x3F8000 8 KiB, 0x3FA000 8 KiB, 0x3FC000 16 KiB";
+
+    entries[0]->trigger();
+    QVERIFY(busy(w.parts));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
+    const QString reader_line = "Reader: NGP-EMU at " + dir_.filePath("NGP");
+    QCOMPARE(new_lines(w.parts),
+             (QStringList{reader_line, blocks,
+                          "Saves backed up to " + QDir::toNativeSeparators(target) + " (128KB).",
+                          ">Success!", "<hr>"}));
+    QCOMPARE(read_file(target).size(), 8 + 8 * 8 + 0x20000);
+
+    entries[1]->trigger();
+    QVERIFY(busy(w.parts));
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
+    QCOMPARE(new_lines(w.parts).mid(5),
+             (QStringList{reader_line, blocks,
+                          "Saves restored from " + QDir::toNativeSeparators(target)
+                              + " into the blocks at 0x1F0000, 0x1F8000, 0x1FA000, 0x1FC000, "
+                                "0x3F0000, 0x3F8000, 0x3FA000, 0x3FC000.",
+                          ">Success!", "<hr>"}));
     QCOMPARE(reader->stop(), 0);
 }
 

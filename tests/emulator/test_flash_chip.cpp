@@ -273,6 +273,82 @@ void mask_rom_keeps_its_data()
     }
 }
 
+// The sector maps of the three chip sizes end in the same 32, 8, 8 and 16 KiB blocks.
+void smaller_chips_end_in_the_same_boot_blocks()
+{
+    struct Row {
+        std::uint32_t size;
+        std::uint32_t offset;
+        Sector sector;
+    };
+    const Row rows[] = {
+        {0x80000, 0x6FFFF, {0x60000, 0x10000}}, {0x80000, 0x70000, {0x70000, 0x8000}},
+        {0x80000, 0x79FFF, {0x78000, 0x2000}},  {0x80000, 0x7A000, {0x7A000, 0x2000}},
+        {0x80000, 0x7FFFF, {0x7C000, 0x4000}},  {0x100000, 0xF7FFF, {0xF0000, 0x8000}},
+        {0x100000, 0xFC000, {0xFC000, 0x4000}}, {0x200000, 0x1FB000, {0x1FA000, 0x2000}},
+        {0x80000, 0x80000, {0, 0x10000}},  // the window repeats the chip
+    };
+    for (const Row& row : rows) {
+        current_case() = "size " + show(row.size) + " offset " + show(row.offset);
+        const Sector s = sector_at(row.offset, row.size);
+        CHECK_EQ(s.start, row.sector.start);
+        CHECK_EQ(s.size, row.sector.size);
+    }
+}
+
+// An official cartridge's chip: protected blocks keep their bytes through erase and program,
+// and ID mode tells them apart at the block's offset 2.
+void protected_blocks_keep_their_data()
+{
+    ChipProfile p = flash_profile(1);
+    p.size = 0x80000;
+    p.id = ChipId{0x98, 0xAB, 0x00};
+    p.protected_sectors = {0x00000, 0x70000};
+    FlashChip chip(p);
+    const std::vector<std::uint8_t> game(0x80000, 0x5A);
+    chip.load(game.data(), game.size());
+    Bus bus{chip};
+
+    CHECK(bus.sector_erase(0x70010).kind == WriteEffect::Kind::None);
+    CHECK(!chip.busy());
+    CHECK(!chip.program(0x70001, 0x00));
+    bus.program(0x00002, 0x00);
+    CHECK_EQ(chip.read(0x70001), 0x5A);
+    CHECK_EQ(chip.read(0x00002), 0x5A);
+
+    CHECK(bus.sector_erase(0x7A000).kind == WriteEffect::Kind::SectorErase);
+    CHECK(bus.wait_for_completion() > 0);
+    CHECK_EQ(chip.read(0x7A000), 0xFF);
+    CHECK_EQ(chip.read(0x79FFF), 0x5A);
+    CHECK(chip.program(0x7A000, 0x12));
+    CHECK_EQ(chip.read(0x7A000), 0x12);
+
+    bus.autoselect();
+    CHECK_EQ(chip.read(0x00002), 0x01);
+    CHECK_EQ(chip.read(0x70002), 0x01);
+    CHECK_EQ(chip.read(0x78002), 0x00);
+    CHECK_EQ(chip.read(0x10002), 0x00);
+    CHECK_EQ(chip.read(0x7C001), 0xAB);
+    bus.reset();
+
+    CHECK(bus.chip_erase().kind == WriteEffect::Kind::ChipErase);
+    CHECK(bus.wait_for_completion() > 0);
+    CHECK_EQ(chip.read(0x00000), 0x5A);
+    CHECK_EQ(chip.read(0x77FFF), 0x5A);
+    CHECK_EQ(chip.read(0x10000), 0xFF);
+    CHECK_EQ(chip.read(0x78000), 0xFF);
+}
+
+// The flash cartridge's chip protects nothing: offset 2 of every block shows 00.
+void flash_chip_shows_every_block_unprotected()
+{
+    FlashChip chip(flash_profile());
+    Bus bus{chip};
+    bus.autoselect();
+    for (std::uint32_t block : {0u, 0x10000u, 0x1F0000u, 0x1FC000u})
+        CHECK_EQ(chip.read(block + 2), 0x00);
+}
+
 }  // namespace
 
 int main()
@@ -287,5 +363,10 @@ int main()
     run_case("a never-ready chip toggles for ever", never_ready_chip_toggles_for_ever);
     run_case("chip erase clears everything", chip_erase_clears_everything);
     run_case("a mask rom keeps its data", mask_rom_keeps_its_data);
+    run_case("smaller chips end in the same boot blocks",
+             smaller_chips_end_in_the_same_boot_blocks);
+    run_case("protected blocks keep their data", protected_blocks_keep_their_data);
+    run_case("the flash chip shows every block unprotected",
+             flash_chip_shows_every_block_unprotected);
     return finish();
 }

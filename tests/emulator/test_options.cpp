@@ -82,12 +82,23 @@ void bad_input_is_refused_with_a_message()
         {{}, "missing MOUNTPOINT"},
         {{"/mnt/a", "/mnt/b"}, "unexpected argument '/mnt/b'"},
         {{"/mnt/a", "--colour"}, "unknown option '--colour'"},
-        {{"/mnt/a", "--cart", "eeprom"}, "--cart expects flash, rom or none"},
+        {{"/mnt/a", "--cart", "eeprom"}, "--cart expects flash, official, rom or none"},
         {{"/mnt/a", "--cart"}, "--cart needs a value"},
         {{"/mnt/a", "--never-ready=1"}, "--never-ready takes no value"},
         {{"/mnt/a", "--cart", "rom"}, "--cart rom needs --rom FILE"},
         {{"/mnt/a", "--cart", "none", "--rom", "x.ngp"}, "--rom does not apply to --cart none"},
-        {{"/mnt/a", "--id", "98:2C"}, "--id applies to --cart rom only"},
+        {{"/mnt/a", "--id", "98:2C"}, "--id applies to --cart rom or official only"},
+        {{"/mnt/a", "--cart", "official"}, "--cart official needs --id"},
+        {{"/mnt/a", "--protect", "0"}, "--protect applies to --cart official only"},
+        {{"/mnt/a", "--cart", "official", "--id", "98:AB", "--protect", "0-7x"},
+         "--protect expects hex block starts"},
+        {{"/mnt/a", "--cart", "official", "--id", "98:AB", "--protect", "70000-0"},
+         "--protect expects hex block starts"},
+        {{"/mnt/a", "--cart", "official", "--id", "98:AB", "--protect", "0-71000"},
+         "--protect: 71000 is not a block start of a chip"},
+        {{"/mnt/a", "--cart", "official", "--id", "98:AB", "--protect", "200000"},
+         "--protect: 200000 is not a block start of a chip"},
+        {{"/mnt/a", "--cart", "official", "--id", "98:2C:0:1"}, "--id expects MM:DD"},
         {{"/mnt/a", "--cart", "rom", "--rom", "x", "--type", "85"},
          "--type applies to --cart flash only"},
         {{"/mnt/a", "--type", "185"}, "--type expects a hex byte"},
@@ -107,7 +118,7 @@ void bad_input_is_refused_with_a_message()
         const Run r = run_emulator(row.args);
         CHECK_EQ(r.code, 2);
         CHECK(r.out.find(row.message) != std::string::npos)
-            || (std::cerr << "  output: " << r.out, false);
+        || (std::cerr << "  output: " << r.out, false);
     }
 }
 
@@ -134,8 +145,8 @@ void good_options_parse()
     Options o;
     std::string error;
     CHECK(parse_options({"mnt", "--cart=rom", "--rom", "g.ngp", "--id", "98:2c,98:2D",
-                         "--key=0011223344556677", "--busy-reads=7", "--unplug-after", "0", "--hang-after=3",
-                         "--short-read-after", "4096", "--label", ""},
+                         "--key=0011223344556677", "--busy-reads=7", "--unplug-after", "0",
+                         "--hang-after=3", "--short-read-after", "4096", "--label", ""},
                         o, error));
     CHECK_EQ(error, std::string());
     CHECK(o.cart == CartModel::Rom);
@@ -154,6 +165,17 @@ void good_options_parse()
     CHECK_EQ(d.reader.firmware.compare(0, 3, "NGP"), 0);
     CHECK(!d.reader.fixed_key);
     CHECK_EQ(d.timing.busy_reads, 3u);
+
+    // Every block start from A to B, in the sizes of the chips named.
+    Options official;
+    CHECK(parse_options({"mnt", "--cart", "official", "--id", "98:AB:00,98:2f:07", "--protect",
+                         "0x40000-78000,3FC000"},
+                        official, error));
+    CHECK(official.cart == CartModel::Official);
+    CHECK(official.chip1_id && official.chip1_id->device == 0x2F && official.chip1_id->type == 7);
+    const std::vector<std::uint32_t> blocks
+        = {0x40000, 0x50000, 0x60000, 0x70000, 0x78000, 0x3FC000};
+    CHECK(official.protected_blocks == blocks);
 }
 
 }  // namespace

@@ -50,9 +50,14 @@ bool reset_follows_id_mode(const QStringList& log)
         return false;
     const QStringList last = writes.mid(writes.size() - 6);
     auto part = [&last](int i, int f) { return last[i].split(QLatin1Char(' '))[f]; };
-    const bool id_mode = part(2, 1) == "005555" && part(2, 2) == "90";
-    const bool reset = part(3, 1) == "005555" && part(3, 2) == "AA" && part(4, 1) == "002AAA"
-        && part(4, 2) == "55" && part(5, 1) == "005555" && part(5, 2) == "F0";
+    // Either chip's base: the save blocks' probe ends at chip 1 on a flash cartridge.
+    auto at = [&part](int i, const char* offset) {
+        const QString addr = part(i, 1);
+        return (addr.startsWith("00") || addr.startsWith("20")) && addr.mid(2) == offset;
+    };
+    const bool id_mode = at(2, "5555") && part(2, 2) == "90";
+    const bool reset = at(3, "5555") && part(3, 2) == "AA" && at(4, "2AAA") && part(4, 2) == "55"
+        && at(5, "5555") && part(5, 2) == "F0";
     const bool separate = part(3, 0) != part(4, 0) && part(4, 0) != part(5, 0);
     return id_mode && reset && separate;
 }
@@ -91,6 +96,9 @@ void InfoJobTest::report_data()
 
     const QStringList flash = {"--cart", "flash"};
     const QStringList head = device_lines();
+    const QString flash_saves
+        = "Save blocks: 0x1F0000 32 KiB, 0x1F8000 8 KiB, 0x1FA000 8 KiB, 0x1FC000 16 KiB, "
+          "0x3F0000 32 KiB, 0x3F8000 8 KiB, 0x3FA000 8 KiB, 0x3FC000 16 KiB";
     QTest::newRow("flash 0x83, homebrew not in the catalogue")
         << flash + QStringList{"--type", "0x83", "--rom", fixture("sample_scroll_cc900.ngp")}
         << head + QStringList{"--Flash cart information--",
@@ -99,7 +107,8 @@ void InfoJobTest::report_data()
                               "",
                               "--Game cart information--",
                               "Title: SAMPLESCROLL",
-                              "System: Color"}
+                              "System: Color",
+                              flash_saves}
         << InfoOutcome::reported;
     QTest::newRow("flash 0x85") << flash
             + QStringList{"--type", "0x85", "--rom", fixture("asteroids_neo.ngp")}
@@ -109,17 +118,53 @@ void InfoJobTest::report_data()
                                                       "",
                                                       "--Game cart information--",
                                                       "Title: ASTEROIDS   ",
-                                                      "System: Color"}
+                                                      "System: Color",
+                                                      flash_saves}
                                 << InfoOutcome::reported;
     QTest::newRow("flash 0x81, erased") << flash + QStringList{"--type", "0x81"}
                                         << head
             + QStringList{"--Flash cart information--", "Flash size: 32mbit.", "",
-                          "Can not detected cartridge info\n"}
+                          "Can not detected cartridge info\n", flash_saves}
                                         << InfoOutcome::reported;
     QTest::newRow("flash 0x80 is no flash cart")
         << flash + QStringList{"--type", "0x80", "--rom", fixture("sample_scroll_cc900.ngp")}
         << head
-            + QStringList{"", "--Game cart information--", "Title: SAMPLESCROLL", "System: Color"}
+            + QStringList{"", "--Game cart information--", "Title: SAMPLESCROLL", "System: Color",
+                          flash_saves}
+        << InfoOutcome::reported;
+    // A game smaller than the chip also writes to the top blocks of its own size.
+    QTest::newRow("flash cartridge, a 1 MiB game the catalogue knows") << flash
+            + QStringList{"--type", "0x85", "--rom", dir_.filePath("by_id.ngp")}
+                                                                       << head
+            + QStringList{
+                "--Flash cart information--",
+                "Flash type: Brindle.",
+                "Flash size: 32mbit.",
+                "",
+                "--Game cart information--",
+                "Description: Pocket Sports Series - Baseball Stars (Euro, Jpn)",
+                QString::fromUtf8("Title: ポケットスポーツシリーズ ベースボール スターズ"),
+                "SIZE: 1024KB",
+                "System: Monochrome",
+                "Save blocks: 0x0F0000 64 KiB, " + flash_saves.mid(13)} << InfoOutcome::reported;
+    QTest::newRow("official cartridge: its unprotected blocks")
+        << QStringList{"--cart",    "official", "--id",  "98:2C",
+                       "--protect", "0-F0000",  "--rom", dir_.filePath("by_id.ngp")}
+        << head
+            + QStringList{"",
+                          "--Game cart information--",
+                          "Description: Pocket Sports Series - Baseball Stars (Euro, Jpn)",
+                          QString::fromUtf8(
+                              "Title: ポケットスポーツシリーズ ベースボール スターズ"),
+                          "SIZE: 1024KB",
+                          "System: Monochrome",
+                          "Save blocks: 0x0F8000 8 KiB, 0x0FA000 8 KiB, 0x0FC000 16 KiB"}
+        << InfoOutcome::reported;
+    QTest::newRow("official cartridge, every block protected")
+        << QStringList{"--cart", "official", "--id", "98:AB", "--protect", "0-7C000"}
+        << head
+            + QStringList{"", "Can not detected cartridge info\n",
+                          "Every block of this cartridge is protected: it keeps no saves."}
         << InfoOutcome::reported;
     QTest::newRow("game cart named by its id") << QStringList{"--cart", "rom", "--rom",
                                                               dir_.filePath("by_id.ngp")}

@@ -16,6 +16,10 @@ using namespace harvell::test;
 
 namespace {
 
+const QString flash_save_blocks
+    = "Save blocks: 0x1F0000 32 KiB, 0x1F8000 8 KiB, 0x1FA000 8 KiB, 0x1FC000 16 KiB, "
+      "0x3F0000 32 KiB, 0x3F8000 8 KiB, 0x3FA000 8 KiB, 0x3FC000 16 KiB";
+
 struct Row {
     const char* name;
     QStringList options;  // the emulator's, beside the flash cartridge holding a game
@@ -48,8 +52,8 @@ const Row rows[] = {
      InfoOutcome::no_reader,
      "The reader is in use by another Harvell (process {pid}).",
      true},
-    {"status replies unreadable", {"--reply-unreadable"}, InfoOutcome::reported, "System: Color"},
-    {"chip never ready", {"--never-ready"}, InfoOutcome::reported, "System: Color"},
+    {"status replies unreadable", {"--reply-unreadable"}, InfoOutcome::reported, flash_save_blocks},
+    {"chip never ready", {"--never-ready"}, InfoOutcome::reported, flash_save_blocks},
 };
 
 }  // namespace

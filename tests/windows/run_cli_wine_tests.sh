@@ -71,7 +71,8 @@ Flash size: 32mbit.
 
 --Game cart information--
 Title: SAMPLESCROLL
-System: Color"
+System: Color
+Save blocks: 0x1F0000 32 KiB, 0x1F8000 8 KiB, 0x1FA000 8 KiB, 0x1FC000 16 KiB, 0x3F0000 32 KiB, 0x3F8000 8 KiB, 0x3FA000 8 KiB, 0x3FC000 16 KiB"
 
 # --- Finding the reader ----------------------------------------------------------------
 

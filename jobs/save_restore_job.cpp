@@ -1,0 +1,202 @@
+#include "jobs/save_restore_job.h"
+
+#include "jobs/job_text.h"
+#include "jobs/save_blocks.h"
+#include "jobs/session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <algorithm>
+#include <utility>
+
+namespace harvell {
+
+SaveRestoreJob::SaveRestoreJob(Session& session, QString ngf_file)
+    : FileJob(session, std::move(ngf_file))
+{
+}
+
+bool SaveRestoreJob::run()
+{
+    if (!take_reader(tr("Can not open device.")) || !load_records())
+        return false;
+    ReaderLink& link = session().link();
+    link.cmd_prepare();
+    const SaveBlocks found = find_save_blocks(link);
+    if (found.blocks.empty()) {
+        emit show(found.problem + tr(" Nothing was written."));
+        return false;
+    }
+    emit show(save_blocks_line(found.blocks));
+    if (!place_records(found.blocks))
+        return false;
+
+    const int count = int(touched_.size());
+    for (int i = 0; i < count; ++i) {
+        // Between blocks only: a block once erased is always programmed and checked.
+        if (stop_requested()) {
+            emit set_progress(count, count);
+            emit show(tr("Stopped after %1 of %2 blocks; the others were not touched.")
+                          .arg(i)
+                          .arg(count));
+            return false;
+        }
+        emit set_progress(i, count);
+        if (!restore_block(touched_[std::size_t(i)]))
+            return false;
+    }
+    emit set_progress(count, count);
+    QStringList written;
+    for (const FlashSector& block : touched_)
+        written << hex_address(block.address);
+    emit show(tr("Saves restored from %1 into the blocks at %2.")
+                  .arg(QDir::toNativeSeparators(file()), written.join(QLatin1String(", "))));
+    return true;
+}
+
+// Reads and parses the file; says why it was refused otherwise.
+bool SaveRestoreJob::load_records()
+{
+    const QString name = QDir::toNativeSeparators(file());
+    QFile in(file());
+    QByteArray bytes;
+    bool readable = in.open(QIODevice::ReadOnly);  // refuses a directory
+    if (readable) {
+        bytes = in.read(max_file_size + 1);
+        readable = in.error() == QFileDevice::NoError;
+    }
+    if (!readable) {
+        emit show(tr("Can not read %1: %2").arg(name, in.errorString()));
+        return false;
+    }
+    if (bytes.size() > max_file_size) {
+        emit show(
+            tr("%1 is larger than any save file of a cartridge; nothing was written.").arg(name));
+        return false;
+    }
+    NgfParse parse = parse_ngf(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                               std::size_t(bytes.size()));
+    QString why;
+    switch (parse.problem) {
+    case NgfProblem::none: break;
+    case NgfProblem::too_short: why = tr("it is shorter than a save file's header"); break;
+    case NgfProblem::wrong_magic:
+        why = tr("it starts with %1, not 53 00")
+                  .arg(QString::fromLatin1(bytes.left(2).toHex(' ').toUpper()));
+        break;
+    case NgfProblem::truncated:
+        why = tr("it is cut short: its header says %1 bytes, the file has %2")
+                  .arg(parse.stated_length)
+                  .arg(bytes.size());
+        break;
+    case NgfProblem::records_differ:
+        why = tr("its records do not add up to the %1 bytes its header says")
+                  .arg(parse.stated_length);
+        break;
+    }
+    if (!why.isEmpty()) {
+        emit show(tr("%1 is not a save file: %2; nothing was written.").arg(name, why));
+        return false;
+    }
+    records_ = std::move(parse.records);
+    if (records_.empty()) {
+        emit show(tr("%1 holds no saves; nothing was written.").arg(name));
+        return false;
+    }
+    return true;
+}
+
+// Every record must lie within one save block; the blocks to write are those records fall in.
+bool SaveRestoreJob::place_records(const std::vector<FlashSector>& blocks)
+{
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        const SaveRecord& record = records_[i];
+        const auto length = std::uint32_t(record.bytes.size());
+        const QString what = tr("Record %1 (console address %2, %3 bytes)")
+                                 .arg(i + 1)
+                                 .arg(hex_address(record.address))
+                                 .arg(length);
+        const std::optional<std::uint32_t> address = cartridge_address(record.address);
+        const auto block = std::find_if(blocks.begin(), blocks.end(), [&](const FlashSector& b) {
+            return address && *address >= b.address && *address - b.address < b.size;
+        });
+        if (block == blocks.end()) {
+            emit show(what + tr(" is not in a save block of this cartridge; nothing was written."));
+            return false;
+        }
+        if (length > block->size - (*address - block->address)) {
+            emit show(what
+                      + tr(" runs past the end of the save block at %1; nothing was written.")
+                            .arg(hex_address(block->address)));
+            return false;
+        }
+        if (length == 0)
+            continue;
+        placed_.push_back({*address, &record.bytes});
+        if (std::none_of(touched_.begin(), touched_.end(),
+                         [&](const FlashSector& t) { return t.address == block->address; }))
+            touched_.push_back(*block);
+    }
+    std::sort(touched_.begin(), touched_.end(),
+              [](const FlashSector& a, const FlashSector& b) { return a.address < b.address; });
+    return true;
+}
+
+// Read, overlay, erase, program, read back and compare: a cell's bits only go from 1 to 0 when
+// programmed, so the block is written whole, its other bytes as they were.
+bool SaveRestoreJob::restore_block(const FlashSector& block)
+{
+    ReaderLink& link = session().link();
+    const QString at = hex_address(block.address);
+    std::vector<std::uint8_t> bytes;
+    if (!read_block(link, block, bytes)) {
+        emit show(tr("Can not read the save block at %1; it was not changed.").arg(at));
+        return false;
+    }
+    for (const Placed& p : placed_)
+        if (p.address >= block.address && p.address - block.address < block.size)
+            std::copy(p.bytes->begin(), p.bytes->end(),
+                      bytes.begin() + (p.address - block.address));
+
+    if (!erase_block(block))
+        return false;
+    if (!session().flash().write_data(block.address, bytes.data(), bytes.size())) {
+        emit show(tr("Can not send the save block at %1 to the reader; it is erased.").arg(at));
+        return false;
+    }
+    std::vector<std::uint8_t> written;
+    if (!read_block(link, block, written)) {
+        emit show(tr("Can not read the save block at %1 back to check it.").arg(at));
+        return false;
+    }
+    if (written != bytes) {
+        emit show(tr("The save block at %1 reads back differently from what was written; the "
+                     "restore failed there.")
+                      .arg(at));
+        return false;
+    }
+    return true;
+}
+
+bool SaveRestoreJob::erase_block(const FlashSector& block)
+{
+    FlashOps& ops = session().flash();
+    if (ops.erase_sector_at(block.address))
+        return true;
+    const QString at = hex_address(block.address);
+    // A reader that has gone cannot take the reset either.
+    if (!session().link().cmd_read_byte(block.address)) {
+        emit show(
+            tr("Erase of the save block at %1 failed: the reader stopped answering.").arg(at));
+        return false;
+    }
+    ops.send_reset(block.address >= chip1_base ? chip1_base : 0);
+    emit show(tr("Erase of the save block at %1 failed: the flash chip did not become ready. It "
+                 "was reset; the block may be partly erased.")
+                  .arg(at));
+    return false;
+}
+
+}  // namespace harvell

@@ -1,0 +1,40 @@
+// The Save restore job: writes the records of an emulator's save file (.ngf) into the
+// cartridge's save blocks. The whole file is checked against those blocks before anything is
+// written; then each block a record falls in is read, overlaid, erased, programmed and read
+// back. Blocks no record falls in are never touched.
+#pragma once
+
+#include "cart/ngf_file.h"
+#include "device/flash_data.h"
+#include "jobs/job.h"
+
+#include <vector>
+
+namespace harvell {
+
+class SaveRestoreJob : public FileJob {
+    Q_OBJECT
+public:
+    SaveRestoreJob(Session& session, QString ngf_file);
+
+    // Larger than a save file of every block of a 4 MiB cartridge: not a save file.
+    static constexpr qint64 max_file_size = 0x800000;
+
+    bool run() override;
+
+private:
+    struct Placed {
+        std::uint32_t address;  // on the cartridge
+        const std::vector<std::uint8_t>* bytes;
+    };
+    bool load_records();
+    bool place_records(const std::vector<FlashSector>& blocks);
+    bool restore_block(const FlashSector& block);
+    bool erase_block(const FlashSector& block);
+
+    std::vector<SaveRecord> records_;
+    std::vector<Placed> placed_;
+    std::vector<FlashSector> touched_;
+};
+
+}  // namespace harvell

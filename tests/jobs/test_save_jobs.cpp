@@ -1,0 +1,436 @@
+// Saves backed up and restored through the emulated reader: round trips from a flash and from
+// official cartridges onto a cartridge with the same game and other saves, compared over the
+// whole cartridge; files in both record forms; every refusal with the cartridge untouched; a
+// dropped command file caught by the read-back; Stop between blocks.
+#include "cart/ngf_file.h"
+#include "cart_images.h"
+#include "emulated_reader.h"
+#include "emulator_mount.h"
+#include "job_record.h"
+#include "jobs/save_backup_job.h"
+#include "jobs/save_restore_job.h"
+#include "jobs/session.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+using namespace harvell;
+using namespace harvell::test;
+
+namespace {
+
+constexpr int cart_size = 0x400000;
+
+struct Block {
+    quint32 address;
+    quint32 size;
+};
+using Blocks = QList<Block>;
+
+// The backup's bytes in block `b` of a cartridge: differs per cartridge (`seed`) and per block.
+void fill(QByteArray& cart, const Block& b, int seed)
+{
+    for (quint32 i = 0; i < b.size; ++i)
+        cart[int(b.address + i)] = char((i * 13 + b.address / 0x2000 + seed * 101) & 0xFF);
+}
+
+QByteArray bytes_of(const std::vector<std::uint8_t>& v)
+{
+    return QByteArray(reinterpret_cast<const char*>(v.data()), int(v.size()));
+}
+
+QStringList erases(const std::vector<LogLine>& log)
+{
+    QStringList lines;
+    for (const LogLine& line : log)
+        if (line.kind == "erase")
+            lines << QString::fromStdString(line.get("sector"));
+    return lines;
+}
+
+QString sector(quint32 address)
+{
+    return QString("0x%1").arg(QString::number(address, 16).toUpper().rightJustified(6, '0'));
+}
+
+QString blocks_line(const Blocks& blocks)
+{
+    QStringList parts;
+    for (const Block& b : blocks)
+        parts << QString("%1 %2 KiB").arg(sector(b.address)).arg(b.size / 1024);
+    return "Save blocks: " + parts.join(", ");
+}
+
+// A cartridge's 4 MiB: `game` from 0, `free_fill` in the free space of the chips the options
+// name (both windows unless `one_chip`), then the save blocks filled with `seed`.
+QByteArray cartridge(const QByteArray& game, int free_fill, bool one_chip, const Blocks& saves,
+                     int seed)
+{
+    QByteArray cart(cart_size, char(0xFF));
+    const int chips_end = one_chip ? 0x200000 : cart_size;
+    for (int i = game.size(); i < chips_end; ++i)
+        cart[i] = char((i * 3 + free_fill) & 0xFF);
+    cart.replace(0, game.size(), game);
+    for (const Block& b : saves)
+        fill(cart, b, seed);
+    return cart;
+}
+
+struct SaveRun {
+    JobRecord record;
+    std::vector<LogLine> log;
+    QByteArray after;  // the 4 MiB the emulator saved when it was unplugged
+};
+
+using MakeJob = std::function<FileJob*(Session&)>;
+
+// Console-address records: bytes placed at cartridge addresses.
+struct Piece {
+    quint32 cart_address;
+    QByteArray bytes;
+};
+
+// A .ngf by hand: the u32 length form, or the u16 form with `padding` after each length.
+QByteArray ngf_by_hand(const QList<Piece>& pieces, std::optional<quint16> padding = std::nullopt)
+{
+    QByteArray body;
+    auto put = [&body](quint32 v, int n) {
+        for (int i = 0; i < n; ++i)
+            body.append(char((v >> (8 * i)) & 0xFF));
+    };
+    for (const Piece& p : pieces) {
+        put(console_address(p.cart_address), 4);
+        if (padding) {
+            put(quint32(p.bytes.size()), 2);
+            put(*padding, 2);
+        } else {
+            put(quint32(p.bytes.size()), 4);
+        }
+        body += p.bytes;
+    }
+    QByteArray file;
+    for (quint32 v : {quint32(0x0053), quint32(pieces.size())})
+        file.append(char(v & 0xFF)).append(char(v >> 8));
+    const quint32 length = quint32(8 + body.size());
+    for (int i = 0; i < 4; ++i)
+        file.append(char((length >> (8 * i)) & 0xFF));
+    return file + body;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Blocks)
+
+class SaveJobsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void round_trip_data();
+    void round_trip();
+    void both_record_forms_data();
+    void both_record_forms();
+    void refusals_data();
+    void refusals();
+    void dropped_write_is_caught_by_the_read_back();
+    void stop_between_blocks();
+    void backup_stops_between_blocks();
+
+private:
+    std::optional<SaveRun> run(const QStringList& options, const QByteArray& contents,
+                               const MakeJob& make, const ProgressHook& hook = {});
+    QString file(const QString& name, const QByteArray& bytes);
+
+    QTemporaryDir dir_;
+    std::unique_ptr<Session> session_;
+    QByteArray known_game_;    // 1 MiB, in the catalogue by its game id
+    QByteArray unknown_game_;  // 2 MiB, not in the catalogue
+};
+
+// The flash cartridge of the refusals and the partial restores: a game the catalogue does not
+// know, so its save blocks are the top four of each chip.
+const QStringList flash_cart = {"--cart", "flash", "--type", "0x85"};
+const Blocks flash_top_blocks
+    = {{0x1F0000, 0x8000}, {0x1F8000, 0x2000}, {0x1FA000, 0x2000}, {0x1FC000, 0x4000},
+       {0x3F0000, 0x8000}, {0x3F8000, 0x2000}, {0x3FA000, 0x2000}, {0x3FC000, 0x4000}};
+
+void SaveJobsTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    session_ = std::make_unique<Session>();
+    known_game_ = make_image(0x100000, 7, 0x00, "BASEBALLSTAR");
+    unknown_game_ = make_image(0x200000, 0x1234, 0x10, "SAVETEST");
+}
+
+QString SaveJobsTest::file(const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir_.filePath(name);
+    return write_file(path, bytes) ? path : QString();
+}
+
+std::optional<SaveRun> SaveJobsTest::run(const QStringList& options, const QByteArray& contents,
+                                         const MakeJob& make, const ProgressHook& hook)
+{
+    const QString saved = dir_.filePath("saved.bin");
+    QFile::remove(saved);
+    EmulatorMount emulator;
+    std::vector<std::string> arguments{"--save", saved.toStdString(), "--rom",
+                                       file("contents.bin", contents).toStdString()};
+    for (const QString& option : options)
+        arguments.push_back(option.toStdString());
+    if (!emulator.start(arguments)) {
+        qWarning("%s\n%s", emulator.error().c_str(), emulator.output().c_str());
+        return std::nullopt;
+    }
+    session_->set_device_dir(emulator.root());
+    SaveRun result;
+    result.record = run_job(make(*session_), hook);
+    result.log = emulator.log();
+    if (emulator.stop() != 0 || !result.record.done)
+        return std::nullopt;
+    result.after = read_file(saved);
+    return result;
+}
+
+void SaveJobsTest::round_trip_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("known_game");
+    QTest::addColumn<bool>("one_chip");
+    QTest::addColumn<Blocks>("blocks");
+
+    QTest::newRow("flash cartridge, a 1 MiB game the catalogue knows")
+        << flash_cart << true << false << (Blocks{{0x0F0000, 0x10000}} + flash_top_blocks);
+    QTest::newRow("official cartridge, one chip")
+        << QStringList{"--cart", "official", "--id", "98:2F:02", "--protect", "0-1F0000"} << false
+        << true << Blocks{{0x1F8000, 0x2000}, {0x1FA000, 0x2000}, {0x1FC000, 0x4000}};
+    QTest::newRow("official cartridge, two chips")
+        << QStringList{"--cart",      "official",  "--id",
+                       "98:2F,98:2F", "--protect", "0-1F8000,200000-3FA000"}
+        << false << false << Blocks{{0x1FA000, 0x2000}, {0x1FC000, 0x4000}, {0x3FC000, 0x4000}};
+}
+
+// Back up from one cartridge, restore onto another with the same game and other saves: its save
+// blocks then hold the backup, and every other byte is as it was.
+void SaveJobsTest::round_trip()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, known_game);
+    QFETCH(bool, one_chip);
+    QFETCH(Blocks, blocks);
+    const QByteArray& game = known_game ? known_game_ : unknown_game_;
+    const QByteArray source = cartridge(game, 1, one_chip, blocks, 1);
+    const QByteArray target = cartridge(game, 2, one_chip, blocks, 2);
+    const QString ngf = dir_.filePath("backup.ngf");
+    QFile::remove(ngf);
+
+    const auto backup = run(options, source, [&](Session& s) { return new SaveBackupJob(s, ngf); });
+    QVERIFY(backup);
+    QCOMPARE(backup->record.results, QList<int>{1});
+    QVERIFY(backup->record.lines.first().startsWith("Reader: "));
+    QCOMPARE(backup->record.lines.value(1), blocks_line(blocks));
+    QCOMPARE(backup->record.progress.last(), qMakePair(blocks.size(), blocks.size()));
+    QCOMPARE(erases(backup->log), QStringList());
+    QCOMPARE(count_blocks(backup->log, "0408"), 0);
+    QCOMPARE(backup->after, source);
+
+    // Records of at most 32 KiB at console addresses, covering the blocks with their bytes.
+    const QByteArray saved = read_file(ngf);
+    const NgfParse parse = parse_ngf(reinterpret_cast<const std::uint8_t*>(saved.constData()),
+                                     std::size_t(saved.size()));
+    QCOMPARE(int(parse.problem), int(NgfProblem::none));
+    QByteArray covered(cart_size, char(0xFF));
+    int covered_bytes = 0;
+    for (const SaveRecord& r : parse.records) {
+        QVERIFY(r.bytes.size() <= ngf_max_record);
+        const std::optional<std::uint32_t> at = cartridge_address(r.address);
+        QVERIFY(at);
+        QCOMPARE(bytes_of(r.bytes), source.mid(int(*at), int(r.bytes.size())));
+        covered.replace(int(*at), int(r.bytes.size()), bytes_of(r.bytes));
+        covered_bytes += int(r.bytes.size());
+    }
+    int block_bytes = 0;
+    for (const Block& b : blocks)
+        block_bytes += int(b.size);
+    QCOMPARE(covered_bytes, block_bytes);
+
+    const auto restore
+        = run(options, target, [&](Session& s) { return new SaveRestoreJob(s, ngf); });
+    QVERIFY(restore);
+    QCOMPARE(restore->record.results, QList<int>{1});
+    QStringList erased;
+    QByteArray expected = target;
+    for (const Block& b : blocks) {
+        erased << sector(b.address);
+        expected.replace(int(b.address), int(b.size), source.mid(int(b.address), int(b.size)));
+    }
+    QCOMPARE(
+        restore->record.lines.mid(1),
+        (QStringList{
+            blocks_line(blocks),
+            QString("Saves restored from %1 into the blocks at %2.").arg(ngf, erased.join(", "))}));
+    QCOMPARE(erases(restore->log), erased);
+    QVERIFY(restore->after == expected);
+}
+
+void SaveJobsTest::both_record_forms_data()
+{
+    QTest::addColumn<bool>("u16_form");
+    QTest::newRow("u32 lengths") << false;
+    QTest::newRow("u16 lengths, padding not zero") << true;
+}
+
+// Records from an emulator's file land where they say; only their blocks are erased.
+void SaveJobsTest::both_record_forms()
+{
+    QFETCH(bool, u16_form);
+    const QByteArray target = cartridge(unknown_game_, 2, false, flash_top_blocks, 2);
+    const QList<Piece> pieces = {{0x1FA100, QByteArray(0x100, char(0x5A))},
+                                 {0x3FC000, QByteArray("chip one save", 13)},
+                                 {0x1FA180, QByteArray(0x10, char(0x00))}};
+    const QString ngf = file(
+        "hand.ngf", ngf_by_hand(pieces, u16_form ? std::optional<quint16>(0xA5A5) : std::nullopt));
+    const auto restore
+        = run(flash_cart, target, [&](Session& s) { return new SaveRestoreJob(s, ngf); });
+    QVERIFY(restore);
+    QCOMPARE(restore->record.results, QList<int>{1});
+    QCOMPARE(erases(restore->log), (QStringList{"0x1FA000", "0x3FC000"}));
+    QByteArray expected = target;
+    for (const Piece& p : pieces)  // in file order: the later record wins
+        expected.replace(int(p.cart_address), p.bytes.size(), p.bytes);
+    QVERIFY(restore->after == expected);
+}
+
+void SaveJobsTest::refusals_data()
+{
+    QTest::addColumn<QByteArray>("ngf");
+    QTest::addColumn<QString>("line");  // the last line, %1 the file
+
+    const QByteArray good = ngf_by_hand({{0x1FA000, QByteArray(16, 'g')}});
+    QTest::newRow("a record outside the save blocks")
+        << ngf_by_hand({{0x1FA000, QByteArray(16, 'g')}, {0x100000, QByteArray(16, 'x')}})
+        << "Record 2 (console address 0x300000, 16 bytes) is not in a save block of this "
+           "cartridge; nothing was written.";
+    QTest::newRow("a record where the console sees no chip")
+        << ngf_by_hand({{0x1FA000, QByteArray(16, 'g')}}).replace(8, 4, "\x00\x00\x40\x00", 4)
+        << "Record 1 (console address 0x400000, 16 bytes) is not in a save block of this "
+           "cartridge; nothing was written.";
+    QTest::newRow("a record crossing a block")
+        << ngf_by_hand({{0x1F9F00, QByteArray(0x200, 'c')}})
+        << "Record 1 (console address 0x3F9F00, 512 bytes) runs past the end of the save block "
+           "at 0x1F8000; nothing was written.";
+    QTest::newRow("a truncated file")
+        << good.chopped(3)
+        << "%1 is not a save file: it is cut short: its header says 32 bytes, the file has 29; "
+           "nothing was written.";
+    QTest::newRow("a wrong magic") << QByteArray("PK\x03\x04", 4) + good.mid(4)
+                                   << "%1 is not a save file: it starts with 50 4B, not 53 00; "
+                                      "nothing was written.";
+    QByteArray extra_record = good;
+    extra_record[2] = 2;
+    QTest::newRow("records short of the count")
+        << extra_record
+        << "%1 is not a save file: its records do not add up to the 32 bytes its header says; "
+           "nothing was written.";
+    QTest::newRow("no records") << ngf_by_hand({}) << "%1 holds no saves; nothing was written.";
+}
+
+// The whole file is refused before anything is erased or written.
+void SaveJobsTest::refusals()
+{
+    QFETCH(QByteArray, ngf);
+    QFETCH(QString, line);
+    const QString path = file("refused.ngf", ngf);
+    const QByteArray target = cartridge(unknown_game_, 2, false, flash_top_blocks, 2);
+    const auto restore
+        = run(flash_cart, target, [&](Session& s) { return new SaveRestoreJob(s, path); });
+    QVERIFY(restore);
+    QCOMPARE(restore->record.results, QList<int>{0});
+    QCOMPARE(restore->record.lines.last(), line.contains("%1") ? line.arg(path) : line);
+    QCOMPARE(erases(restore->log), QStringList());
+    QCOMPARE(count_blocks(restore->log, "0408"), 0);
+    QVERIFY(restore->after == target);
+}
+
+// The reader ignores the command file that programs the second block: its read-back names it,
+// and the blocks after it are not touched.
+void SaveJobsTest::dropped_write_is_caught_by_the_read_back()
+{
+    const QByteArray target = cartridge(unknown_game_, 2, false, flash_top_blocks, 2);
+    const QList<Piece> pieces = {{0x1F8000, QByteArray(0x40, 'a')},
+                                 {0x1FC000, QByteArray(0x40, 'b')},
+                                 {0x3FC000, QByteArray(0x40, 'c')}};
+    const QString ngf = file("three.ngf", ngf_by_hand(pieces));
+    const MakeJob restore = [&](Session& s) { return new SaveRestoreJob(s, ngf); };
+    const auto clean = run(flash_cart, target, restore);
+    QVERIFY(clean);
+    QCOMPARE(clean->record.results, QList<int>{1});
+    std::string dropped_seq;
+    for (const LogLine& line : clean->log)
+        if (line.kind == "block" && line.get("code") == "0408" && line.hex("addr") == 0x1FC000)
+            dropped_seq = line.get("seq");
+    QVERIFY(!dropped_seq.empty());
+
+    const auto run_dropped
+        = run(flash_cart + QStringList{"--drop-every", QString::fromStdString(dropped_seq)}, target,
+              restore);
+    QVERIFY(run_dropped);
+    QCOMPARE(run_dropped->record.results, QList<int>{0});
+    QCOMPARE(run_dropped->record.lines.last(),
+             QString("The save block at 0x1FC000 reads back differently from what was written; "
+                     "the restore failed there."));
+    QCOMPARE(erases(run_dropped->log), (QStringList{"0x1F8000", "0x1FC000"}));
+    QCOMPARE(run_dropped->after.mid(0x3FC000, 0x40), target.mid(0x3FC000, 0x40));
+}
+
+// Stop asked while the second of three blocks is restored: that block is finished and checked,
+// the third is never touched.
+void SaveJobsTest::stop_between_blocks()
+{
+    const QByteArray target = cartridge(unknown_game_, 2, false, flash_top_blocks, 2);
+    const QList<Piece> pieces = {{0x1F8000, QByteArray(0x40, 'a')},
+                                 {0x1FC000, QByteArray(0x40, 'b')},
+                                 {0x3FC000, QByteArray(0x40, 'c')}};
+    const QString ngf = file("three.ngf", ngf_by_hand(pieces));
+    const auto stopped = run(
+        flash_cart, target, [&](Session& s) { return new SaveRestoreJob(s, ngf); },
+        [](int ile, int max, const auto& stop) {
+            if (ile == 1 && max == 3)
+                stop();
+        });
+    QVERIFY(stopped);
+    QCOMPARE(stopped->record.results, QList<int>{0});
+    QCOMPARE(stopped->record.lines.last(),
+             QString("Stopped after 2 of 3 blocks; the others were not touched."));
+    QCOMPARE(stopped->record.progress, (QList<QPair<int, int>>{{0, 3}, {1, 3}, {3, 3}}));
+    QCOMPARE(erases(stopped->log), (QStringList{"0x1F8000", "0x1FC000"}));
+    QByteArray expected = target;
+    for (const Piece& p : pieces.mid(0, 2))
+        expected.replace(int(p.cart_address), p.bytes.size(), p.bytes);
+    QVERIFY(stopped->after == expected);
+}
+
+// A backup stopped after its second block writes no file, and the file of that name stays.
+void SaveJobsTest::backup_stops_between_blocks()
+{
+    const QByteArray cart = cartridge(unknown_game_, 1, false, flash_top_blocks, 1);
+    const QString ngf = file("kept.ngf", "an earlier backup");
+    const auto stopped = run(
+        flash_cart, cart, [&](Session& s) { return new SaveBackupJob(s, ngf); },
+        [](int ile, int, const auto& stop) {
+            if (ile == 1)
+                stop();
+        });
+    QVERIFY(stopped);
+    QCOMPARE(stopped->record.results, QList<int>{0});
+    QCOMPARE(stopped->record.lines.last(), QString("Stopped; no file was written."));
+    QCOMPARE(stopped->record.progress, (QList<QPair<int, int>>{{0, 8}, {1, 8}, {8, 8}}));
+    QCOMPARE(read_file(ngf), QByteArray("an earlier backup"));
+    QCOMPARE(QDir(dir_.path()).entryList({"kept.ngf*"}), QStringList{"kept.ngf"});
+}
+
+HARVELL_EMULATOR_TEST_MAIN(SaveJobsTest)
+#include "test_save_jobs.moc"

@@ -1,0 +1,284 @@
+// Backing up and restoring saves against every fault of the reader and of the backup's file.
+// Each row ends with exactly one result and a line that says what happened. A failed backup
+// leaves no file of its own and spares the file it was to replace; a restore never touches a
+// byte outside the blocks its file names, and one that fails before its first erase touches
+// nothing at all.
+#include "cart/ngf_file.h"
+#include "cart_images.h"
+#include "emulator_mount.h"
+#include "fault_support.h"
+#include "job_record.h"
+#include "jobs/save_backup_job.h"
+#include "jobs/save_restore_job.h"
+#include "jobs/session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace harvell;
+using namespace harvell::test;
+
+namespace {
+
+constexpr int cart_size = 0x400000;
+
+enum class Kind { backup, restore };
+enum class Target { replaces_file, missing_folder, read_only_fs, is_directory };
+
+struct Row {
+    const char* name;
+    Kind job;
+    QStringList options;  // the emulator's, beside the flash cartridge
+    int result;
+    QString line;        // a line of the job that starts with this
+    bool erases = true;  // restore: whether it may reach an erase
+    Target target = Target::replaces_file;
+};
+
+const Row rows[] = {
+    // The lost command files hit the probe: either a chip's ID-mode entry (tried again) or the
+    // reset after it (tried again, then given up).
+    {"backup, command files dropped, tried again",
+     Kind::backup,
+     {"--drop-every", "6"},
+     1,
+     "Saves backed up to "},
+    {"backup, chip 0 left in ID mode",
+     Kind::backup,
+     {"--drop-every", "4"},
+     0,
+     "The flash chip at 0x000000 stayed in ID mode"},
+    {"backup, chip 1 left in ID mode",
+     Kind::backup,
+     {"--drop-every", "3"},
+     0,
+     "The flash chip at 0x200000 stayed in ID mode"},
+    {"backup, short reads",
+     Kind::backup,
+     {"--short-read-after", "30000"},
+     0,
+     "Can not read the save block at 0x1F0000; no file was written."},
+    {"backup, status file unreadable",
+     Kind::backup,
+     {"--status-unreadable"},
+     0,
+     "Can not open device."},
+    {"backup, chip never ready", Kind::backup, {"--never-ready"}, 1, "Saves backed up to "},
+    {"backup into a missing folder",
+     Kind::backup,
+     {},
+     0,
+     "Can not save ",
+     true,
+     Target::missing_folder},
+    {"backup onto a read-only filesystem",
+     Kind::backup,
+     {},
+     0,
+     "Can not save ",
+     true,
+     Target::read_only_fs},
+    {"backup onto a directory", Kind::backup, {}, 0, "Can not save ", true, Target::is_directory},
+    {"restore, chip 0 left in ID mode",
+     Kind::restore,
+     {"--drop-every", "4"},
+     0,
+     "The flash chip at 0x000000 stayed in ID mode",
+     false},
+    {"restore, short reads before the first block",
+     Kind::restore,
+     {"--short-read-after", "10000"},
+     0,
+     "Can not read the save block at 0x1FA000; it was not changed.",
+     false},
+    {"restore, short reads at the read-back",
+     Kind::restore,
+     {"--short-read-after", "30000"},
+     0,
+     "Can not read the save block at 0x1FA000 back to check it."},
+    {"restore, status file unreadable",
+     Kind::restore,
+     {"--status-unreadable"},
+     0,
+     "Can not open device.",
+     false},
+    {"restore, chip never ready",
+     Kind::restore,
+     {"--never-ready"},
+     0,
+     "Erase of the save block at 0x1FA000 failed: the flash chip did not become ready."},
+    {"restore, status replies unreadable",
+     Kind::restore,
+     {"--reply-unreadable"},
+     0,
+     "Erase of the save block at 0x1FA000 failed: the reader stopped answering."},
+    {"restore, writes corrupted",
+     Kind::restore,
+     {"--corrupt-writes"},
+     0,
+     "The save block at 0x1FA000 reads back differently"},
+    {"restore, reader gone before the read-back",
+     Kind::restore,
+     {"--unplug-after", "18"},
+     0,
+     "Can not read the save block at 0x1FA000 back to check it."},
+    {"restore, reader gone before the second erase",
+     Kind::restore,
+     {"--unplug-after", "22"},
+     0,
+     "Erase of the save block at 0x3FC000 failed: the reader stopped answering."},
+};
+
+// The two save blocks the restore's file writes to, and what it writes there.
+const QList<QPair<int, QByteArray>> records
+    = {{0x1FA000, QByteArray(0x40, 'A')}, {0x3FC000, QByteArray(0x40, 'B')}};
+const QList<QPair<int, int>> touched_blocks = {{0x1FA000, 0x2000}, {0x3FC000, 0x4000}};
+
+const QByteArray precious("an earlier backup that must survive");
+
+bool has_line_starting(const QStringList& lines, const QString& start)
+{
+    return std::any_of(lines.begin(), lines.end(),
+                       [&start](const QString& line) { return line.startsWith(start); });
+}
+
+QByteArray ngf_of_records()
+{
+    std::vector<SaveRecord> list;
+    for (const auto& r : records)
+        list.push_back({console_address(std::uint32_t(r.first)),
+                        std::vector<std::uint8_t>(r.second.begin(), r.second.end())});
+    const std::vector<std::uint8_t> bytes = build_ngf(list);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+}
+
+// `cart` outside the blocks the restore's file names.
+QByteArray outside_touched(QByteArray cart)
+{
+    for (const auto& b : touched_blocks)
+        cart.replace(b.first, b.second, QByteArray(b.second, '\0'));
+    return cart;
+}
+
+}  // namespace
+
+class SaveFaultsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        cartridge_ = make_image(cart_size, 0x1234, 0x10, "SAVEFAULTS");
+        QVERIFY(write_file(dir_.filePath("cart.bin"), cartridge_));
+        QVERIFY(write_file(dir_.filePath("two.ngf"), ngf_of_records()));
+    }
+
+    void faults_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(rows)); ++i)
+            QTest::newRow(rows[i].name) << i;
+    }
+
+    void faults()
+    {
+        QFETCH(int, index);
+        const Row& row = rows[index];
+
+        QTemporaryDir folder(dir_.filePath("target-XXXXXX"));
+        QVERIFY(folder.isValid());
+        std::unique_ptr<ScratchMount> scratch;
+        QString target_dir = folder.path();
+        if (row.target == Target::read_only_fs) {
+            scratch = std::make_unique<ScratchMount>(folder.path(), "ro");
+            if (!scratch->mounted())
+                QSKIP(qPrintable(scratch->error()));
+            target_dir = scratch->path();
+        }
+        QString target = QDir(target_dir).filePath("saves.ngf");
+        if (row.target == Target::missing_folder)
+            target = QDir(target_dir).filePath("no such folder/saves.ngf");
+        if (row.target == Target::replaces_file)
+            QVERIFY(write_file(target, precious));
+        if (row.target == Target::is_directory)
+            QVERIFY(QDir().mkpath(target));
+        const QStringList before = entries(target_dir);
+
+        const QString saved = dir_.filePath("saved.bin");
+        QFile::remove(saved);
+        std::vector<std::string> options = {"--cart", "flash",
+                                            "--rom",  dir_.filePath("cart.bin").toStdString(),
+                                            "--save", saved.toStdString()};
+        for (const QString& option : row.options)
+            options.push_back(option.toStdString());
+        EmulatorMount reader(options);
+        QVERIFY2(reader.mounted(), reader.error().c_str());
+        Session session;
+        session.set_device_dir(reader.root());
+        FileJob* job = row.job == Kind::backup
+            ? static_cast<FileJob*>(new SaveBackupJob(session, target))
+            : new SaveRestoreJob(session, dir_.filePath("two.ngf"));
+        const JobRecord record = run_job(job);
+        const std::vector<LogLine> log = reader.log();
+        QCOMPARE(reader.stop(), 0);
+        const QByteArray after = read_file(saved);
+
+        QVERIFY(record.done);
+        QCOMPARE(record.results, QList<int>{row.result});
+        QVERIFY2(has_line_starting(record.lines, row.line), qPrintable(record.lines.join(" | ")));
+        if (row.job == Kind::restore) {
+            QCOMPARE(outside_touched(after), outside_touched(cartridge_));
+            if (!row.erases) {
+                QCOMPARE(after, cartridge_);
+                QVERIFY(std::none_of(log.begin(), log.end(),
+                                     [](const LogLine& l) { return l.kind == "erase"; }));
+            }
+            return;
+        }
+        QCOMPARE(after, cartridge_);  // a backup never writes
+        if (row.result == 1) {
+            // Every save block, as the cartridge holds it.
+            const QByteArray file = read_file(target);
+            const NgfParse parse = parse_ngf(reinterpret_cast<const std::uint8_t*>(file.data()),
+                                             std::size_t(file.size()));
+            QCOMPARE(int(parse.problem), int(NgfProblem::none));
+            int bytes = 0;
+            for (const SaveRecord& r : parse.records) {
+                const int at = int(*cartridge_address(r.address));
+                QCOMPARE(
+                    QByteArray(reinterpret_cast<const char*>(r.bytes.data()), int(r.bytes.size())),
+                    cartridge_.mid(at, int(r.bytes.size())));
+                bytes += int(r.bytes.size());
+            }
+            QCOMPARE(bytes, 0x20000);
+            return;
+        }
+        // Nothing new beside the target, and the target as it was.
+        QCOMPARE(entries(target_dir), before);
+        if (row.target == Target::replaces_file)
+            QCOMPARE(read_file(target), precious);
+        if (row.target == Target::is_directory)
+            QVERIFY(QFileInfo(target).isDir());
+        if (row.target == Target::missing_folder)
+            QVERIFY(!QFileInfo::exists(target));
+    }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray cartridge_;
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (!EmulatorMount::available())
+        return 77;
+    SaveFaultsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_save_faults.moc"
