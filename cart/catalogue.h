@@ -41,6 +41,9 @@ extern const std::size_t catalogue_by_crc_count;
 extern const KnownDump known_dumps[];
 extern const std::size_t known_dumps_count;
 
+// The catalogue's game with this game id (the id in the cartridge header), or null.
+const GameRecord* find_game_by_id(std::uint32_t game_id);
+
 // The known good dump with this whole-image CRC-32, or null.
 const KnownDump* find_known_dump(std::uint32_t image_crc);
 

@@ -21,13 +21,9 @@ bool has_licence_prefix(const std::uint8_t* head)
         || std::memcmp(head, "COPYRIGH", licence_prefix_length) == 0;
 }
 
-const GameRecord* find_by_id(int game_id)
+int game_id_in(const std::uint8_t* head)
 {
-    for (std::size_t i = 0; i < catalogue_by_id_count; ++i) {
-        if (catalogue_by_id[i].game_id == std::uint32_t(game_id))
-            return &catalogue_by_id[i];
-    }
-    return nullptr;
+    return head[game_id_offset] + 256 * head[game_id_offset + 1];
 }
 
 const ImageRecord* find_by_head_crc(std::uint32_t head_crc)
@@ -46,7 +42,7 @@ bool identify_cart(const std::uint8_t* head, CartInfo& info)
     if (!has_licence_prefix(head))
         return false;
 
-    info.game_id = head[game_id_offset] + 256 * head[game_id_offset + 1];
+    info.game_id = game_id_in(head);
     info.system_code = head[system_code_offset];
 
     // One byte more than the field, so a title that fills all 12 bytes is terminated too.
@@ -55,7 +51,7 @@ bool identify_cart(const std::uint8_t* head, CartInfo& info)
     info.header_title = QString::fromUtf8(title);
 
     // The id table is asked first: a game it knows is named from it even if its CRC is known too.
-    if (const GameRecord* game = find_by_id(info.game_id)) {
+    if (const GameRecord* game = find_game_by_id(std::uint32_t(info.game_id))) {
         info.found = true;
         info.description = QString::fromUtf8(game->name);
         // Western-only releases have no Japanese name; show the English one rather than nothing.
@@ -82,6 +78,11 @@ int size_by_crc(std::uint32_t head_crc)
 {
     const ImageRecord* image = find_by_head_crc(head_crc);
     return image ? int(image->size) : 0;
+}
+
+const GameRecord* game_by_header_id(const std::uint8_t* head)
+{
+    return has_licence_prefix(head) ? find_game_by_id(std::uint32_t(game_id_in(head))) : nullptr;
 }
 
 }  // namespace harvell

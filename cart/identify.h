@@ -7,6 +7,8 @@
 
 namespace harvell {
 
+struct GameRecord;
+
 constexpr int cart_head_size = 1024;
 
 struct CartInfo {
@@ -24,5 +26,9 @@ bool identify_cart(const std::uint8_t* head, CartInfo& info);
 
 // Image size the catalogue gives for a CRC-32 of the first 1024 bytes; 0 when unknown.
 int size_by_crc(std::uint32_t head_crc);
+
+// The catalogue's game for the game id in `head` (1024 bytes); null when the head carries no
+// licence text or the catalogue does not know the id.
+const GameRecord* game_by_header_id(const std::uint8_t* head);
 
 }  // namespace harvell

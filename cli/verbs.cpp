@@ -24,7 +24,7 @@ int info_verb(const Invocation&, Session& session)
     QObject::connect(job, &InfoJob::finished, QCoreApplication::instance(),
                      [&outcome](InfoOutcome got) { outcome = got; });
     run_job(job, out);
-    return outcome == InfoOutcome::no_reader ? exit_failure : exit_success;
+    return outcome == InfoOutcome::reported ? exit_success : exit_failure;
 }
 
 int dump_verb(const Invocation& call, Session& session)

@@ -14,11 +14,51 @@ constexpr std::size_t device_offset = 1;
 constexpr std::size_t type_offset = 3;
 constexpr std::size_t protection_offset = 2;
 
-// Size of one chip, or 0 when it is absent, unknown or not read in full.
-std::uint32_t probe_chip(ReaderLink& link, std::uint32_t chip_base)
+FlashId id_in(const ChipBlock& block)
 {
-    const FlashIdRead read = read_flash_id(link, chip_base);
-    return read.complete() ? classify(read.id).size : 0;
+    return FlashId{block[maker_offset], block[device_offset], block[type_offset]};
+}
+
+enum class Step { ok, short_read, failed };
+
+// Resets the chip until its first block reads the same twice in a row, or as the block it
+// showed before the probe, and not as it showed in ID mode when it answered there.
+Step back_to_read_mode(ReaderLink& link, ProbedChip& chip, const ChipBlock& id_view)
+{
+    const bool answered = chip.kind.present;
+    ChipBlock previous = chip.block;
+    for (int attempt = 0; attempt < reset_attempts; ++attempt) {
+        send_cycles(link, chip.base, reset_cycles);
+        ChipBlock now{};
+        if (!read_chip_block(link, chip.base, now))
+            return Step::short_read;
+        const bool in_id_mode = answered && now == id_view;
+        if (!in_id_mode && (now == chip.block || now == previous)) {
+            chip.block = now;
+            return Step::ok;
+        }
+        previous = now;
+    }
+    return Step::failed;
+}
+
+Step probe_chip(ReaderLink& link, ProbedChip& chip)
+{
+    for (int attempt = 0; attempt < id_attempts; ++attempt) {
+        send_cycles(link, chip.base, id_mode_cycles);
+        ChipBlock id_view{};
+        const bool complete = read_chip_block(link, chip.base, id_view);
+        chip.id = complete ? id_in(id_view) : FlashId{};
+        chip.kind = classify(chip.id);
+        const Step back = back_to_read_mode(link, chip, id_view);
+        if (back != Step::ok)
+            return back;
+        if (!complete)
+            return Step::short_read;
+        if (chip.kind.present)
+            return Step::ok;
+    }
+    return Step::ok;
 }
 
 void enter_id_mode(ReaderLink& link, std::uint32_t chip_base, IdModeEntry entry)
@@ -43,10 +83,11 @@ FlashIdRead read_flash_id(ReaderLink& link, std::uint32_t chip_base, IdModeEntry
 {
     enter_id_mode(link, chip_base, entry);
 
-    std::array<std::uint8_t, flash_id_read_size> bytes{};
+    ChipBlock bytes{};
+    static_assert(chip_block_size == flash_id_read_size, "an ID read is one chip block");
     FlashIdRead read;
     read.count = link.read_cartridge(bytes.data(), bytes.size(), chip_base);
-    read.id = FlashId{bytes[maker_offset], bytes[device_offset], bytes[type_offset]};
+    read.id = id_in(bytes);
 
     send_reset_by_single_writes(link, chip_base);
     return read;
@@ -73,11 +114,64 @@ std::optional<std::vector<bool>> read_sector_protection(ReaderLink& link, std::u
     return protection;
 }
 
-std::uint32_t cartridge_size_by_chip_ids(ReaderLink& link)
+bool read_chip_block(ReaderLink& link, std::uint32_t chip_base, ChipBlock& block)
 {
-    // One chip at a time: a cartridge with a single chip mirrors it at 0x200000, and chip 0
-    // must be back in read mode before the second probe looks there.
-    return probe_chip(link, 0) + probe_chip(link, chip1_base);
+    if (chip_base == chip1_base)
+        link.read_cartridge(block.data(), block.size(), chip_base);
+    return link.read_cartridge(block.data(), block.size(), chip_base) == block.size();
+}
+
+std::uint32_t CartridgeProbe::size_by_ids() const
+{
+    std::uint32_t size = 0;
+    for (const ProbedChip& chip : chips)
+        size += chip.kind.size;
+    return size;
+}
+
+bool CartridgeProbe::flash_cart() const
+{
+    return std::any_of(chips.begin(), chips.end(),
+                       [](const ProbedChip& chip) { return chip.kind.flash_cart; });
+}
+
+bool CartridgeProbe::empty_slot() const
+{
+    return is_empty_slot(chips[0].block.data(), chips[0].block.size(), size_by_ids() > 0);
+}
+
+bool is_empty_slot(const std::uint8_t* head, std::size_t length, bool chip_answered)
+{
+    return !chip_answered
+        && std::all_of(head, head + length, [](std::uint8_t byte) { return byte == 0xFF; });
+}
+
+CartridgeProbe probe_cartridge(ReaderLink& link)
+{
+    CartridgeProbe probe;
+    probe.chips[0].base = 0;
+    probe.chips[1].base = chip1_base;
+    for (const ProbedChip& chip : probe.chips)
+        send_cycles(link, chip.base, reset_cycles);
+    for (ProbedChip& chip : probe.chips) {
+        if (!read_chip_block(link, chip.base, chip.block)) {
+            probe.outcome = ProbeOutcome::short_read;
+            return probe;
+        }
+    }
+    for (int index = 0; index < int(probe.chips.size()); ++index) {
+        const Step step = probe_chip(link, probe.chips[std::size_t(index)]);
+        if (step == Step::short_read) {
+            probe.outcome = ProbeOutcome::short_read;
+            return probe;
+        }
+        if (step == Step::failed) {
+            probe.outcome = ProbeOutcome::not_returned;
+            probe.failed_chip = index;
+            return probe;
+        }
+    }
+    return probe;
 }
 
 }  // namespace harvell

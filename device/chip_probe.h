@@ -1,10 +1,11 @@
 // Reading the flash chip IDs of the cartridge in the reader: how the tool recognises a flash
-// cartridge and, for a cartridge the catalogue does not know, how big it is.
+// cartridge, how big its chips are, and that every chip is back in read mode afterwards.
 #pragma once
 
 #include "device/flash_data.h"
 #include "device/reader_link.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -42,8 +43,54 @@ std::optional<std::vector<bool>> read_sector_protection(ReaderLink& link, std::u
                                                         const FlashId& id,
                                                         const std::vector<FlashSector>& sectors);
 
-// The cartridge's size from the IDs of chip 0 and chip 1 (at 0x200000): the sum over the chips
-// read in full that show a known ID; 0 when neither does.
-std::uint32_t cartridge_size_by_chip_ids(ReaderLink& link);
+// The first block of a chip, as a dump compares it before and after the ID probe and once more
+// after the data read: a chip left in ID mode shows its ID bytes there instead of data.
+constexpr std::size_t chip_block_size = 1024;
+using ChipBlock = std::array<std::uint8_t, chip_block_size>;
+
+// Reads the first block of the chip at `chip_base`; false when it came back short. The reader
+// wants the first block of the second chip read twice: the first read only switches chips.
+bool read_chip_block(ReaderLink& link, std::uint32_t chip_base, ChipBlock& block);
+
+// Resets sent to bring a chip back to read mode before the probe gives up on it, and ID probes
+// of a chip that did not answer (its ID-mode command may have been lost).
+constexpr int reset_attempts = 3;
+constexpr int id_attempts = 2;
+
+struct ProbedChip {
+    std::uint32_t base = 0;
+    ChipBlock block{};  // its first block in read mode
+    FlashId id;         // the ID bytes it showed; all 0 when the read came back short
+    FlashIdClass kind;  // what they say; not present when it did not answer
+};
+
+enum class ProbeOutcome {
+    done,
+    short_read,    // a block of the cartridge data file came back short
+    not_returned,  // a chip did not come back to read mode: `failed_chip`
+};
+
+struct CartridgeProbe {
+    ProbeOutcome outcome = ProbeOutcome::done;
+    int failed_chip = -1;
+    std::array<ProbedChip, 2> chips{};
+
+    // The sum over the chips that answered with a known ID; 0 when none did.
+    std::uint32_t size_by_ids() const;
+    // A chip says it belongs to a rewritable flash cartridge.
+    bool flash_cart() const;
+    // Chip 0's block reads all 0xFF (nothing drives the bus) and no chip answered.
+    bool empty_slot() const;
+};
+
+// No cartridge in the slot: its first block reads all 0xFF (nothing drives the bus) and no chip
+// answered the ID probe.
+bool is_empty_slot(const std::uint8_t* head, std::size_t length, bool chip_answered);
+
+// Readies the cartridge for reading and learns its chips. Resets both chips before reading
+// anything and reads each chip's first block; then, one chip at a time (a single chip is
+// mirrored at 0x200000), puts it into ID mode, reads its ID and resets it, until its first
+// block reads as before and not as in ID mode. The reset is sent up to `reset_attempts` times.
+CartridgeProbe probe_cartridge(ReaderLink& link);
 
 }  // namespace harvell

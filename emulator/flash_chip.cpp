@@ -120,7 +120,7 @@ void FlashChip::command(std::uint32_t offset, std::uint8_t value, WriteEffect& e
         if (offset == unlock_address1 && is(value, Opcode::Unlock1))
             cycle_ = Cycle::Unlocked1;
         else if (is(value, Opcode::Reset))
-            mode_ = ChipMode::Read;
+            reset();
         return;
     case Cycle::Unlocked1:
         cycle_ = offset == unlock_address2 && is(value, Opcode::Unlock2) ? Cycle::Unlocked2
@@ -131,7 +131,7 @@ void FlashChip::command(std::uint32_t offset, std::uint8_t value, WriteEffect& e
         if (offset != unlock_address1)
             return;
         if (is(value, Opcode::Reset)) {
-            mode_ = ChipMode::Read;
+            reset();
         } else if (is(value, Opcode::Autoselect)) {
             if (profile_.id)
                 mode_ = ChipMode::Autoselect;
@@ -150,6 +150,12 @@ void FlashChip::command(std::uint32_t offset, std::uint8_t value, WriteEffect& e
     case Cycle::EraseUnlocked1:
     case Cycle::EraseUnlocked2: erase_command(offset, value, effect); return;
     }
+}
+
+void FlashChip::reset()
+{
+    if (!(profile_.ignores_reset && mode_ == ChipMode::Autoselect))
+        mode_ = ChipMode::Read;
 }
 
 void FlashChip::erase_command(std::uint32_t offset, std::uint8_t value, WriteEffect& effect)

@@ -64,6 +64,7 @@ struct ChipProfile {
     // Starts of the protected sectors, relative to the chip: erase and program leave them as
     // they are, and ID mode shows 01 at their offset 2.
     std::vector<std::uint32_t> protected_sectors;
+    bool ignores_reset = false;  // a faulty chip: once in ID mode, no reset takes it out
 };
 
 enum class ChipMode { Read, Autoselect, Erasing };
@@ -104,6 +105,9 @@ public:
     std::uint8_t peek(std::uint32_t offset) const { return array_[offset % array_.size()]; }
     void load(const std::uint8_t* data, std::size_t length);  // from offset 0; rest stays
 
+    // Makes the chip a faulty one that resets do not take out of ID mode.
+    void ignore_resets() { profile_.ignores_reset = true; }
+
     ChipMode mode() const { return mode_; }
     Cycle cycle() const { return cycle_; }
     bool busy() const { return mode_ == ChipMode::Erasing; }
@@ -117,6 +121,7 @@ private:
     bool is_protected(std::uint32_t offset) const;
     bool erase_done() const;
     void store(std::uint32_t offset, std::uint8_t value);
+    void reset();
 
     ChipProfile profile_;
     std::vector<std::uint8_t> array_;

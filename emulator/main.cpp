@@ -42,21 +42,25 @@ bool build_cartridge(const Options& o, Cartridge& cartridge, std::string& error)
     if (!o.rom_file.empty() && !load_image(o.rom_file, cartridge_size, image, error))
         return false;
     switch (o.cart) {
-    case CartModel::Flash: cartridge = Cartridge::flash(image, o.type, o.timing); return true;
+    case CartModel::Flash: cartridge = Cartridge::flash(image, o.type, o.timing); break;
     case CartModel::Official:
         cartridge
             = Cartridge::official(image, *o.chip0_id, o.chip1_id, o.protected_blocks, o.timing);
-        return true;
+        break;
     case CartModel::Rom:
         if (image.empty()) {
             error = o.rom_file + ": empty";
             return false;
         }
         cartridge = Cartridge::rom(image, o.chip0_id, o.chip1_id);
-        return true;
-    case CartModel::None: cartridge = Cartridge::none(); return true;
+        break;
+    case CartModel::None: cartridge = Cartridge::none(); break;
     }
-    return false;
+    if (o.stuck_chip) {
+        if (FlashChip* chip = cartridge.chip(*o.stuck_chip))
+            chip->ignore_resets();
+    }
+    return true;
 }
 
 bool save(Reader& reader, std::mutex& lock, const std::string& path, EventLog& log)

@@ -198,6 +198,15 @@ const std::map<std::string, OptionSpec>& option_table()
                   o.chip1_id = second;
               return true;
           }}},
+        {"--stuck-chip",
+         {true,
+          [](Options& o, const std::string& v, std::string& why) {
+              why = "expects 0 or 1";
+              if (v != "0" && v != "1")
+                  return false;
+              o.stuck_chip = v == "0" ? 0 : 1;
+              return true;
+          }}},
         {"--protect",
          {true,
           [](Options& o, const std::string& v, std::string& why) {
@@ -308,6 +317,10 @@ bool check_combination(Options& o, const std::vector<std::string>& given, std::s
         error = "--id applies to --cart rom or official only";
         return false;
     }
+    if (o.cart == CartModel::None && o.stuck_chip) {
+        error = "--stuck-chip does not apply to --cart none";
+        return false;
+    }
     if (o.cart != CartModel::Flash && was_given("--type")) {
         error = "--type applies to --cart flash only";
         return false;
@@ -394,6 +407,8 @@ const char* usage_text()
            "                          address of their start (A-B: every block from A to B);\n"
            "                          erase and program leave them as they are, and ID mode\n"
            "                          shows 01 at their start + 2\n"
+           "  --stuck-chip N          chip N (0 or 1) ignores resets: once in ID mode it stays\n"
+           "                          there\n"
            "  --save FILE             write the 4 MiB cartridge contents there on exit and on "
            "SIGUSR1\n"
            "\n"

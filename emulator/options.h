@@ -22,6 +22,7 @@ struct Options {
     // check_combination turns them into protected_blocks.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> protect_ranges;
     std::vector<std::uint32_t> protected_blocks;
+    std::optional<int> stuck_chip;  // this chip ignores resets once in ID mode
     std::string label = "NGP";
     std::string save_file;
     std::string log_file;

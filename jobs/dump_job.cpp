@@ -9,10 +9,10 @@
 #include "jobs/session.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 namespace harvell {
@@ -20,6 +20,30 @@ namespace harvell {
 namespace {
 
 constexpr std::uint32_t whole_address_space = 0x400000;
+
+// A write the disk took only in part sets no error; the write of the rest then fails with the
+// OS's reason (a full disk, a quota).
+bool write_all(QSaveFile& file, const std::uint8_t* data, std::uint32_t size)
+{
+    qint64 written = 0;
+    while (written < qint64(size)) {
+        const qint64 now
+            = file.write(reinterpret_cast<const char*>(data) + written, qint64(size) - written);
+        if (now <= 0)
+            return false;
+        written += now;
+    }
+    return true;
+}
+
+// The OS's reason for a failed save; Qt has none to give ("Unknown error") when a write was
+// only cut short.
+QString why(const QSaveFile& file)
+{
+    if (file.error() == QFileDevice::NoError)
+        return DumpJob::tr("the file could not be written in full");
+    return file.errorString();
+}
 
 }  // namespace
 
@@ -32,15 +56,28 @@ bool DumpJob::run()
 {
     if (!take_reader(tr("Can not open device.")))
         return false;
+    if (!target_usable())
+        return false;
     ReaderLink& link = session().link();
     link.cmd_prepare();
 
-    std::array<std::uint8_t, cart_head_size> head{};
-    if (link.read_cartridge(head.data(), head.size(), 0) < head.size()) {
-        emit show(tr("Can not Detected Cartridge size."));
+    const CartridgeProbe probe = probe_cartridge(link);
+    switch (probe.outcome) {
+    case ProbeOutcome::done: break;
+    case ProbeOutcome::short_read: emit show(tr("Can not Detected Cartridge size.")); return false;
+    case ProbeOutcome::not_returned:
+        emit show(tr("Flash chip %1 (at %2) did not come back to read mode after %3 resets; "
+                     "no file was written.")
+                      .arg(probe.failed_chip)
+                      .arg(hex_address(probe.chips[std::size_t(probe.failed_chip)].base))
+                      .arg(reset_attempts));
         return false;
     }
-    const std::uint32_t size = dump_size(link, head.data());
+    if (probe.empty_slot()) {
+        emit show(tr("No cartridge in the reader."));
+        return false;
+    }
+    const std::uint32_t size = dump_size(probe);
 
     switch (read_image(link, size)) {
     case ReadResult::complete: break;
@@ -49,10 +86,7 @@ bool DumpJob::run()
     }
     emit set_progress(100, 100);
 
-    // A reset the reader dropped during the size probe leaves the chip in ID mode, where it
-    // shows its ID bytes instead of the game: the image then no longer starts with the head.
-    if (!std::equal(head.begin(), head.begin() + std::min<std::uint32_t>(size, cart_head_size),
-                    image_.begin())) {
+    if (!chips_read_as_probed(link, probe, size)) {
         emit show(tr("The cartridge read differently the second time (a flash chip may have "
                      "stayed in ID mode); no file was written."));
         return false;
@@ -65,24 +99,58 @@ bool DumpJob::run()
     return true;
 }
 
-// Bytes to read: the catalogue's size for this head, else what the flash chips say they hold,
-// else the whole address space. One line tells the user which.
-std::uint32_t DumpJob::dump_size(ReaderLink& link, const std::uint8_t* head)
+// Bytes to read, and one line that tells the user where that figure comes from.
+std::uint32_t DumpJob::dump_size(const CartridgeProbe& probe)
 {
+    const std::uint32_t chip_size = probe.size_by_ids();
+    auto from_chips = [this, chip_size] {
+        emit show(tr("Cartridge size: %1, from the flash chip IDs.").arg(size_text(chip_size)));
+        return chip_size;
+    };
+    // A flash cartridge holds whatever was written to it: a homebrew image whose header names a
+    // catalogued game must not be cut to that game's size.
+    if (probe.flash_cart())
+        return from_chips();
+
+    static_assert(chip_block_size == cart_head_size, "the head is chip 0's first block");
+    const std::uint8_t* head = probe.chips[0].block.data();
     const int catalogue_size = size_by_crc(crc32(cart_head_size, head));
     if (catalogue_size > 0) {
         const auto size = std::min(std::uint32_t(catalogue_size), whole_address_space);
         emit show(tr("Cartridge size: %1, from the game catalogue.").arg(size_text(size)));
         return size;
     }
-    const std::uint32_t chip_size = cartridge_size_by_chip_ids(link);
-    if (chip_size > 0) {
-        emit show(tr("Cartridge size: %1, from the flash chip IDs.").arg(size_text(chip_size)));
-        return chip_size;
+    if (const GameRecord* game = game_by_header_id(head)) {
+        const auto size = std::min(game->size, whole_address_space);
+        emit show(tr("Cartridge size: %1, from the game catalogue by game id %2.")
+                      .arg(size_text(size))
+                      .arg(game->game_id));
+        return size;
     }
+    if (chip_size > 0)
+        return from_chips();
     emit show(
         tr("Cartridge size not known: reading the whole %1.").arg(size_text(whole_address_space)));
     return whole_address_space;
+}
+
+// Each chip's first block once more after the data read, from the image where it reaches the
+// chip: a chip that slipped into ID mode shows its ID bytes there instead.
+bool DumpJob::chips_read_as_probed(ReaderLink& link, const CartridgeProbe& probe,
+                                   std::uint32_t size)
+{
+    for (const ProbedChip& chip : probe.chips) {
+        ChipBlock now{};
+        if (chip.base < size) {
+            const std::uint32_t length = std::min<std::uint32_t>(size - chip.base, chip_block_size);
+            if (!std::equal(chip.block.begin(), chip.block.begin() + length,
+                            image_.begin() + chip.base))
+                return false;
+        } else if (!read_chip_block(link, chip.base, now) || now != chip.block) {
+            return false;
+        }
+    }
+    return true;
 }
 
 DumpJob::ReadResult DumpJob::read_image(ReaderLink& link, std::uint32_t size)
@@ -112,18 +180,37 @@ DumpJob::ReadResult DumpJob::read_image(ReaderLink& link, std::uint32_t size)
     return ReadResult::complete;
 }
 
+// An existing target must be a regular file (or a link to one): a device or a pipe would be
+// replaced by a new file, a folder cannot be. Asked before the cartridge is read and again
+// before the image is saved.
+bool DumpJob::target_usable()
+{
+    const QFileInfo target(file());
+    if (!target.exists() || target.isFile())
+        return true;
+    emit show(tr("Dump rom fail!"));
+    const QString name = QDir::toNativeSeparators(file());
+    if (target.isDir())
+        emit show(tr("Can not save %1: it is a folder; it was left as it is.").arg(name));
+    else
+        emit show(tr("Can not save %1: it is not a regular file (a device or a pipe); it was left "
+                     "as it is.")
+                      .arg(name));
+    return false;
+}
+
 // Through a temporary file renamed into place: a failed save never leaves a truncated file
-// and never touches an existing file of that name.
+// and never touches an existing file of that name (whose permissions the new one takes).
 bool DumpJob::save_image(std::uint32_t size)
 {
+    if (!target_usable())
+        return false;
     QSaveFile target(file());
-    const bool saved = target.open(QIODevice::WriteOnly)
-        && target.write(reinterpret_cast<const char*>(image_.data()), qint64(size)) == qint64(size)
+    const bool saved = target.open(QIODevice::WriteOnly) && write_all(target, image_.data(), size)
         && target.commit();
     if (!saved) {
         emit show(tr("Dump rom fail!"));
-        emit show(
-            tr("Can not save %1: %2").arg(QDir::toNativeSeparators(file()), target.errorString()));
+        emit show(tr("Can not save %1: %2").arg(QDir::toNativeSeparators(file()), why(target)));
     }
     return saved;
 }

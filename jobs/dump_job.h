@@ -9,6 +9,7 @@
 namespace harvell {
 
 class ReaderLink;
+struct CartridgeProbe;
 
 class DumpJob : public FileJob {
     Q_OBJECT
@@ -21,9 +22,11 @@ public:
     bool run() override;
 
 private:
-    std::uint32_t dump_size(ReaderLink& link, const std::uint8_t* head);
+    bool target_usable();
+    std::uint32_t dump_size(const CartridgeProbe& probe);
     enum class ReadResult { complete, failed, stopped };
     ReadResult read_image(ReaderLink& link, std::uint32_t size);
+    bool chips_read_as_probed(ReaderLink& link, const CartridgeProbe& probe, std::uint32_t size);
     bool save_image(std::uint32_t size);
     void report_known_dump(std::uint32_t size);
 

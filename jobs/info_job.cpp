@@ -62,7 +62,8 @@ InfoOutcome InfoJob::run()
     if (!identify_cart(buffer.data(), info)) {
         emit show(tr("Can not detected cartridge info\n"));
         report_save_blocks();
-        return InfoOutcome::reported;
+        return is_empty_slot(buffer.data(), buffer.size(), chip.present) ? InfoOutcome::no_cartridge
+                                                                         : InfoOutcome::reported;
     }
     for (const QString& line : game_section(info))
         emit show(line);

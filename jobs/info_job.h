@@ -11,7 +11,7 @@ namespace harvell {
 
 enum class InfoOutcome {
     no_reader,     // "Can not found device." was the only line
-    no_cartridge,  // the flash ID read came back short; the report ends early
+    no_cartridge,  // the flash ID read came back short, or the slot reads empty
     reported,      // the whole report
 };
 

@@ -1,5 +1,6 @@
-// The chip probe over an in-memory reader: the command files of an ID read, the ID bytes it
-// returns (also after a short or failed read), and the cartridge size from both chips' IDs.
+// The chip probe over an in-memory reader: the command files of an ID read and the ID bytes it
+// returns (also after a short or failed read), and the dump's probe of both chips over chips
+// that change mode, lose command files or stay in ID mode.
 #include "check.h"
 #include "device/chip_probe.h"
 #include "fake_platform.h"
@@ -107,36 +108,152 @@ void a_short_or_failed_read_shows_zeros_and_still_resets()
     CHECK((std::vector<std::vector<Block>>(files.end() - 3, files.end()) == single_resets(0)));
 }
 
-struct SizeRow {
-    Bytes chip0;
-    Bytes chip1;
-    std::uint32_t size;
-};
-
-void cartridge_size_from_both_chips()
-{
-    const SizeRow rows[] = {
-        {{0x98, 0x2F}, {0x98, 0x2F}, 0x400000},
-        {{0x98, 0x2F}, {}, 0x200000},  // erased bytes at chip 1: no chip there
-        {{}, {0xB0, 0x2C}, 0x100000},
-        {{0xEC, 0xAB}, {0xEC, 0xAB}, 0x100000},
-        {{0x98, 0x12}, {0x12, 0x2F}, 0},
-        {{}, {}, 0},
+// Two chips that change mode as chips do: ID mode on the ID-mode command (when the chip has an
+// ID), read mode on the reset; the data file shows each chip's data or its ID bytes. Command
+// files can be lost, and a stuck chip never leaves ID mode.
+struct ModalChips {
+    struct Chip {
+        Bytes data;
+        Bytes id;  // maker, device, -, type; empty: the chip has no ID mode
+        bool in_id_mode = false;
+        bool stuck = false;
     };
-    for (const SizeRow& row : rows) {
-        Reader reader(row.chip0, row.chip1);
-        CHECK_EQ(cartridge_size_by_chip_ids(reader.link), row.size);
-        // Each chip in turn, back in read mode before the next is asked.
-        const auto files = reader.command_files();
-        CHECK((files
-               == then(then({writes(0, {0xAA, 0x55, 0x90})}, single_resets(0)),
-                       then({writes(0x200000, {0xAA, 0x55, 0x90})}, single_resets(0x200000)))));
+    Chip chips[2];
+    std::vector<int> lost;  // command files (counted from 1) that the reader never sees
+    int files = 0;
+    FakePlatform platform;
+    ReaderLink link{platform};
+
+    ModalChips(Bytes data0, Bytes id0, Bytes data1, Bytes id1)
+    {
+        chips[0] = {std::move(data0), std::move(id0)};
+        chips[1] = {std::move(data1), std::move(id1)};
+        platform.drive_list.push_back(Drive{"R:", DriveType::Removable, "NGP"});
+        platform.files["R:/V-DRIVER.DMP"] = status_file_with_firmware("NGP");
+        CHECK(link.find_device("NGP").found());
+        show();
+        platform.on_command = [this](FakePlatform&, const Bytes& file) { command(file); };
     }
 
-    // A chip read short counts as absent.
-    Reader reader({0x98, 0x2F});
-    reader.platform.files[cartridge_path].resize(0x200000 + 100);
-    CHECK_EQ(cartridge_size_by_chip_ids(reader.link), 0x200000u);
+    void command(const Bytes& file)
+    {
+        if (std::find(lost.begin(), lost.end(), ++files) != lost.end())
+            return;
+        for (const Block& block : decode(file)) {
+            Chip& chip = chips[block.address >= 0x200000 ? 1 : 0];
+            if (block.value == 0x90 && !chip.id.empty())
+                chip.in_id_mode = true;
+            if (block.value == 0xF0 && !chip.stuck)
+                chip.in_id_mode = false;
+        }
+        show();
+    }
+
+    void show()
+    {
+        Bytes cartridge(0x400000, 0xFF);
+        for (std::size_t c = 0; c < 2; ++c) {
+            const Chip& chip = chips[c];
+            Bytes view = chip.data;
+            if (chip.in_id_mode) {
+                view.assign(0x200000, 0x00);
+                std::copy(chip.id.begin(), chip.id.end(), view.begin());
+            }
+            std::copy(view.begin(), view.end(), cartridge.begin() + long(c) * 0x200000);
+        }
+        platform.files[cartridge_path] = cartridge;
+    }
+};
+
+Bytes game(std::size_t size, std::uint8_t seed)
+{
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 7 + seed);
+    return bytes;
+}
+
+const Bytes flash_id = {0x98, 0x2F, 0x00, 0x83};
+
+void probe_brings_every_chip_back_to_read_mode()
+{
+    const Bytes data0 = game(0x1000, 1);
+    const Bytes data1 = game(0x1000, 2);
+    auto first_block = [](const Bytes& data) { return Bytes(data.begin(), data.begin() + 1024); };
+    auto block_of
+        = [](const ProbedChip& chip) { return Bytes(chip.block.begin(), chip.block.end()); };
+
+    // A flash cartridge as it should be.
+    ModalChips plain(data0, flash_id, data1, flash_id);
+    CartridgeProbe probe = probe_cartridge(plain.link);
+    CHECK(probe.outcome == ProbeOutcome::done);
+    CHECK_EQ(probe.size_by_ids(), 0x400000u);
+    CHECK(probe.flash_cart());
+    CHECK(!probe.empty_slot());
+    CHECK(block_of(probe.chips[0]) == first_block(data0));
+    CHECK(block_of(probe.chips[1]) == first_block(data1));
+    // Two resets, then per chip its ID-mode command and one reset.
+    CHECK_EQ(plain.files, 6);
+
+    // Chip 0 left in ID mode by an earlier run, and the first reset lost: the block read then
+    // is its ID bytes, and the probe resets it until its data reads alike twice.
+    ModalChips left(data0, flash_id, data1, flash_id);
+    left.chips[0].in_id_mode = true;
+    left.show();
+    left.lost = {1};
+    probe = probe_cartridge(left.link);
+    CHECK(probe.outcome == ProbeOutcome::done);
+    CHECK(block_of(probe.chips[0]) == first_block(data0));
+    CHECK(!left.chips[0].in_id_mode && !left.chips[1].in_id_mode);
+
+    // The reset after chip 1's ID probe lost: sent again.
+    ModalChips lost_reset(data0, flash_id, data1, flash_id);
+    lost_reset.lost = {6};
+    probe = probe_cartridge(lost_reset.link);
+    CHECK(probe.outcome == ProbeOutcome::done);
+    CHECK(block_of(probe.chips[1]) == first_block(data1));
+    CHECK(!lost_reset.chips[1].in_id_mode);
+
+    // Chip 1's ID-mode command lost: the probe asks again, and the size counts both chips.
+    ModalChips lost_id(data0, flash_id, data1, flash_id);
+    lost_id.lost = {5};
+    probe = probe_cartridge(lost_id.link);
+    CHECK(probe.outcome == ProbeOutcome::done);
+    CHECK_EQ(probe.size_by_ids(), 0x400000u);
+
+    // A chip no reset brings back: the probe gives up after its resets and names the chip.
+    ModalChips stuck(data0, flash_id, data1, flash_id);
+    stuck.chips[1].stuck = true;
+    probe = probe_cartridge(stuck.link);
+    CHECK(probe.outcome == ProbeOutcome::not_returned);
+    CHECK_EQ(probe.failed_chip, 1);
+    CHECK_EQ(stuck.files, 4 + 1 + reset_attempts);
+}
+
+void probe_of_chips_without_id_mode()
+{
+    // A game cartridge: its chips ignore the ID-mode command, which is sent twice to each.
+    ModalChips rom(game(0x1000, 1), {}, game(0x1000, 1), {});
+    CartridgeProbe probe = probe_cartridge(rom.link);
+    CHECK(probe.outcome == ProbeOutcome::done);
+    CHECK_EQ(probe.size_by_ids(), 0u);
+    CHECK(!probe.flash_cart());
+    CHECK(!probe.empty_slot());
+    CHECK_EQ(rom.files, 2 + 2 * 2 * id_attempts);
+
+    // An empty slot reads all FF and nothing answers; an erased flash cartridge answers.
+    ModalChips empty({}, {}, {}, {});
+    CHECK(probe_cartridge(empty.link).empty_slot());
+    ModalChips erased({}, flash_id, {}, flash_id);
+    probe = probe_cartridge(erased.link);
+    CHECK(!probe.empty_slot());
+    CHECK_EQ(probe.size_by_ids(), 0x400000u);
+
+    // A data file that ends early: the probe says so.
+    ModalChips short_file(game(0x1000, 1), flash_id, game(0x1000, 2), flash_id);
+    short_file.platform.on_command = nullptr;
+    short_file.platform.files[cartridge_path].resize(0x200000 + 100);
+    CHECK(probe_cartridge(short_file.link).outcome == ProbeOutcome::short_read);
 }
 
 // Every chip size ends in the same four blocks and is covered without a gap.
@@ -183,7 +300,8 @@ int main()
          id_reads_send_their_command_files_and_return_the_bytes},
         {"a short or failed read shows zeros and still resets",
          a_short_or_failed_read_shows_zeros_and_still_resets},
-        {"cartridge size from both chips", cartridge_size_from_both_chips},
+        {"probe brings every chip back to read mode", probe_brings_every_chip_back_to_read_mode},
+        {"probe of chips without ID mode", probe_of_chips_without_id_mode},
         {"sector maps of the three chip sizes", sector_maps_of_the_three_chip_sizes},
     });
 }

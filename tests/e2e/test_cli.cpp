@@ -33,6 +33,7 @@ private slots:
     void help_and_version();
     void info();
     void info_without_reader();
+    void no_cartridge();
     void dump();
     void dump_failure();
     void saves();
@@ -140,6 +141,29 @@ void CliTest::info_without_reader()
                                 "directory)."}));
 }
 
+// A reader with an empty slot: Info reports what it can and fails; Dump fails and writes nothing.
+void CliTest::no_cartridge()
+{
+    SKIP_WITHOUT_FUSE();
+    EmulatedReader reader({"--cart", "none", "--firmware", "NGP-EMU"});
+    QVERIFY2(reader.mounted(), qPrintable(reader.error()));
+    const Run info = run_cli({"--device", reader.root(), "info"});
+    QCOMPARE(info.exit_code, 1);
+    const QString reader_line = "Reader: NGP-EMU at " + reader.root();
+    QCOMPARE(report_lines(info.out),
+             (QStringList{reader_line, "--Device information--", "Device: NGP-EMU", "", "",
+                          "Can not detected cartridge info", ""}));
+
+    const QString target = dir_.filePath("empty_slot.ngp");
+    const Run dump = run_cli({"--device", reader.root(), "dump", target});
+    QCOMPARE(dump.exit_code, 1);
+    QCOMPARE(report_lines(dump.out),
+             (QStringList{reader_line, "No cartridge in the reader.", ">Failure!"}));
+    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(QDir(dir_.path()).entryList({"empty_slot.ngp*"}, QDir::AllEntries), QStringList{});
+    QCOMPARE(reader.stop(), 0);
+}
+
 void CliTest::dump()
 {
     SKIP_WITHOUT_FUSE();
@@ -164,8 +188,9 @@ void CliTest::dump()
 void CliTest::dump_failure()
 {
     SKIP_WITHOUT_FUSE();
+    // The chip probe reads 15 KiB, then two blocks of 4 KiB come whole.
     EmulatedReader reader(
-        {"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp"), "--short-read-after", "9216"});
+        {"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp"), "--short-read-after", "23552"});
     QVERIFY2(reader.mounted(), qPrintable(reader.error()));
     const QString target = dir_.filePath("kept.ngp");
     QVERIFY(write_file(target, "kept"));

@@ -87,6 +87,16 @@ void autoselect_shows_ids_until_reset()
     bus.autoselect();
     chip.write(0x1234, static_cast<std::uint8_t>(Opcode::Reset));  // one-cycle reset
     CHECK_EQ(chip.read(0), 0x12);
+
+    // A stuck chip reads as usual until ID mode, and then stays there.
+    chip.ignore_resets();
+    bus.reset();
+    CHECK_EQ(chip.read(0), 0x12);
+    bus.autoselect();
+    bus.reset();
+    chip.write(0x1234, static_cast<std::uint8_t>(Opcode::Reset));
+    CHECK(chip.mode() == ChipMode::Autoselect);
+    CHECK_EQ(chip.read(0), maker);
 }
 
 void broken_unlock_sequences_are_ignored()

@@ -106,6 +106,9 @@ void bad_input_is_refused_with_a_message()
         {{"/mnt/a", "--key", "0011223344"}, "--key expects 16 hex digits"},
         {{"/mnt/a", "--key", "00112233445566zz"}, "--key expects 16 hex digits"},
         {{"/mnt/a", "--drop-every", "0"}, "--drop-every expects a whole number of at least 1"},
+        {{"/mnt/a", "--stuck-chip", "2"}, "--stuck-chip expects 0 or 1"},
+        {{"/mnt/a", "--cart", "none", "--stuck-chip", "0"},
+         "--stuck-chip does not apply to --cart none"},
         {{"/mnt/a", "--busy-reads", "-3"}, "--busy-reads expects a whole number"},
         {{"/mnt/a", "--unplug-after", "2x"}, "--unplug-after expects a whole number"},
         {{"/mnt/a", "--firmware", std::string(1025, 'N')}, "--firmware is longer than 1024 bytes"},
@@ -146,7 +149,8 @@ void good_options_parse()
     std::string error;
     CHECK(parse_options({"mnt", "--cart=rom", "--rom", "g.ngp", "--id", "98:2c,98:2D",
                          "--key=0011223344556677", "--busy-reads=7", "--unplug-after", "0",
-                         "--hang-after=3", "--short-read-after", "4096", "--label", ""},
+                         "--hang-after=3", "--short-read-after", "4096", "--label", "",
+                         "--stuck-chip", "1"},
                         o, error));
     CHECK_EQ(error, std::string());
     CHECK(o.cart == CartModel::Rom);
@@ -158,6 +162,7 @@ void good_options_parse()
     CHECK(o.reader.faults.hang_after && *o.reader.faults.hang_after == 3);
     CHECK(o.reader.faults.short_read_after && *o.reader.faults.short_read_after == 4096);
     CHECK_EQ(o.label, std::string());
+    CHECK(o.stuck_chip && *o.stuck_chip == 1);
 
     Options d;
     CHECK(parse_options({"mnt"}, d, error));
@@ -165,6 +170,7 @@ void good_options_parse()
     CHECK_EQ(d.reader.firmware.compare(0, 3, "NGP"), 0);
     CHECK(!d.reader.fixed_key);
     CHECK_EQ(d.timing.busy_reads, 3u);
+    CHECK(!d.stuck_chip);
 
     // Every block start from A to B, in the sizes of the chips named.
     Options official;

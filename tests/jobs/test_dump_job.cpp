@@ -6,12 +6,17 @@
 #include "emulated_reader.h"
 #include "job_record.h"
 #include "jobs/dump_job.h"
+#include "jobs/info_job.h"
 #include "jobs/session.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/types.h>
 
 using namespace harvell;
 using namespace harvell::test;
@@ -59,6 +64,10 @@ QString sha1_of(const QByteArray& image)
 
 }  // namespace
 
+// What a path that is no regular file is made into.
+enum class NotAFile { pipe, link_to_pipe, device, folder, link_to_folder };
+Q_DECLARE_METATYPE(NotAFile)
+
 class DumpJobTest : public QObject {
     Q_OBJECT
 private slots:
@@ -71,6 +80,13 @@ private slots:
     void known_good_dump();
     void failures_data();
     void failures();
+    void dropped_command_files_data();
+    void dropped_command_files();
+    void chip_left_in_id_mode_by_an_earlier_job();
+    void target_that_is_not_a_file_data();
+    void target_that_is_not_a_file();
+    void target_becomes_a_pipe_during_the_dump();
+    void replaced_file_keeps_its_permissions();
     void stop_mid_dump();
 
 private:
@@ -97,6 +113,8 @@ void DumpJobTest::initTestCase()
     QByteArray tennis = make_image(mib / 2, 9, 0x00, "POCKETTENNIS");
     force_crc(tennis, tennis.size(), tennis.size() - 4, 0x4B1EED05);  // in both databases
     QVERIFY(write_file(dir_.filePath("tennis.ngp"), tennis));
+    // Game id 1, King of Fighters R-1, a 2 MiB game; its head is no catalogued one.
+    QVERIFY(write_file(dir_.filePath("kof_r1.ngp"), make_image(2 * mib, 1, 0x00, "KOF R-1")));
 }
 
 void DumpJobTest::init()
@@ -137,10 +155,24 @@ void DumpJobTest::sizes_data()
                            dir_.filePath(QString("unknown_%1.ngp").arg(size))};
     };
 
+    const QByteArray kof = read_file(dir_.filePath("kof_r1.ngp"));
     QTest::newRow("catalogue") << QStringList{"--cart", "rom",
                                               "--rom",  dir_.filePath("catalogued.ngp"),
-                                              "--id",   "98:2F"}
+                                              "--id",   "EC:2C"}
                                << "Cartridge size: 32KB, from the game catalogue." << catalogued;
+    QTest::newRow("catalogue by game id")
+        << QStringList{"--cart", "rom", "--rom", dir_.filePath("kof_r1.ngp")}
+        << "Cartridge size: 2048KB, from the game catalogue by game id 1." << kof;
+    QTest::newRow("game id before the chip IDs")
+        << QStringList{"--cart", "rom", "--rom", dir_.filePath("kof_r1.ngp"), "--id", "EC:2C,EC:2C"}
+        << "Cartridge size: 2048KB, from the game catalogue by game id 1." << kof;
+    // A flash cartridge holds what was written to it, whatever its header names.
+    QTest::newRow("flash cartridge holding a catalogued head")
+        << QStringList{"--cart", "flash", "--rom", dir_.filePath("catalogued.ngp")}
+        << "Cartridge size: 4096KB, from the flash chip IDs." << padded(catalogued, 4 * mib);
+    QTest::newRow("flash cartridge holding a catalogued game id")
+        << QStringList{"--cart", "flash", "--rom", dir_.filePath("kof_r1.ngp")}
+        << "Cartridge size: 4096KB, from the flash chip IDs." << padded(kof, 4 * mib);
     QTest::newRow("chip 0 of 512 KiB")
         << rom(mib / 2) + QStringList{"--id", "98:AB"}
         << "Cartridge size: 512KB, from the flash chip IDs." << unknown(mib / 2);
@@ -249,15 +281,29 @@ void DumpJobTest::failures_data()
     const QStringList catalogued = {"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")};
     const QStringList unknown
         = {"--cart", "rom", "--rom", dir_.filePath(QString("unknown_%1.ngp").arg(mib))};
+    const QStringList flash
+        = {"--cart", "flash", "--rom", dir_.filePath(QString("unknown_%1.ngp").arg(4 * mib))};
+    // The probe reads 15 KiB of a cartridge whose chips show no ID: each chip's first block
+    // after the resets, and twice (an ID read and a read after the reset) per ID probe; the
+    // second chip's blocks are read twice each.
     QTest::newRow("short block read mid-dump")
-        << catalogued + QStringList{"--short-read-after", QString::number(1024 + 8192)}
+        << catalogued + QStringList{"--short-read-after", QString::number(15 * 1024 + 8192)}
         << "Can not read the cartridge at address 0x002000 (";
-    // Prepare and the two chip probes are nine command files; then the reader is gone.
-    QTest::newRow("reader unplugged after the size probe")
-        << unknown + QStringList{"--unplug-after", "9"}
-        << "Can not read the cartridge at address 0x000000 (";
+    // Prepare, the two resets and the two ID probes of each chip with their resets are eleven
+    // command files; the reader is gone before the block read after the last reset.
+    QTest::newRow("reader unplugged during the chip probe")
+        << unknown + QStringList{"--unplug-after", "11"} << "Can not Detected Cartridge size.";
     QTest::newRow("head unreadable") << catalogued + QStringList{"--short-read-after", "0"}
                                      << "Can not Detected Cartridge size.";
+    QTest::newRow("chip 0 stays in ID mode")
+        << flash + QStringList{"--stuck-chip", "0"}
+        << "Flash chip 0 (at 0x000000) did not come back to read mode after 3 resets; no file "
+           "was written.";
+    QTest::newRow("chip 1 stays in ID mode")
+        << flash + QStringList{"--stuck-chip", "1"}
+        << "Flash chip 1 (at 0x200000) did not come back to read mode after 3 resets; no file "
+           "was written.";
+    QTest::newRow("no cartridge") << QStringList{"--cart", "none"} << "No cartridge in the reader.";
 }
 
 void DumpJobTest::failures()
@@ -279,6 +325,161 @@ void DumpJobTest::failures()
     // No temporary file is left beside the target.
     QCOMPARE(QDir(QFileInfo(target_).absolutePath()).entryList({"*.ngp.*"}, QDir::Files),
              QStringList{});
+}
+
+// A reader that loses command files: whichever the lost one is (a reset, an ID-mode command),
+// the dump is the cartridge or a failure, never ID bytes or half of the cartridge.
+void DumpJobTest::dropped_command_files_data()
+{
+    QTest::addColumn<int>("every");
+    for (int every = 3; every <= 16; ++every)
+        QTest::addRow("every %d", every) << every;
+}
+
+void DumpJobTest::dropped_command_files()
+{
+    QFETCH(int, every);
+    const QString image = dir_.filePath(QString("unknown_%1.ngp").arg(4 * mib));
+    const JobRecord record = dump(
+        {"--cart", "flash", "--type", "83", "--rom", image, "--drop-every", QString::number(every)},
+        target_);
+    QCOMPARE(record.results, QList<int>{1});
+    QCOMPARE(record.lines.first(),
+             QStringLiteral("Cartridge size: 4096KB, from the flash chip IDs."));
+    QVERIFY2(read_file(target_) == read_file(image), "saved bytes differ from the cartridge's");
+}
+
+// The fifth command file of a run is the last write of Info's reset, so Info leaves chip 0 in
+// ID mode; the dump that follows must not take its ID bytes for the game.
+void DumpJobTest::chip_left_in_id_mode_by_an_earlier_job()
+{
+    const QString image = dir_.filePath(QString("unknown_%1.ngp").arg(4 * mib));
+    EmulatedReader reader({"--cart", "flash", "--type", "83", "--rom", image, "--drop-every", "5"});
+    QVERIFY2(reader.mounted(), qPrintable(reader.error()));
+    Session session;
+    session.set_device_dir(reader.root().toStdString());
+    InfoOutcome outcome = InfoOutcome::no_reader;
+    run_job(new InfoJob(session), &outcome);
+    QVERIFY(reader.log().contains("cmd seq=5 blocks=1 bytes=512 dropped=1"));
+
+    const JobRecord record = run_job(new DumpJob(session, target_));
+    QCOMPARE(record.results, QList<int>{1});
+    QVERIFY2(read_file(target_) == read_file(image), "saved bytes differ from the cartridge's");
+    QCOMPARE(reader.stop(), 0);
+}
+
+namespace {
+
+bool make_target(NotAFile kind, const QString& path, const QString& aside)
+{
+    const QByteArray name = QFile::encodeName(path);
+    switch (kind) {
+    case NotAFile::pipe: return ::mkfifo(name.constData(), 0644) == 0;
+    case NotAFile::link_to_pipe:
+        return ::mkfifo(QFile::encodeName(aside).constData(), 0644) == 0
+            && QFile::link(aside, path);
+    case NotAFile::device:
+        // The null device's numbers; a node of our own, never the system's.
+        return ::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    case NotAFile::folder: return QDir().mkpath(path);
+    case NotAFile::link_to_folder: return QDir().mkpath(aside) && QFile::link(aside, path);
+    }
+    return false;
+}
+
+// The file type of `path` (links not followed) and of what it leads to.
+QPair<mode_t, mode_t> kind_of(const QString& path)
+{
+    struct stat own {};
+    struct stat led_to {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &own) != 0 || ::stat(name.constData(), &led_to) != 0)
+        return {};
+    return {own.st_mode & S_IFMT, led_to.st_mode & S_IFMT};
+}
+
+bool reads_cartridge(const QStringList& log)
+{
+    return !log.filter(QRegularExpression("^read file=DUMP.ROM ")).isEmpty();
+}
+
+}  // namespace
+
+void DumpJobTest::target_that_is_not_a_file_data()
+{
+    QTest::addColumn<NotAFile>("kind");
+    QTest::addColumn<QString>("reason");
+    const QString device = "it is not a regular file (a device or a pipe); it was left as it is.";
+    const QString folder = "it is a folder; it was left as it is.";
+    QTest::newRow("named pipe") << NotAFile::pipe << device;
+    QTest::newRow("link to a named pipe") << NotAFile::link_to_pipe << device;
+    QTest::newRow("device node") << NotAFile::device << device;
+    QTest::newRow("folder") << NotAFile::folder << folder;
+    QTest::newRow("link to a folder") << NotAFile::link_to_folder << folder;
+}
+
+void DumpJobTest::target_that_is_not_a_file()
+{
+    QFETCH(NotAFile, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir folder(dir_.filePath("target-XXXXXX"));
+    QVERIFY(folder.isValid());
+    const QString target = folder.filePath("game.ngp");
+    if (!make_target(kind, target, folder.filePath("elsewhere")))
+        QSKIP(qPrintable(QString("cannot make the target: %1").arg(qt_error_string())));
+    const auto before = kind_of(target);
+    const QStringList entries = QDir(folder.path()).entryList(QDir::AllEntries | QDir::System);
+
+    const JobRecord record
+        = dump({"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")}, target);
+    QCOMPARE(record.results, QList<int>{0});
+    QCOMPARE(record.lines,
+             (QStringList{"Dump rom fail!",
+                          "Can not save " + QDir::toNativeSeparators(target) + ": " + reason}));
+    QVERIFY2(!reads_cartridge(last_log_),
+             "the cartridge was read for a target that cannot take it");
+    QCOMPARE(kind_of(target), before);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System), entries);
+}
+
+// The target is checked again when the image is saved: a pipe made in its place while the
+// cartridge was read stays a pipe.
+void DumpJobTest::target_becomes_a_pipe_during_the_dump()
+{
+    QTemporaryDir folder(dir_.filePath("target-XXXXXX"));
+    QVERIFY(folder.isValid());
+    const QString target = folder.filePath("game.ngp");
+    QVERIFY(write_file(target, "an earlier dump"));
+    const JobRecord record = dump({"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")},
+                                  target, [&target](int ile, int, const auto&) {
+                                      if (ile == 2048) {
+                                          QFile::remove(target);
+                                          ::mkfifo(QFile::encodeName(target).constData(), 0644);
+                                      }
+                                  });
+    QCOMPARE(record.results, QList<int>{0});
+    QCOMPARE(record.lines.mid(1),
+             (QStringList{"Dump rom fail!",
+                          "Can not save " + QDir::toNativeSeparators(target)
+                              + ": it is not a regular file (a device or a pipe); it was left as "
+                                "it is."}));
+    QCOMPARE(kind_of(target), qMakePair(mode_t(S_IFIFO), mode_t(S_IFIFO)));
+}
+
+void DumpJobTest::replaced_file_keeps_its_permissions()
+{
+    const QByteArray name = QFile::encodeName(target_);
+    for (const mode_t mode : {mode_t(0640), mode_t(0604), mode_t(0600)}) {
+        QVERIFY(write_file(target_, "an earlier dump"));
+        QCOMPARE(::chmod(name.constData(), mode), 0);
+        const JobRecord record
+            = dump({"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")}, target_);
+        QCOMPARE(record.results, QList<int>{1});
+        QCOMPARE(read_file(target_), read_file(dir_.filePath("catalogued.ngp")));
+        struct stat now {};
+        QCOMPARE(::stat(name.constData(), &now), 0);
+        QCOMPARE(now.st_mode & 07777, mode);
+    }
 }
 
 void DumpJobTest::stop_mid_dump()

@@ -191,7 +191,7 @@ void InfoJobTest::report_data()
         << head + QStringList{"", "Can not detected cartridge info\n"} << InfoOutcome::reported;
     QTest::newRow("no cartridge") << QStringList{"--cart", "none"}
                                   << head + QStringList{"", "Can not detected cartridge info\n"}
-                                  << InfoOutcome::reported;
+                                  << InfoOutcome::no_cartridge;
     QTest::newRow("ID read comes back short")
         << flash
             + QStringList{"--rom", fixture("sample_scroll_cc900.ngp"), "--short-read-after", "1024"}

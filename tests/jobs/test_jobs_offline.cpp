@@ -66,6 +66,8 @@ public:
     explicit FakeReader(const QByteArray& cartridge, std::optional<FlashId> id = std::nullopt)
         : cartridge_(bytes_of(cartridge))
     {
+        // The reader's data file spans the whole address space; nothing drives the rest.
+        cartridge_.resize(std::max<std::size_t>(cartridge_.size(), 4 * mib), 0xFF);
         platform.drive_list.push_back({drive_root, DriveType::Removable, "NGP"});
         platform.files[status_path] = status_file_with_firmware("NGP-FAKE 1.0");
         platform.files[cartridge_path] = cartridge_;

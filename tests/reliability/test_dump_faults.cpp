@@ -16,6 +16,8 @@
 
 #include <atomic>
 
+#include <sys/stat.h>
+
 using namespace harvell;
 using namespace harvell::test;
 
@@ -29,11 +31,13 @@ enum class Target {
     read_only_fs,
     full_fs,  // a tmpfs too small for the image, with an earlier dump on it
     is_directory,
+    is_fifo,
+    is_link_to_fifo,
 };
 
 struct Row {
     const char* name;
-    QStringList options;  // the emulator's, beside the cartridge
+    QStringList options;  // the emulator's, beside the cartridge; "--cart" replaces it
     Target target;
     bool unplug_mid_read;
     int result;
@@ -57,15 +61,35 @@ const Row rows[] = {
      false,
      1,
      "Dump rom success!"},
-    // The fifth is the last write of chip 0's reset: the chip stays in ID mode.
-    {"command files dropped, chip left in ID mode",
+    // Lost resets are sent again until each chip reads as before its ID probe.
+    {"command files dropped, resets lost",
      {"--drop-every", "5"},
      Target::replaces_file,
      false,
+     1,
+     "Dump rom success!"},
+    {"command files dropped, chips left in ID mode",
+     {"--drop-every", "4"},
+     Target::replaces_file,
+     false,
+     1,
+     "Dump rom success!"},
+    {"a chip that stays in ID mode",
+     {"--id", "98:AB,98:AB", "--stuck-chip", "1"},
+     Target::replaces_file,
+     false,
      0,
-     "The cartridge read differently the second time"},
+     "Flash chip 1 (at 0x200000) did not come back to read mode"},
+    {"no cartridge",
+     {"--cart", "none"},
+     Target::replaces_file,
+     false,
+     0,
+     "No cartridge in the reader."},
+    // The probe reads 13 KiB first: each chip's first block, chip 0's ID and the block after
+    // its reset, and twice two reads for chip 1, which shows no ID (its blocks read twice).
     {"short reads",
-     {"--short-read-after", "20000"},
+     {"--short-read-after", QString::number(13 * 1024 + 16384 + 544)},
      Target::replaces_file,
      false,
      0,
@@ -90,10 +114,43 @@ const Row rows[] = {
      1,
      "Dump rom success!"},
     {"chip never ready", {"--never-ready"}, Target::replaces_file, false, 1, "Dump rom success!"},
-    {"target in a missing folder", {}, Target::missing_folder, false, 0, "Dump rom fail!"},
-    {"target on a read-only filesystem", {}, Target::read_only_fs, false, 0, "Dump rom fail!"},
-    {"target on a full filesystem", {}, Target::full_fs, false, 0, "Dump rom fail!"},
-    {"target is a directory", {}, Target::is_directory, false, 0, "Dump rom fail!"},
+    // Save failures: "Dump rom fail!", then why, in the OS's words.
+    {"target in a missing folder",
+     {},
+     Target::missing_folder,
+     false,
+     0,
+     "Can not save %1: No such file or directory"},
+    {"target on a read-only filesystem",
+     {},
+     Target::read_only_fs,
+     false,
+     0,
+     "Can not save %1: Read-only file system"},
+    {"target on a full filesystem",
+     {},
+     Target::full_fs,
+     false,
+     0,
+     "Can not save %1: No space left on device"},
+    {"target is a directory",
+     {},
+     Target::is_directory,
+     false,
+     0,
+     "Can not save %1: it is a folder"},
+    {"target is a named pipe",
+     {},
+     Target::is_fifo,
+     false,
+     0,
+     "Can not save %1: it is not a regular file"},
+    {"target is a link to a named pipe",
+     {},
+     Target::is_link_to_fifo,
+     false,
+     0,
+     "Can not save %1: it is not a regular file"},
 };
 
 bool has_line_starting(const QStringList& lines, const QString& start)
@@ -145,10 +202,18 @@ private slots:
             QVERIFY(write_file(target, precious));
         if (row.target == Target::is_directory)
             QVERIFY(QDir().mkpath(target));
+        const QString pipe
+            = row.target == Target::is_link_to_fifo ? QDir(target_dir).filePath("pipe") : target;
+        if (row.target == Target::is_fifo || row.target == Target::is_link_to_fifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+        if (row.target == Target::is_link_to_fifo)
+            QVERIFY(QFile::link(pipe, target));
         const QStringList before = entries(target_dir);
 
-        std::vector<std::string> options
-            = {"--cart", "rom", "--rom", dir_.filePath("cart.ngp").toStdString(), "--id", "98:AB"};
+        std::vector<std::string> options;
+        if (!row.options.contains("--cart"))
+            options = {"--cart", "rom",  "--rom", dir_.filePath("cart.ngp").toStdString(),
+                       "--id",   "98:AB"};
         for (const QString& option : row.options)
             options.push_back(option.toStdString());
         EmulatorMount reader(options);
@@ -171,7 +236,11 @@ private slots:
 
         QVERIFY(record.done);
         QCOMPARE(record.results, QList<int>{row.result});
-        QVERIFY2(has_line_starting(record.lines, row.line), qPrintable(record.lines.join(" | ")));
+        const QString line
+            = row.line.contains("%1") ? row.line.arg(QDir::toNativeSeparators(target)) : row.line;
+        QVERIFY2(has_line_starting(record.lines, line), qPrintable(record.lines.join(" | ")));
+        if (line.startsWith("Can not save "))
+            QVERIFY(record.lines.contains("Dump rom fail!"));
         QCOMPARE(unplugged.load(), row.unplug_mid_read);
         if (row.result == 1) {
             QCOMPARE(read_file(target), cartridge_);
@@ -186,6 +255,12 @@ private slots:
             QCOMPARE(read_file(target), precious);
         if (row.target == Target::is_directory)
             QVERIFY(QFileInfo(target).isDir());
+        if (row.target == Target::is_fifo || row.target == Target::is_link_to_fifo) {
+            struct stat kind {};
+            QCOMPARE(::stat(QFile::encodeName(target).constData(), &kind), 0);
+            QVERIFY(S_ISFIFO(kind.st_mode));
+            QCOMPARE(QFileInfo(target).isSymLink(), row.target == Target::is_link_to_fifo);
+        }
         if (row.target == Target::missing_folder)
             QVERIFY(!QFileInfo::exists(target));
     }

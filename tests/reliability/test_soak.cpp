@@ -1,5 +1,5 @@
 // A thousand jobs in one process, as a long session at the window would run them: Info, Flash
-// and Dump in turn on one reader and one session, each run a job object of its own in a thread of
+// and Dump in turn on one session, each run a job object of its own in a thread of
 // its own, both deleted when the run is over, as the window does. Every job must succeed, and the
 // process must not keep what a job opened or started: open file descriptors, threads and
 // resident memory stay within a small bound of where they were after a warm-up (memory:
@@ -77,6 +77,10 @@ private slots:
 
         EmulatorMount reader({"--cart", "flash"});
         QVERIFY2(reader.mounted(), reader.error().c_str());
+        // Dumps read the game from a game cartridge in a second reader: a flash cartridge is
+        // dumped whole (4 MiB), which would make the soak slow and find nothing more.
+        EmulatorMount game_reader({"--cart", "rom", "--rom", rom.toStdString()});
+        QVERIFY2(game_reader.mounted(), game_reader.error().c_str());
         Session session;
         session.set_device_dir(reader.root());
 
@@ -105,7 +109,9 @@ private slots:
             }
             case 2: {
                 QFile::remove(dumped);
+                session.set_device_dir(game_reader.root());
                 const JobRecord record = run_job(new DumpJob(session, dumped));
+                session.set_device_dir(reader.root());
                 QVERIFY(record.done);
                 QVERIFY2(record.results == QList<int>{1}, qPrintable(record.lines.join(" | ")));
                 QCOMPARE(read_file(dumped), image);
