@@ -134,9 +134,8 @@ QString usage_text()
                "Without --device the reader is found as the window finds it; HARVELL_DRIVES lists\n"
                "directories to examine first.\n"
                "identify needs no reader.\n"
-               "Exit status: 0 success, 1 failure (info: no reader or no cartridge; identify: "
-               "FILE\n"
-               "could not be read), 2 wrong usage.\n");
+               "Exit status: 0 success, 1 failure (info: no reader or no cartridge; identify:\n"
+               "FILE could not be read), 2 wrong usage.\n");
 }
 
 }  // namespace harvell::cli
