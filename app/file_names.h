@@ -1,4 +1,5 @@
-// The file dialogs' filters and the suffix a dump gets when the user types none.
+// The file dialogs' filters, the suffix a dump gets when the user types none, and the name the
+// Dump dialog proposes.
 #pragma once
 
 #include <QString>
@@ -12,5 +13,10 @@ QString save_file_filter();
 
 // `file` with ".<suffix>" added when its name has no suffix of its own.
 QString with_default_suffix(const QString& file, const QString& suffix);
+
+// A dump of `game` (a game's name or a header title) named after it, safe on every platform:
+// no path separators, no characters or names Windows forbids, then ".<suffix>". Empty when
+// nothing of the name is left.
+QString proposed_dump_file(const QString& game, const QString& suffix);
 
 }  // namespace harvell

@@ -138,6 +138,9 @@ Gui::Gui(Session& session, GuiOptions options, QWidget* parent)
         QFileDialog dialog(this, tr("ROM File."), QStringLiteral("."), rom_file_filter());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(dump_suffix());
+        const QString proposed = proposed_dump_file(game_name_, dump_suffix());
+        if (!proposed.isEmpty())
+            dialog.selectFile(proposed);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     ask_flash_file = [this] {
@@ -184,8 +187,10 @@ void Gui::run_info()
 {
     InfoJob* job = jobs.info();
     system_ = System::unknown;
+    game_name_.clear();
     connect(job, &InfoJob::system_found, this,
             [this](bool color) { system_ = color ? System::color : System::monochrome; });
+    connect(job, &InfoJob::game_named, this, [this](const QString& name) { game_name_ = name; });
     connect(job, &InfoJob::finished, this, &Gui::info_finished);
     start(job);
     // Info has nothing to stop, but no other job may start while it runs.

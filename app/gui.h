@@ -92,6 +92,9 @@ private:
     bool flashing_ = false;      // the job under way is a Flash
     // The system of the cartridge the last Info identified; unknown after any other Info.
     enum class System { unknown, monochrome, color } system_ = System::unknown;
+    // The game the last Info identified, which the Dump dialog names its file after; empty
+    // after any other Info.
+    QString game_name_;
 
     Console* console;
     QGridLayout* grid;

@@ -22,11 +22,15 @@ struct ImageRecord {
     const char* name;
 };
 
+// What KnownDump::game_id holds when the image's game id is not known.
+constexpr int no_game_id = -1;
+
 // A known good dump, keyed by the CRC-32 of the whole image.
 struct KnownDump {
     std::uint32_t image_crc;
     std::uint32_t size;
     const char* name;
+    int game_id;  // the header's game id, or no_game_id
 };
 
 extern const GameRecord catalogue_by_id[];

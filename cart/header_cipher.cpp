@@ -1,5 +1,7 @@
 #include "cart/header_cipher.h"
 
+#include "cart/gcrypt_setup.h"
+
 #include <gcrypt.h>
 
 #include <algorithm>
@@ -7,23 +9,6 @@
 
 namespace harvell {
 namespace {
-
-// libgcrypt is set up once per process, on first use: a function-local static is initialised
-// by one thread while any other waits. Where the program has set it up itself, it is left so.
-bool libgcrypt_ready()
-{
-    static const bool ready = [] {
-        if (!gcry_check_version(GCRYPT_VERSION))
-            return false;
-        if (!gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P)) {
-            // The key is a one-off the reader hands out, not a secret to keep off swap.
-            gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
-            gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
-        }
-        return true;
-    }();
-    return ready;
-}
 
 class Cipher {
 public:

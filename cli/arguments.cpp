@@ -133,7 +133,9 @@ QString usage_text()
                "\n"
                "Without --device the reader is found as the window finds it; HARVELL_DRIVES lists\n"
                "directories to examine first.\n"
-               "Exit status: 0 success, 1 failure (info: no reader found), 2 wrong usage.\n");
+               "identify needs no reader.\n"
+               "Exit status: 0 success, 1 failure (info: no reader or no cartridge; identify:\n"
+               "FILE could not be read), 2 wrong usage.\n");
 }
 
 }  // namespace harvell::cli

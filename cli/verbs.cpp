@@ -5,6 +5,7 @@
 #include "cli/run_job.h"
 #include "jobs/dump_job.h"
 #include "jobs/flash_job.h"
+#include "jobs/identify_file.h"
 #include "jobs/info_job.h"
 #include "jobs/save_backup_job.h"
 #include "jobs/save_restore_job.h"
@@ -40,6 +41,16 @@ int flash_verb(const Invocation& call, Session& session)
     return run_file_job(new FlashJob(session, call.file, options), out);
 }
 
+// A file on disk: no reader and no job thread, the report comes at once.
+int identify_verb(const Invocation& call, Session&)
+{
+    Output out;
+    const FileIdentification identified = identify_file(call.file);
+    for (const QString& line : identified.lines)
+        out.line(line);
+    return identified.examined ? exit_success : exit_failure;
+}
+
 int save_backup_verb(const Invocation& call, Session& session)
 {
     Output out;
@@ -63,6 +74,8 @@ const std::vector<Verb>& verbs()
          dump_verb},
         {"flash", "FILE", true, "write the ROM file FILE (at most 4 MiB) onto the flash cartridge",
          flash_verb},
+        {"identify", "FILE", false,
+         "name the game in the ROM file FILE, check it against known dumps", identify_verb},
         {"save-backup", "FILE.ngf", false,
          "copy the cartridge's saves into FILE.ngf (an emulator's save file)", save_backup_verb},
         {"save-restore", "FILE.ngf", false,

@@ -1,8 +1,10 @@
 # The release packages, made by CPack (scripts/package):
 # - Windows: harvell-VERSION-windows-x64.zip with harvell.exe, harvell-cli.exe, a README for
-#   Windows users and the licence texts of Harvell and of everything linked into the programs.
+#   Windows users and the licence texts of Harvell, of everything linked into the programs and of
+#   the game data they carry.
 # - Linux: harvell_VERSION_amd64.deb with the window, the command-line tool, the desktop entry
-#   and the icon, depending on Debian's Qt 5 runtime packages.
+#   and the icon, the licence texts of Harvell and of its game data, depending on Debian's Qt 5
+#   runtime packages.
 # The version is the project's.
 set(CPACK_PACKAGE_NAME harvell)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -26,6 +28,8 @@ if(WIN32)
   install(TARGETS harvell harvell-cli RUNTIME DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+  # The game data the programs carry: the catalogue (CC0) and No-Intro's (CC BY-SA 4.0).
+  install(FILES ${PROJECT_SOURCE_DIR}/data/LICENCES-DATA.txt DESTINATION licenses/game-data)
   # Qt's licences and third-party notices, kept with the Qt that scripts/build-qt-windows built.
   get_filename_component(qt_prefix "${Qt5_DIR}/../../.." ABSOLUTE)
   if(EXISTS ${qt_prefix}/licenses/THIRD-PARTY-NOTICES.txt)
@@ -59,6 +63,8 @@ else()
   include(GNUInstallDirs)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/harvell
           RENAME copyright)
+  install(FILES ${PROJECT_SOURCE_DIR}/data/LICENCES-DATA.txt
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/harvell)
 endif()
 
 include(CPack)

@@ -1,10 +1,11 @@
 #include "jobs/dump_job.h"
 
-#include "cart/catalogue.h"
 #include "cart/crc32.h"
 #include "cart/identify.h"
+#include "cart/known_dump_check.h"
 #include "device/chip_probe.h"
 #include "jobs/job_text.h"
+#include "jobs/known_dump_text.h"
 #include "jobs/session.h"
 
 #include <QDir>
@@ -216,16 +217,8 @@ bool DumpJob::save_image(std::uint32_t size)
 
 void DumpJob::report_known_dump(std::uint32_t size)
 {
-    const std::uint32_t crc = crc32(int(size), image_.data());
-    const QString crc_text = QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper();
-    if (const KnownDump* known = find_known_dump(crc)) {
-        emit show(tr("CRC-32 %1: matches the known good dump of %2.")
-                      .arg(crc_text, QString::fromUtf8(known->name)));
-        return;
-    }
-    emit show(tr("CRC-32 %1: not a known good dump. A cartridge that has been played keeps "
-                 "its saves in its flash, so its dump can differ from the known one.")
-                  .arg(crc_text));
+    for (const QString& line : known_dump_lines(check_image(image_.data(), size), size))
+        emit show(line);
 }
 
 }  // namespace harvell

@@ -2,32 +2,14 @@
 
 #include "cart/identify.h"
 #include "device/chip_probe.h"
+#include "jobs/game_report.h"
 #include "jobs/save_blocks.h"
 #include "jobs/session.h"
-
-#include <QCoreApplication>
 
 #include <array>
 #include <cstdint>
 
 namespace harvell {
-
-namespace {
-
-// The report is the window's text: it is translated in the window's context.
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Gui", text);
-}
-
-constexpr int color_system_code = 0x10;
-
-QString system_name(int system_code)
-{
-    return system_code == color_system_code ? tr("Color") : tr("Monochrome");
-}
-
-}  // namespace
 
 InfoJob::InfoJob(Session& session)
     : Job(session)
@@ -83,16 +65,10 @@ InfoOutcome InfoJob::run()
         return is_empty_slot(buffer.data(), buffer.size(), chip.present) ? InfoOutcome::no_cartridge
                                                                          : InfoOutcome::reported;
     }
-    emit show(tr("--Game cart information--"));
-    if (info.found) {
-        emit show(tr("Description: ") + info.description);
-        emit show(tr("Title: ") + info.title);
-        emit show(tr("SIZE: ") + QString::number(info.size / 1024) + tr("KB"));
-    } else {
-        emit show(tr("Title: ") + info.header_title);
-    }
-    emit show(tr("System: ") + system_name(info.system_code));
-    emit system_found(info.system_code == color_system_code);
+    for (const QString& line : game_section(info))
+        emit show(line);
+    emit system_found(is_color(info));
+    emit game_named(game_name(info));
     report_save_blocks();
     return InfoOutcome::reported;
 }

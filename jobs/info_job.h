@@ -26,6 +26,9 @@ public:
 signals:
     // The cartridge's system, once its header is identified (before finished()).
     void system_found(bool color);
+    // The game's name, once its header is identified (before finished()): the catalogue's
+    // English name where it knows the game, else the header's title.
+    void game_named(const QString& name);
     void finished(harvell::InfoOutcome outcome);
 
 protected:

@@ -6,7 +6,8 @@
 - data/catalogue_by_crc.tsv -> catalogue_by_crc, in the file's row order: only images whose
   head CRC and size are known exactly.
 - known_dumps: every row of the first file, then the good dumps of the second whose whole-image
-  CRC the first does not hold. Rows marked "[b...]" are known bad dumps and are left out.
+  CRC the first does not hold (these have no game id). Rows marked "[b...]" are known bad dumps
+  and are left out.
 
 Texts are written as C string literals; bytes outside printable ASCII as octal escapes, so the
 source reads the same under any source character set. Python 3 standard library only.
@@ -98,17 +99,26 @@ def load():
     return games, images
 
 
+# What known_dumps holds for an image whose game id is not known (cart/catalogue.h).
+NO_GAME_ID = -1
+
+
 def known_dumps(games, images):
-    dumps = [(g["image_crc"], g["size"], g["name"]) for g in games]
-    seen = {crc for crc, _, _ in dumps}
+    dumps = [(g["image_crc"], g["size"], g["name"], g["game_id"]) for g in games]
+    seen = {dump[0] for dump in dumps}
     if len(seen) != len(dumps):
         sys.exit(f"{BY_ID.name}: two rows share a whole-image CRC")
     for image in images:
         if image["image_crc"] in seen or BAD_DUMP_MARK.search(image["name"]):
             continue
         seen.add(image["image_crc"])
-        dumps.append((image["image_crc"], image["size"], image["name"]))
+        dumps.append((image["image_crc"], image["size"], image["name"], NO_GAME_ID))
     return dumps
+
+
+def known_dump_line(crc, size, name, game_id):
+    """One KnownDump initialiser; gen_no_intro.py writes its rows with it too."""
+    return f"    {{0x{crc:08X}u, {size}, {c_string(name)}, {game_id}}},"
 
 
 def render(games, images):
@@ -138,11 +148,11 @@ def render(games, images):
         "};",
         "const std::size_t catalogue_by_crc_count = sizeof catalogue_by_crc / sizeof catalogue_by_crc[0];",
         "",
-        "// image_crc, size, name",
+        "// image_crc, size, name, game_id",
         "const KnownDump known_dumps[] = {",
     ]
-    for crc, size, name in known_dumps(games, images):
-        out.append(f"    {{0x{crc:08X}u, {size}, {c_string(name)}}},")
+    for dump in known_dumps(games, images):
+        out.append(known_dump_line(*dump))
     out += [
         "};",
         "const std::size_t known_dumps_count = sizeof known_dumps / sizeof known_dumps[0];",
@@ -153,15 +163,19 @@ def render(games, images):
     return "\n".join(out)
 
 
-def main(argv):
-    text = render(*load())
+def write_or_check(output, text, argv, generator):
+    """Writes `text` to `output`; with --check in `argv` only compares (exit code 1: differs)."""
     if "--check" in argv:
-        if OUTPUT.read_text(encoding="utf-8") != text:
-            print(f"{OUTPUT} is out of date; run {Path(__file__).name}", file=sys.stderr)
+        if not output.is_file() or output.read_text(encoding="utf-8") != text:
+            print(f"{output} is out of date; run tools/{generator}", file=sys.stderr)
             return 1
         return 0
-    OUTPUT.write_text(text, encoding="utf-8")
+    output.write_text(text, encoding="utf-8")
     return 0
+
+
+def main(argv):
+    return write_or_check(OUTPUT, render(*load()), argv, Path(__file__).name)
 
 
 if __name__ == "__main__":

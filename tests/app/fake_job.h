@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <utility>
 
 struct FakeScript {
     std::atomic<bool> wait_for_stop{false};  // run until Stop is requested
@@ -54,26 +55,31 @@ private:
     FakeScript& script_;
 };
 
-// A stand-in for Info: reports the system it is given (none: no cartridge identified).
+// A stand-in for Info: reports the system and the game's name it is given (nothing: no
+// cartridge identified).
 class FakeInfoJob : public harvell::InfoJob {
 public:
     enum class Reports { nothing, monochrome, color };
 
-    FakeInfoJob(harvell::Session& session, Reports reports)
+    FakeInfoJob(harvell::Session& session, Reports reports, QString game = QString())
         : InfoJob(session),
-          reports_(reports)
+          reports_(reports),
+          game_(std::move(game))
     {
     }
 
 protected:
     void run_and_report() override
     {
-        if (reports_ != Reports::nothing)
+        if (reports_ != Reports::nothing) {
             emit system_found(reports_ == Reports::color);
+            emit game_named(game_);
+        }
         emit finished(reports_ == Reports::nothing ? harvell::InfoOutcome::no_cartridge
                                                    : harvell::InfoOutcome::reported);
     }
 
 private:
     Reports reports_;
+    QString game_;
 };

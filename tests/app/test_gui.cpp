@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QColor>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -358,6 +360,60 @@ private slots:
         w.parts.dump_button->click();
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
         QCOMPARE(w.dump_script.last_file, target);
+    }
+
+    // The real save dialog proposes the game the last Info identified, safe for a file name,
+    // with the system's suffix; without an identified game it proposes nothing.
+    void dump_dialog_proposes_the_game_data()
+    {
+        QTest::addColumn<int>("reports");  // FakeInfoJob::Reports; -1: no Info
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<QString>("proposed");
+        using R = FakeInfoJob::Reports;
+        QTest::newRow("no Info") << -1 << QString() << QString();
+        QTest::newRow("catalogue name, monochrome")
+            << int(R::monochrome) << "Pocket Sports Series - Pocket Tennis (Euro, Jpn)"
+            << "Pocket Sports Series - Pocket Tennis (Euro, Jpn).ngp";
+        QTest::newRow("header title with unsafe characters, color")
+            << int(R::color) << "../A/B\\C:D*E?F\"G<H>I|J\tK."
+            << "A B C D E F G H I J K.ngc";
+        QTest::newRow("nothing left of the title") << int(R::color) << " ./:. " << QString();
+        QTest::newRow("no cartridge") << int(R::nothing) << QString() << QString();
+    }
+
+    void dump_dialog_proposes_the_game()
+    {
+        QFETCH(int, reports);
+        QFETCH(QString, game);
+        QFETCH(QString, proposed);
+        harvell::Session session;
+        Gui gui(session, harvell::GuiOptions());  // its own file dialogs
+        const WindowParts parts(gui);
+        FakeScript script;
+        gui.jobs.dump = [&](const QString& target) { return new FakeJob(session, target, script); };
+        if (reports >= 0) {
+            gui.jobs.info
+                = [&] { return new FakeInfoJob(session, FakeInfoJob::Reports(reports), game); };
+            parts.info_button->click();
+            QTRY_COMPARE(button_pattern(parts), QStringLiteral("idle"));
+        }
+
+        // The dialog is modal inside the click: it is read and cancelled from a timer.
+        QString shown = QStringLiteral("no dialog");
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&shown] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            shown = name ? name->text() : QStringLiteral("no name box");
+            dialog->reject();
+        });
+        answer.start(20);
+        parts.dump_button->click();
+        answer.stop();
+        QCOMPARE(shown, proposed);
+        QCOMPARE(script.runs.load(), 0);
     }
 
     void jobs_data()

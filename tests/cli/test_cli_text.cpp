@@ -65,6 +65,10 @@ void CliTextTest::arguments_data()
                                         << false << false << "option '--device' needs a directory";
     QTest::newRow("empty device=") << QStringList{"--device=", "info"} << none << none << none
                                    << false << false << "option '--device' needs a directory";
+    QTest::newRow("identify FILE") << QStringList{"identify", "a.ngc"} << "identify"
+                                   << "a.ngc" << none << false << false << none;
+    QTest::newRow("identify without file") << QStringList{"identify"} << "identify" << none << none
+                                           << false << false << "'identify' needs a FILE argument";
     QTest::newRow("check on dump") << QStringList{"dump", "a", "--check"} << "dump" << none << none
                                    << false << false << "'dump' does not take --check";
 }
@@ -98,6 +102,7 @@ void CliTextTest::usage_lists_every_verb()
     QVERIFY(usage.startsWith("Usage: harvell-cli [--device DIR] info\n"
                              "       harvell-cli [--device DIR] dump FILE\n"
                              "       harvell-cli [--device DIR] flash FILE [--check]\n"
+                             "       harvell-cli [--device DIR] identify FILE\n"
                              "       harvell-cli [--device DIR] save-backup FILE.ngf\n"
                              "       harvell-cli [--device DIR] save-restore FILE.ngf\n"
                              "       harvell-cli --help | --version\n"));

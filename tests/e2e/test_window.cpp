@@ -170,13 +170,14 @@ void WindowTest::dump_button()
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
 
     const QStringList lines = new_lines(w.parts);
-    QCOMPARE(lines.size(), 7);
+    QCOMPARE(lines.size(), 10);
     QCOMPARE(lines.at(0), "Reader: NGP-EMU at " + dir_.filePath("NGP"));
     QCOMPARE(lines.at(1), QStringLiteral("Cartridge size: 32KB, from the game catalogue."));
     QCOMPARE(lines.at(2), QStringLiteral("Dump rom success!"));
     QVERIFY(lines.at(3).startsWith("CRC-32 "));
-    QCOMPARE(lines.at(4), "Saved as " + QDir::toNativeSeparators(target));
-    QCOMPARE(lines.mid(5), (QStringList{">Success!", "<hr>"}));
+    QCOMPARE(lines.at(4), QStringLiteral("No-Intro 2026.08.01: no entry"));
+    QCOMPARE(lines.at(7), "Saved as " + QDir::toNativeSeparators(target));
+    QCOMPARE(lines.mid(8), (QStringList{">Success!", "<hr>"}));
     QCOMPARE(highest_max, 32768);
     QCOMPARE(w.parts.progress_bar->maximum(), 1);
     QCOMPARE(w.parts.progress_bar->value(), 0);

@@ -9,6 +9,7 @@
 #include "jobs/info_job.h"
 #include "jobs/session.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -43,6 +44,24 @@ QByteArray padded(const QByteArray& image, int size)
     return image + QByteArray(size - image.size(), char(0xFF));
 }
 
+// The known-dump lines after the hash line, for an image no database knows.
+const QStringList unknown_dump_lines
+    = {"No-Intro 2026.08.01: no entry", "MAME software list: no entry",
+       "A cartridge that has been played keeps its saves in its flash, so its dump can differ "
+       "from the known one."};
+
+QString crc_of(const QByteArray& image)
+{
+    const std::uint32_t crc
+        = crc32(image.size(), reinterpret_cast<const std::uint8_t*>(image.constData()));
+    return QString("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+QString sha1_of(const QByteArray& image)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(image, QCryptographicHash::Sha1).toHex());
+}
+
 }  // namespace
 
 // What a path that is no regular file is made into.
@@ -57,6 +76,7 @@ private slots:
     void sizes_data();
     void sizes();
     void progress_of_a_whole_dump();
+    void known_good_dump_data();
     void known_good_dump();
     void failures_data();
     void failures();
@@ -90,6 +110,9 @@ void DumpJobTest::initTestCase()
     force_crc(delta, 1024, 0x3F0, 0x00CA5DE5);  // "Delta Warp (J) [!]", 524288 bytes
     force_crc(delta, delta.size(), delta.size() - 4, 0xADD4FDFF);
     QVERIFY(write_file(dir_.filePath("delta.ngp"), delta));
+    QByteArray tennis = make_image(mib / 2, 9, 0x00, "POCKETTENNIS");
+    force_crc(tennis, tennis.size(), tennis.size() - 4, 0x4B1EED05);  // in both databases
+    QVERIFY(write_file(dir_.filePath("tennis.ngp"), tennis));
     // Game id 1, King of Fighters R-1, a 2 MiB game; its head is no catalogued one.
     QVERIFY(write_file(dir_.filePath("kof_r1.ngp"), make_image(2 * mib, 1, 0x00, "KOF R-1")));
 }
@@ -182,10 +205,11 @@ void DumpJobTest::sizes()
 
     const JobRecord record = dump(options, target_);
     QCOMPARE(record.results, QList<int>{1});
-    QCOMPARE(record.lines.size(), 3);
+    QCOMPARE(record.lines.size(), 6);
     QCOMPARE(record.lines.at(0), size_line);
     QCOMPARE(record.lines.at(1), QStringLiteral("Dump rom success!"));
     QVERIFY2(record.lines.at(2).startsWith("CRC-32 "), qPrintable(record.lines.at(2)));
+    QCOMPARE(record.lines.mid(3), unknown_dump_lines);
     const QByteArray file = read_file(target_);
     QCOMPARE(file.size(), saved.size());
     QVERIFY2(file == saved, "saved bytes differ from the cartridge's");
@@ -209,24 +233,44 @@ void DumpJobTest::progress_of_a_whole_dump()
     QCOMPARE(record.progress, expected);
 }
 
+void DumpJobTest::known_good_dump_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("MAME's Delta Warp, which No-Intro lists larger")
+        << QStringList{"--cart", "rom", "--rom", dir_.filePath("delta.ngp")}
+        << QStringList{"Cartridge size: 512KB, from the game catalogue.", "Dump rom success!",
+                       "CRC-32 ADD4FDFF, SHA-1 " + sha1_of(read_file(dir_.filePath("delta.ngp")))
+                           + ".",
+                       "No-Intro 2026.08.01: no entry; for game id 103 it lists Delta Warp "
+                       "(Japan) (En,Ja) at 1024KB, larger than this 512KB image",
+                       "MAME software list: matches Delta Warp (Jpn)"};
+    // A flash cartridge is dumped whole: the game is its first 512 KiB.
+    const QByteArray whole_chip = padded(read_file(dir_.filePath("tennis.ngp")), 4 * mib);
+    QTest::newRow("whole-chip dump of a 512 KiB game")
+        << QStringList{"--cart", "flash", "--rom", dir_.filePath("tennis.ngp")}
+        << QStringList{"Cartridge size: 4096KB, from the flash chip IDs.", "Dump rom success!",
+                       QString("CRC-32 %1, SHA-1 %2.").arg(crc_of(whole_chip), sha1_of(whole_chip)),
+                       "No-Intro 2026.08.01: matches Pocket Tennis - Pocket Sports Series (Japan, "
+                       "Europe) (En,Ja) in the first 512KB of this 4096KB image",
+                       "MAME software list: matches Pocket Sports Series - Pocket Tennis (Euro, "
+                       "Jpn) in the first 512KB of this 4096KB image"};
+    const QByteArray catalogued = read_file(dir_.filePath("catalogued.ngp"));
+    QTest::newRow("no entry")
+        << QStringList{"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")}
+        << QStringList{"Cartridge size: 32KB, from the game catalogue.", "Dump rom success!",
+                       QString("CRC-32 %1, SHA-1 %2.").arg(crc_of(catalogued), sha1_of(catalogued))}
+            + unknown_dump_lines;
+}
+
 void DumpJobTest::known_good_dump()
 {
-    const JobRecord record = dump({"--cart", "rom", "--rom", dir_.filePath("delta.ngp")}, target_);
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, lines);
+    const JobRecord record = dump(options, target_);
     QCOMPARE(record.result(), 1);
-    QCOMPARE(record.lines,
-             (QStringList{"Cartridge size: 512KB, from the game catalogue.", "Dump rom success!",
-                          "CRC-32 ADD4FDFF: matches the known good dump of Delta "
-                          "Warp (Jpn)."}));
-
-    const QByteArray catalogued = read_file(dir_.filePath("catalogued.ngp"));
-    const std::uint32_t crc
-        = crc32(catalogued.size(), reinterpret_cast<const std::uint8_t*>(catalogued.constData()));
-    const JobRecord other
-        = dump({"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")}, target_);
-    QCOMPARE(other.lines.last(),
-             QString("CRC-32 %1: not a known good dump. A cartridge that has been played keeps "
-                     "its saves in its flash, so its dump can differ from the known one.")
-                 .arg(QString("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper()));
+    QCOMPARE(record.lines, lines);
 }
 
 void DumpJobTest::failures_data()

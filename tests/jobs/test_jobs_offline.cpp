@@ -348,7 +348,8 @@ void JobsOfflineTest::dump_saves_the_whole_cartridge()
     const JobRecord record = run_job(new DumpJob(reader.session, target));
     QVERIFY(record.done);
     QCOMPARE(record.results, QList<int>{1});
-    QCOMPARE(record.lines.size(), 4);
+    // Then the hash line and the known-dump verdicts (tests/jobs/test_known_dump_lines.cpp).
+    QCOMPARE(record.lines.size(), 7);
     QCOMPARE(record.lines.at(0), reader_line);
     QCOMPARE(record.lines.at(1), size_line);
     QCOMPARE(record.lines.at(2), QStringLiteral("Dump rom success!"));

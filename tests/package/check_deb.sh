@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the Debian package as dpkg sees it: its files (the two programs, the desktop entry,
-# the icons, the copyright; nothing of the tests or the emulator) and its control fields.
+# the icons, the copyright and the game data's licence note; nothing of the tests or the
+# emulator) and its control fields.
 #
 #   check_deb.sh PACKAGE.deb VERSION
 set -uo pipefail
@@ -19,6 +20,7 @@ expected=$(sort <<'LIST'
 usr/bin/harvell
 usr/bin/harvell-cli
 usr/share/applications/harvell.desktop
+usr/share/doc/harvell/LICENCES-DATA.txt
 usr/share/doc/harvell/copyright
 usr/share/icons/hicolor/32x32/apps/harvell.png
 usr/share/icons/hicolor/48x48/apps/harvell.png
@@ -50,6 +52,9 @@ dpkg-deb -x "$deb" "$tmp"
 grep -qx 'Exec=harvell' "$tmp/usr/share/applications/harvell.desktop" || fail "desktop Exec line"
 grep -q 'GNU General Public License' "$tmp/usr/share/doc/harvell/copyright" ||
   fail "the copyright file has no licence"
+grep -q 'No-Intro DAT data, from libretro-database' "$tmp/usr/share/doc/harvell/LICENCES-DATA.txt" &&
+  grep -q 'CC BY-SA 4.0' "$tmp/usr/share/doc/harvell/LICENCES-DATA.txt" ||
+  fail "the game data's licence note lacks the No-Intro attribution"
 
 [ $failed = 0 ] && echo "PASS $(basename "$deb"): files and control fields"
 exit $failed

@@ -53,6 +53,7 @@ $folder/README.txt
 $folder/harvell-cli.exe
 $folder/harvell.exe
 $folder/licenses/MinGW-w64/COPYING.txt
+$folder/licenses/game-data/LICENCES-DATA.txt
 $folder/licenses/libgcrypt/COPYING.txt
 $folder/licenses/libgpg-error/COPYING.txt
 $folder/licenses/Qt/LICENSE.GPL3.txt
@@ -67,6 +68,8 @@ home=$prefix/drive_c/$folder
 grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$home/licenses/Qt/LICENSE.LGPL3.txt" 2>/dev/null ||
   fail "no LGPL text"
 grep -q 'GNU GENERAL PUBLIC LICENSE' "$home/LICENSE.txt" 2>/dev/null || fail "no GPL text"
+grep -q 'CC BY-SA 4.0' "$home/licenses/game-data/LICENCES-DATA.txt" 2>/dev/null ||
+  fail "no licence note for the game data"
 for notice in FreeType HarfBuzz PCRE2 zlib; do
   grep -qi "$notice" "$home/licenses/Qt/THIRD-PARTY-NOTICES.txt" 2>/dev/null ||
     fail "the third-party notices do not name $notice"

@@ -1,0 +1,132 @@
+#include "cart/known_dump_check.h"
+
+#include "cart/crc32.h"
+#include "cart/gcrypt_setup.h"
+#include "cart/identify.h"
+#include "cart/no_intro.h"
+
+#include <gcrypt.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <utility>
+
+namespace harvell {
+namespace {
+
+constexpr int sha1_length = 20;
+
+std::string sha1_hex(const std::uint8_t* data, std::size_t size)
+{
+    if (!libgcrypt_ready() || gcry_md_test_algo(GCRY_MD_SHA1) != 0)
+        return {};
+    std::array<unsigned char, sha1_length> digest{};
+    gcry_md_hash_buffer(GCRY_MD_SHA1, digest.data(), data, size);
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char byte : digest) {
+        text += digits[byte >> 4];
+        text += digits[byte & 0x0F];
+    }
+    return text;
+}
+
+// The CRC-32 of the image's first `size` bytes, each prefix computed once for all databases.
+class PrefixCrcs {
+public:
+    PrefixCrcs(const std::uint8_t* image, std::uint32_t image_size, std::uint32_t whole_crc)
+        : image_(image)
+    {
+        known_.emplace_back(image_size, whole_crc);
+    }
+
+    std::uint32_t of(std::uint32_t size)
+    {
+        for (const auto& known : known_) {
+            if (known.first == size)
+                return known.second;
+        }
+        known_.emplace_back(size, crc32(int(size), image_));
+        return known_.back().second;
+    }
+
+private:
+    const std::uint8_t* image_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> known_;  // size, CRC-32
+};
+
+int header_game_id(const std::uint8_t* image, std::uint32_t size)
+{
+    CartInfo info;
+    if (size < std::uint32_t(cart_head_size) || !identify_cart(image, info))
+        return no_game_id;
+    return info.game_id;
+}
+
+const KnownDump* find_row(const DumpDatabase& database, std::uint32_t crc, std::uint32_t size)
+{
+    const KnownDump* end = database.rows + database.count;
+    const KnownDump* row = std::find_if(database.rows, end, [&](const KnownDump& r) {
+        return r.image_crc == crc && r.size == size;
+    });
+    return row == end ? nullptr : row;
+}
+
+DumpVerdict judge(const DumpDatabase& database, PrefixCrcs& crcs, std::uint32_t size, int game_id)
+{
+    DumpVerdict verdict;
+    verdict.database = &database;
+    // The whole image first, then the largest prefix down: a dump of the whole chip holds the
+    // game and whatever the chip has after it. A game is found by its CRC at each size.
+    std::vector<std::uint32_t> sizes = {size};
+    for (std::size_t i = 0; i < database.count; ++i) {
+        const std::uint32_t listed = database.rows[i].size;
+        if (listed < size && std::find(sizes.begin(), sizes.end(), listed) == sizes.end())
+            sizes.push_back(listed);
+    }
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
+    for (std::uint32_t prefix : sizes) {
+        if ((verdict.match = find_row(database, crcs.of(prefix), prefix)))
+            return verdict;
+    }
+    if (game_id == no_game_id)
+        return verdict;
+    const KnownDump* end = database.rows + database.count;
+    const KnownDump* larger = std::find_if(database.rows, end, [&](const KnownDump& row) {
+        return row.game_id == game_id && row.size > size;
+    });
+    verdict.larger = larger == end ? nullptr : larger;
+    return verdict;
+}
+
+}  // namespace
+
+const std::vector<DumpDatabase>& dump_databases()
+{
+    static const std::vector<DumpDatabase> databases = {
+        {"No-Intro", no_intro_version, no_intro_dumps, no_intro_dumps_count},
+        {"MAME software list", "", known_dumps, known_dumps_count},
+    };
+    return databases;
+}
+
+bool ImageCheck::any_match() const
+{
+    return std::any_of(verdicts.begin(), verdicts.end(),
+                       [](const DumpVerdict& verdict) { return verdict.match != nullptr; });
+}
+
+ImageCheck check_image(const std::uint8_t* image, std::uint32_t size)
+{
+    ImageCheck check;
+    check.crc32 = crc32(int(size), image);
+    check.sha1 = sha1_hex(image, size);
+    PrefixCrcs crcs(image, size, check.crc32);
+    const int game_id = header_game_id(image, size);
+    for (const DumpDatabase& database : dump_databases())
+        check.verdicts.push_back(judge(database, crcs, size, game_id));
+    return check;
+}
+
+}  // namespace harvell

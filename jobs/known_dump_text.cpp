@@ -1,0 +1,62 @@
+#include "jobs/known_dump_text.h"
+
+#include "cart/known_dump_check.h"
+#include "jobs/job_text.h"
+
+#include <QCoreApplication>
+
+namespace harvell {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("KnownDump", text);
+}
+
+// "No-Intro 2026.08.01", "MAME software list".
+QString label(const DumpDatabase& database)
+{
+    QString text = QString::fromUtf8(database.name);
+    if (database.version[0] != '\0')
+        text += QLatin1Char(' ') + QString::fromUtf8(database.version);
+    return text;
+}
+
+QString verdict_line(const DumpVerdict& verdict, std::uint32_t size)
+{
+    const QString database = label(*verdict.database);
+    if (const KnownDump* match = verdict.match) {
+        const QString name = QString::fromUtf8(match->name);
+        if (match->size == size)
+            return tr("%1: matches %2").arg(database, name);
+        return tr("%1: matches %2 in the first %3 of this %4 image")
+            .arg(database, name, size_text(match->size), size_text(size));
+    }
+    // The game id is named: some ids stand for two games in a database.
+    if (const KnownDump* larger = verdict.larger)
+        return tr("%1: no entry; for game id %2 it lists %3 at %4, larger than this %5 image")
+            .arg(database, QString::number(larger->game_id), QString::fromUtf8(larger->name),
+                 size_text(larger->size), size_text(size));
+    return tr("%1: no entry").arg(database);
+}
+
+}  // namespace
+
+QStringList known_dump_lines(const ImageCheck& check, std::uint32_t size)
+{
+    const QString crc = QStringLiteral("%1").arg(check.crc32, 8, 16, QLatin1Char('0')).toUpper();
+    QStringList lines;
+    if (check.sha1.empty())
+        lines << tr("CRC-32 %1 (no SHA-1: libgcrypt cannot compute it).").arg(crc);
+    else
+        lines << tr("CRC-32 %1, SHA-1 %2.").arg(crc, QString::fromStdString(check.sha1));
+    for (const DumpVerdict& verdict : check.verdicts)
+        lines << verdict_line(verdict, size);
+    if (!check.any_match())
+        lines << tr("A cartridge that has been played keeps its saves in its flash, so its dump "
+                    "can differ from the known one.");
+    return lines;
+}
+
+}  // namespace harvell

@@ -1,0 +1,52 @@
+// The name the Dump dialog proposes: a game's name made safe as a file name on every platform.
+#include "app/file_names.h"
+
+#include <QtTest>
+
+class TestFileNames : public QObject {
+    Q_OBJECT
+private slots:
+    void proposed_dump_file_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("catalogue name kept as it is")
+            << "Pocket Fighting Series - King of Fighters R-1 (Euro, Jpn)"
+            << "Pocket Fighting Series - King of Fighters R-1 (Euro, Jpn).ngc";
+        QTest::newRow("apostrophe, tilde and non-ASCII kept")
+            << QString::fromUtf8("Dive Alert - Becky's ~ \xe3\x83\x87")
+            << QString::fromUtf8("Dive Alert - Becky's ~ \xe3\x83\x87.ngc");
+        QTest::newRow("path separators") << "../../etc/passwd"
+                                         << "etc passwd.ngc";
+        QTest::newRow("backslash and drive") << "C:\\Windows\\x"
+                                             << "C Windows x.ngc";
+        QTest::newRow("characters Windows forbids") << "a*b?c\"d<e>f|g"
+                                                    << "a b c d e f g.ngc";
+        QTest::newRow("control characters") << QString("a\tb\nc") + QChar(0x7F) + "d"
+                                            << "a b c d.ngc";
+        QTest::newRow("spaces collapsed, ends trimmed") << "  SAMPLE   SCROLL  "
+                                                        << "SAMPLE SCROLL.ngc";
+        QTest::newRow("trailing dots and spaces") << "GAME. . ."
+                                                  << "GAME.ngc";
+        QTest::newRow("leading dots") << ".hidden"
+                                      << "hidden.ngc";
+        QTest::newRow("reserved device name") << "con"
+                                              << "con_.ngc";
+        QTest::newRow("reserved with a port number") << "LPT1"
+                                                     << "LPT1_.ngc";
+        QTest::newRow("a longer name is not reserved") << "CONSOLE"
+                                                       << "CONSOLE.ngc";
+        QTest::newRow("nothing left") << " . / .. " << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+
+    void proposed_dump_file()
+    {
+        QFETCH(QString, game);
+        QFETCH(QString, proposed);
+        QCOMPARE(harvell::proposed_dump_file(game, QStringLiteral("ngc")), proposed);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileNames)
+#include "test_file_names.moc"
