@@ -8,12 +8,14 @@
 #include "jobs/save_restore_job.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -145,6 +147,15 @@ Gui::Gui(Session& session, GuiOptions options, QWidget* parent)
         return QFileDialog::getOpenFileName(this, tr("Get ROM File."), QStringLiteral("."),
                                             rom_file_filter());
     };
+    ask_close_during_flash = [this] {
+        return QMessageBox::question(
+                   this, tr("Flash under way"),
+                   tr("The cartridge is being flashed. Closing the window stops the flash, and a "
+                      "cartridge left partly erased or written must be flashed again before "
+                      "use.\n\nClose the window anyway?"),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
+    };
 
     reset_progress();
     startup_info();
@@ -227,6 +238,18 @@ void Gui::flash()
     FileJob* job = jobs.flash(rom_file, flash_options);
     connect(job, &FileJob::finished, this, &Gui::print_result);
     start(job);
+    flashing_ = true;
+}
+
+void Gui::closeEvent(QCloseEvent* event)
+{
+    // Stopping a flash leaves the cartridge unusable until it is flashed again; Dump and Info
+    // stop without harm. The flash may end while the question is open.
+    if (flashing_ && !ask_close_during_flash()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void Gui::back_up_saves()
@@ -277,6 +300,7 @@ void Gui::startup_info()
 
 void Gui::print_result(bool succeeded)
 {
+    flashing_ = false;
     console->print_text(succeeded ? tr(">Success!") : tr(">Failure!"));
     console->print_separator();
 

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QCheckBox;
+class QCloseEvent;
 class QGridLayout;
 class QHBoxLayout;
 class QProgressBar;
@@ -58,6 +59,9 @@ public:
     std::function<QString()> ask_flash_file;
     std::function<QString()> ask_backup_file;
     std::function<QString()> ask_restore_file;
+    // Asked when the window is closed during a flash, which closing stops; true closes it. It
+    // opens a question box; tests put their own answer in.
+    std::function<bool()> ask_close_during_flash;
     GuiJobs jobs;
 
 public slots:
@@ -72,6 +76,9 @@ public slots:
     void setProgress(int ile, int max);
     void setEnabledButtons(bool state);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void startup_info();
     void info_finished(InfoOutcome outcome);
@@ -82,6 +89,7 @@ private:
 
     GuiOptions options_;
     QPointer<QThread> running_;  // the thread of the job under way, if any
+    bool flashing_ = false;      // the job under way is a Flash
     // The system of the cartridge the last Info identified; unknown after any other Info.
     enum class System { unknown, monochrome, color } system_ = System::unknown;
     // The game the last Info identified, which the Dump dialog names its file after; empty

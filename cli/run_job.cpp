@@ -1,6 +1,7 @@
 #include "cli/run_job.h"
 
 #include "cli/output.h"
+#include "cli/terminal.h"
 #include "jobs/job.h"
 
 #include <QCoreApplication>
@@ -49,6 +50,8 @@ private:
 
 void run_job(Job* job, Output& out)
 {
+    // Output that cannot be written never ends a job: it runs to its end whatever it says.
+    ignore_closed_output();
     QCoreApplication* app = QCoreApplication::instance();
     // The job runs in its own thread: these arrive queued, in the order the job emitted them.
     QObject::connect(job, &Job::show, app, [&out](const QString& line) { out.line(line); });

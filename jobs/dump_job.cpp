@@ -82,7 +82,7 @@ bool DumpJob::run()
     switch (read_image(link, size)) {
     case ReadResult::complete: break;
     case ReadResult::failed: return false;
-    case ReadResult::stopped: emit set_progress(int(size), int(size)); return false;
+    case ReadResult::stopped: return false;  // the bar stays where the read stopped
     }
     emit set_progress(100, 100);
 

@@ -4,10 +4,10 @@
 #include "device/chip_probe.h"
 #include "jobs/erase_plan.h"
 #include "jobs/job_text.h"
+#include "jobs/rom_file.h"
 #include "jobs/session.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <algorithm>
 #include <utility>
@@ -34,15 +34,16 @@ FlashJob::FlashJob(Session& session, QString rom_file, FlashOptions options)
 
 bool FlashJob::run()
 {
+    // The file before the reader: a file that cannot be used costs the cartridge nothing.
+    const std::uint32_t size = load_image();
+    if (size == 0)
+        return false;
     if (!take_reader(tr("Can not open device.")))
         return false;
     if (!probe_flash_cart()) {
         emit show(tr("Can not found flash cart."));
         return false;
     }
-    const std::uint32_t size = load_image();
-    if (size == 0)
-        return false;
     report_image(size);
 
     if (!erase(size))
@@ -50,9 +51,11 @@ bool FlashJob::run()
     if (!encipher_image() || !write_image(size))
         return false;
 
-    const bool matches = !options_.check || check_image(size);
+    const CheckOutcome checked = options_.check ? check_image(size) : CheckOutcome::matches;
+    if (checked == CheckOutcome::unfinished)
+        return false;
     emit set_progress(100, 100);
-    return matches;
+    return checked == CheckOutcome::matches;
 }
 
 // Puts chip 0 into ID mode and reads its ID bytes. A read that brings nothing shows maker 0,
@@ -68,18 +71,15 @@ bool FlashJob::probe_flash_cart()
 // kept in whole write chunks whose bytes past the file's end are in the erased state.
 std::uint32_t FlashJob::load_image()
 {
-    QFile rom(file());
-    bool readable = rom.open(QIODevice::ReadOnly);  // refuses a directory
-    QByteArray bytes;
-    if (readable) {
-        bytes = rom.read(qint64(max_image_size) + 1);
-        readable = rom.error() == QFileDevice::NoError;
-    }
-    if (!readable || bytes.isEmpty()) {
+    const RomFile rom = read_rom_file(file(), qint64(max_image_size) + 1);
+    if (!rom.problem.isEmpty()) {
         emit show(tr("open rom file error."));
+        emit show(rom.problem);
         return 0;
     }
+    const QByteArray& bytes = rom.bytes;
     if (bytes.size() > int(max_image_size)) {
+        emit show(tr("open rom file error."));
         emit show(tr("The ROM file is larger than %1 bytes, the most a cartridge holds. "
                      "Nothing was erased or written.")
                       .arg(max_image_size));
@@ -124,6 +124,10 @@ bool FlashJob::erase(std::uint32_t size)
     QElapsedTimer timer;
     timer.start();
     for (int step = 0; step < plan.steps; ++step) {
+        if (stopped(step == 0 ? tr("Stopped before the erase: the cartridge was not changed.")
+                              : tr("The cartridge is now partly erased: flash it again before "
+                                   "use.")))
+            return false;
         const bool ready
             = plan.unit == EraseUnit::pair ? ops.erase_sector_pair(step) : ops.erase_sector(step);
         if (!ready) {
@@ -144,8 +148,6 @@ bool FlashJob::erase(std::uint32_t size)
         }
         const EraseProgress progress = erase_step_progress(plan, step);
         emit set_progress(progress.done, progress.total);
-        if (stopped(size))
-            return false;
     }
     emit set_progress(100, 100);
     report_time(tr("Erase finish. Time: "), timer.elapsed());
@@ -182,6 +184,11 @@ bool FlashJob::write_image(std::uint32_t size)
     QElapsedTimer timer;
     timer.start();
     for (std::uint32_t offset = 0; offset < size; offset += write_chunk) {
+        if (stopped(offset == 0 ? tr("The cartridge is now partly erased: flash it again before "
+                                     "use.")
+                                : tr("The cartridge is now partly written: flash it again before "
+                                     "use.")))
+            return false;
         // A chunk the reader never got leaves a hole that only the check would find.
         if (!ops.write_data(offset, image_.data() + offset, write_chunk)) {
             emit show(tr("Can not send the data at address %1 to the reader; the cartridge is "
@@ -190,8 +197,6 @@ bool FlashJob::write_image(std::uint32_t size)
             return false;
         }
         emit set_progress(int(offset + write_chunk), int(size));
-        if (stopped(size))
-            return false;
     }
     emit set_progress(int(size), int(size));
     report_time(tr("Flash finished. Time: "), timer.elapsed());
@@ -199,9 +204,10 @@ bool FlashJob::write_image(std::uint32_t size)
 }
 
 // Reads the cartridge back and compares it with the file as read, header in plain text (the
-// reader deciphers it when programming). Names every chunk that differs or cannot be read
-// back in full; true when none does.
-bool FlashJob::check_image(std::uint32_t size)
+// reader deciphers it when programming). Names every chunk that differs or comes back short.
+// A read that brings nothing at all is the reader's doing, not the cartridge's: it is said
+// once and ends the check, as Stop does.
+FlashJob::CheckOutcome FlashJob::check_image(std::uint32_t size)
 {
     emit show(tr("check data,please wait."));
     ReaderLink& link = session().link();
@@ -210,27 +216,36 @@ bool FlashJob::check_image(std::uint32_t size)
 
     bool matches = true;
     for (std::uint32_t offset = 0; offset < size; offset += check_chunk) {
+        if (stopped(tr("The check was stopped: the cartridge was not verified.")))
+            return CheckOutcome::unfinished;
         const std::uint32_t length = std::min(check_chunk, size - offset);
         emit set_progress(int(offset + chip_switch_read / 2), int(size));
         // At the start of each chip the reader is read once more; that read only switches chips.
         if (offset == 0 || offset == chip1_base)
             link.read_cartridge(reply.data(), chip_switch_read, offset);
         const std::size_t got = link.read_cartridge(reply.data(), length, offset);
+        if (got == 0) {
+            emit show(tr("The reader stopped answering during the check (at address %1); the "
+                         "cartridge was not verified.")
+                          .arg(hex_address(offset)));
+            return CheckOutcome::unfinished;
+        }
         if (got < length
             || !std::equal(reply.begin(), reply.begin() + length, image_.begin() + offset)) {
             emit show(tr("check error: ") + QString::number(offset));
             matches = false;
         }
     }
-    return matches;
+    return matches ? CheckOutcome::matches : CheckOutcome::differs;
 }
 
-// Honoured between erase steps and write chunks; the step under way has finished.
-bool FlashJob::stopped(std::uint32_t size)
+// Honoured before each erase step, write chunk and check chunk: the one under way finishes
+// first. `state` tells the user what the stop left behind. The bar stays where it was.
+bool FlashJob::stopped(const QString& state)
 {
     if (!stop_requested())
         return false;
-    emit set_progress(int(size), int(size));
+    emit show(state);
     return true;
 }
 

@@ -38,8 +38,9 @@ private:
     bool erase(std::uint32_t size);
     bool encipher_image();
     bool write_image(std::uint32_t size);
-    bool check_image(std::uint32_t size);
-    bool stopped(std::uint32_t size);
+    enum class CheckOutcome { matches, differs, unfinished };
+    CheckOutcome check_image(std::uint32_t size);
+    bool stopped(const QString& state);
     void report_time(const QString& text, qint64 elapsed_ms);
 
     FlashOptions options_;

@@ -81,6 +81,8 @@ struct Window {
     WindowParts parts;
 
     std::vector<bool> flash_checks;  // the read-back check each Flash started with
+    int close_questions = 0;         // times closing the window asked first
+    bool close_answer = true;        // and what the user answered
 
     explicit Window(const QString& file = QString(), bool check_option = false)
         : gui(new Gui(session, harvell::GuiOptions{harvell::FlashOptions{check_option}})),
@@ -88,6 +90,10 @@ struct Window {
     {
         gui->ask_dump_file = [file] { return file; };
         gui->ask_flash_file = [file] { return file; };
+        gui->ask_close_during_flash = [this] {
+            ++close_questions;
+            return close_answer;
+        };
         gui->ask_backup_file = [file] { return file; };
         gui->ask_restore_file = [file] { return file; };
         gui->jobs.save_backup
@@ -571,30 +577,62 @@ private slots:
 
     void closing_the_window_stops_the_job_and_waits_for_it_data()
     {
+        QTest::addColumn<bool>("flash");
         QTest::addColumn<bool>("finish_after_loop");
-        QTest::newRow("as at program end") << true;
-        QTest::newRow("window destroyed at once") << false;
+        for (const bool flash : {false, true}) {
+            const char* job = flash ? "flash" : "dump";
+            QTest::addRow("%s, as at program end", job) << flash << true;
+            QTest::addRow("%s, window destroyed at once", job) << flash << false;
+        }
     }
 
+    // Only a flash asks before the window closes: stopping it leaves the cartridge unusable.
     void closing_the_window_stops_the_job_and_waits_for_it()
     {
+        QFETCH(bool, flash);
         QFETCH(bool, finish_after_loop);
         Window w(QStringLiteral("cart.ngp"));
-        w.dump_script.wait_for_stop = true;
+        FakeScript& script = flash ? w.flash_script : w.dump_script;
+        script.wait_for_stop = true;
         w.gui->show();
-        w.parts.dump_button->click();
-        QTRY_COMPARE(w.dump_script.runs.load(), 1);
+        (flash ? w.parts.flash_button : w.parts.dump_button)->click();
+        QTRY_COMPARE(script.runs.load(), 1);
 
         // Closing the last window ends the event loop, as in main().
         QTimer::singleShot(0, w.gui.get(), &QWidget::close);
         QCOMPARE(QApplication::exec(), 0);
-        QCOMPARE(w.dump_script.ended.load(), 0);  // nothing stopped it yet
+        QCOMPARE(w.close_questions, flash ? 1 : 0);
+        QCOMPARE(script.ended.load(), 0);  // nothing stopped it yet
         if (finish_after_loop)
             QVERIFY(w.gui->finish_jobs());
         else
             w.gui.reset();
-        QCOMPARE(w.dump_script.ended.load(), 1);
-        QVERIFY(w.dump_script.saw_stop);
+        QCOMPARE(script.ended.load(), 1);
+        QVERIFY(script.saw_stop);
+    }
+
+    // Declined, the question leaves the window open and the flash running; once the flash is
+    // over the window closes without a question, as it does when idle.
+    void declined_close_keeps_the_flash_running()
+    {
+        Window w(QStringLiteral("cart.ngp"));
+        w.close_answer = false;
+        w.flash_script.wait_for_stop = true;
+        w.gui->show();
+        w.parts.flash_button->click();
+        QTRY_COMPARE(w.flash_script.runs.load(), 1);
+
+        QVERIFY(!w.gui->close());
+        QCOMPARE(w.close_questions, 1);
+        QVERIFY(w.gui->isVisible());
+        QCOMPARE(button_pattern(w.parts), QStringLiteral("busy"));
+        QTest::qWait(50);
+        QVERIFY(!w.flash_script.saw_stop);
+
+        w.parts.stop_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QVERIFY(w.gui->close());
+        QCOMPARE(w.close_questions, 1);
     }
 };
 

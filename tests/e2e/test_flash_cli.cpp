@@ -1,6 +1,7 @@
 // harvell-cli flash as a user runs it, against the emulated reader: real images flashed and
 // dumped back, the read-back check, refusals with their exit codes, a key that cannot be read,
-// and Ctrl-C mid-erase.
+// Ctrl-C mid-erase and mid-check, the progress bar on a terminal, and an output that is closed
+// half-way.
 #include "cart_images.h"
 #include "cli_process.h"
 #include "emulated_reader.h"
@@ -8,10 +9,12 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 using namespace harvell::test;
 
@@ -74,6 +77,9 @@ private slots:
     void key_not_read();
     void usage();
     void interrupt_stops_the_erase();
+    void interrupt_stops_the_check();
+    void interrupted_bar_stays_where_it_was();
+    void closed_output_does_not_end_the_flash();
 
 private:
     static constexpr const char* markup_name = "game <b>v2 &amp; <hr>co.ngc";
@@ -159,25 +165,40 @@ void FlashCliTest::refusals_data()
 {
     QTest::addColumn<bool>("reader_present");
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("lines");
 
     const QString too_big = dir_.filePath("too_big.ngp");
     QByteArray big = read_file(dir_.filePath("full.ngp"));
     big.append(char(0));
     write_file(too_big, big);
+    const QString fifo = dir_.filePath("fifo.ngp");
+    QFile::remove(fifo);
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
 
-    QTest::newRow("no reader") << false << dir_.filePath("small.ngc") << "Can not open device.";
-    QTest::newRow("missing file") << true << dir_.filePath("missing.ngp") << "open rom file error.";
+    QTest::newRow("no reader") << false << dir_.filePath("small.ngc")
+                               << QStringList{"Can not open device."};
+    QTest::newRow("missing file") << true << dir_.filePath("missing.ngp")
+                                  << QStringList{"open rom file error.",
+                                                 "The file " + dir_.filePath("missing.ngp")
+                                                     + " does not exist."};
     QTest::newRow("over 4 MiB") << true << too_big
-                                << "The ROM file is larger than 4194304 bytes, the most a "
-                                   "cartridge holds. Nothing was erased or written.";
+                                << QStringList{"open rom file error.",
+                                               "The ROM file is larger than 4194304 bytes, the "
+                                               "most a cartridge holds. Nothing was erased or "
+                                               "written."};
+    // Opening a FIFO for reading waits for a writer: the tool would hang before saying anything.
+    QTest::newRow("FIFO") << true << fifo
+                          << QStringList{"open rom file error.",
+                                         fifo
+                                             + " is not a regular file (a device, a pipe or a "
+                                               "socket)."};
 }
 
 void FlashCliTest::refusals()
 {
     QFETCH(bool, reader_present);
     QFETCH(QString, file);
-    QFETCH(QString, line);
+    QFETCH(QStringList, lines);
 
     QTemporaryDir no_reader;
     std::unique_ptr<EmulatorMount> reader;
@@ -189,19 +210,20 @@ void FlashCliTest::refusals()
     }
     const CliRun run = run_cli({"--device", root, "flash", file});
     QCOMPARE(run.exit_code, 1);
-    const QStringList lines = report_lines(run.out);
-    if (reader)
-        QCOMPARE(lines, (QStringList{reader_line(*reader), line, ">Failure!"}));
-    else
-        QCOMPARE(lines,
-                 (QStringList{line,
-                              "Drive examined: " + root
-                                  + " (status file V-DRIVER.DMP unreadable: No such file or "
-                                    "directory).",
-                              ">Failure!"}));
+    const QStringList printed = report_lines(run.out);
     if (reader) {
-        QCOMPARE(count_blocks(reader->log(), "0408"), 0);
-        QVERIFY(reader->log("erase").empty());
+        // The file is refused before the reader is looked for: no Reader line.
+        QCOMPARE(printed, lines << ">Failure!");
+    } else {
+        QCOMPARE(printed,
+                 lines << "Drive examined: " + root
+                         + " (status file V-DRIVER.DMP unreadable: No such file or "
+                           "directory)."
+                       << ">Failure!");
+    }
+    if (reader) {
+        QVERIFY(reader->log("cmd").empty());
+        QVERIFY(reader->log("read").empty());
         QCOMPARE(reader->stop(), 0);
     }
 }
@@ -255,12 +277,104 @@ void FlashCliTest::interrupt_stops_the_erase()
     QCOMPARE(tool.exitCode(), 1);
     const QStringList lines = report_lines(QString::fromLocal8Bit(tool.readAllStandardOutput()));
     QCOMPARE(lines,
-             flash_lines(reader, dir_.filePath("full.ngp"), 4 * mib).mid(0, 5) << ">Failure!");
+             flash_lines(reader, dir_.filePath("full.ngp"), 4 * mib).mid(0, 5)
+                 << "The cartridge is now partly erased: flash it again before use."
+                 << ">Failure!");
     const std::vector<LogLine> log = reader.log();
     QVERIFY(reader.log("erase").size() < 70);
     QCOMPARE(count_blocks(log, "04F0"), 0);
     QCOMPARE(count_blocks(log, "0408"), 0);
     QCOMPARE(reader.stop(), 0);
+}
+
+// Ctrl-C while the cartridge is read back: the check is not finished, so the flash is not a
+// success.
+void FlashCliTest::interrupt_stops_the_check()
+{
+    // At the reader's real pace the check of 4 MiB is still reading when the signal comes.
+    EmulatorMount reader({"--cart", "flash", "--throttle"});
+    QVERIFY2(reader.mounted(), reader.error().c_str());
+    const QString file = dir_.filePath("full.ngp");
+    QProcess tool;
+    tool.start(QStringLiteral(HARVELL_CLI),
+               {"--device", QString::fromStdString(reader.root()), "flash", file, "--check"});
+    QVERIFY(tool.waitForStarted());
+    // Only the check reads the cartridge past its first kilobyte.
+    QVERIFY(reader.wait_for_log(
+        [](const LogLine& line) {
+            return line.kind == "read" && line.get("file") == "DUMP.ROM"
+                && line.number("offset") >= 0x20000;
+        },
+        120000));
+    ::kill(pid_t(tool.processId()), SIGINT);
+    QVERIFY(tool.waitForFinished(120000));
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tool.exitCode(), 1);
+    const QStringList lines
+        = timeless(report_lines(QString::fromLocal8Bit(tool.readAllStandardOutput())));
+    QCOMPARE(lines,
+             flash_lines(reader, file, 4 * mib)
+                 << "check data,please wait."
+                 << "The check was stopped: the cartridge was not verified."
+                 << ">Failure!");
+    QCOMPARE(reader.stop(), 0);
+}
+
+// On a terminal, Ctrl-C mid-erase leaves the bar where the erase was: it never shows 100%.
+void FlashCliTest::interrupted_bar_stays_where_it_was()
+{
+    // script(1) gives the tool a terminal of its own; ^C typed into it is Ctrl-C.
+    const QString script = QStandardPaths::findExecutable("script");
+    if (script.isEmpty())
+        QSKIP("script(1) is not installed");
+    EmulatorMount reader({"--cart", "flash", "--busy-ms", "200"});
+    QVERIFY2(reader.mounted(), reader.error().c_str());
+    const QString command
+        = QStringLiteral("'%1' --device '%2' flash '%3'")
+              .arg(QStringLiteral(HARVELL_CLI), QString::fromStdString(reader.root()),
+                   dir_.filePath("full.ngp"));
+    QProcess terminal;
+    terminal.start(script, {"-q", "-e", "-c", command, "/dev/null"});
+    QVERIFY(terminal.waitForStarted());
+    QVERIFY(reader.wait_for_log([](const LogLine& line) { return line.kind == "erase"; }));
+    terminal.write("\x03");
+    QVERIFY(terminal.waitForFinished(120000));
+    const QString screen = QString::fromLocal8Bit(terminal.readAllStandardOutput());
+    QCOMPARE(terminal.exitCode(), 1);
+    QVERIFY2(screen.contains("The cartridge is now partly erased"), qPrintable(screen));
+    QVERIFY2(screen.contains(">Failure!"), qPrintable(screen));
+    QVERIFY2(!screen.contains("100%"), qPrintable(screen));
+    QCOMPARE(count_blocks(reader.log(), "0408"), 0);
+    QCOMPARE(reader.stop(), 0);
+}
+
+// `harvell-cli flash FILE | head -3`: head leaves after three lines, and every later line goes
+// to a pipe that nobody reads. The flash still runs to its end.
+void FlashCliTest::closed_output_does_not_end_the_flash()
+{
+    const QString head = QStandardPaths::findExecutable("head");
+    if (head.isEmpty())
+        QSKIP("head(1) is not installed");
+    const QString saved = dir_.filePath("piped.bin");
+    // Each erase stays busy for a while, so head has left before the erase is done.
+    EmulatorMount reader({"--cart", "flash", "--busy-ms", "50", "--save", saved.toStdString()});
+    QVERIFY2(reader.mounted(), reader.error().c_str());
+    const QString file = dir_.filePath("full.ngp");
+    QProcess tool;
+    QProcess reader_of_three;
+    tool.setStandardOutputProcess(&reader_of_three);
+    reader_of_three.start(head, {"-3"});
+    tool.start(QStringLiteral(HARVELL_CLI),
+               {"--device", QString::fromStdString(reader.root()), "flash", file});
+    QVERIFY(tool.waitForStarted());
+    QVERIFY(reader_of_three.waitForFinished(120000));
+    QVERIFY(tool.waitForFinished(120000));
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tool.exitCode(), 0);
+    QCOMPARE(report_lines(QString::fromLocal8Bit(reader_of_three.readAllStandardOutput())),
+             flash_lines(reader, file, 4 * mib).mid(0, 3));
+    QCOMPARE(reader.stop(), 0);
+    QVERIFY2(read_file(saved) == read_file(file), "the cartridge does not hold the whole image");
 }
 
 HARVELL_EMULATOR_TEST_MAIN(FlashCliTest)

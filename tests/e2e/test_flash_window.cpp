@@ -1,6 +1,6 @@
 // The window's Flash button on the emulated reader, with the file dialog answered by the test:
 // the job's lines in the console, the "-check" option of the command line, Stop, and closing
-// the window while a flash runs.
+// the window while a flash runs (asked first).
 #include "app/gui.h"
 #include "app/scan_arguments.h"
 #include "button_pattern.h"
@@ -75,6 +75,7 @@ private slots:
     void flash_button_data();
     void flash_button();
     void stop_button_during_erase();
+    void closing_the_window_during_a_flash_data();
     void closing_the_window_during_a_flash();
 
 private:
@@ -157,30 +158,59 @@ void FlashWindowTest::stop_button_during_erase()
     QTest::mouseClick(w.parts.stop_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
 
-    QCOMPARE(new_lines(w.parts).mid(5), (QStringList{">Failure!", "<hr>"}));
+    QCOMPARE(new_lines(w.parts).mid(5),
+             (QStringList{"The cartridge is now partly erased: flash it again before use.",
+                          ">Failure!", "<hr>"}));
     QCOMPARE(count_blocks(reader->log(), "0408"), 0);
     QCOMPARE(reader->stop(), 0);
 }
 
-// Closing the window stops the job and waits for its thread before the window and its workers
-// go: the erase under way ends, nothing more reaches the reader, nothing crashes.
+void FlashWindowTest::closing_the_window_during_a_flash_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("confirmed") << true;
+    QTest::newRow("declined") << false;
+}
+
+// Closing the window while a flash runs asks first. Declined, the window stays and the flash
+// runs to its end. Confirmed, the job is stopped and its thread waited for before the window
+// and its workers go: the erase under way ends, nothing more reaches the reader, nothing
+// crashes.
 void FlashWindowTest::closing_the_window_during_a_flash()
 {
+    QFETCH(bool, confirmed);
     const auto reader = plug_in({"--cart", "flash", "--busy-ms", "100"});
     QVERIFY(reader->mounted());
     auto w = std::make_unique<Window>(reader->root());
     w->gui.ask_flash_file = [this] { return image_; };
+    int questions = 0;
+    w->gui.ask_close_during_flash = [&questions, confirmed] {
+        ++questions;
+        return confirmed;
+    };
     w->gui.show();
     QTest::mouseClick(w->parts.flash_button, Qt::LeftButton);
     QVERIFY(reader->wait_for_log([](const LogLine& line) { return line.kind == "erase"; }));
 
+    QCOMPARE(w->gui.close(), confirmed);
+    QCOMPARE(questions, 1);
+    QCOMPARE(w->gui.isVisible(), !confirmed);
+    if (!confirmed) {
+        QTRY_VERIFY_WITH_TIMEOUT(idle(w->parts), job_bound_ms);
+        QCOMPARE(new_lines(w->parts).mid(5),
+                 (QStringList{"Erase finish. Time: Ns", "Flash finished. Time: Ns", ">Success!",
+                              "<hr>"}));
+        QCOMPARE(reader->log("erase").size(), std::size_t(4));  // 200000 bytes need 4 sectors
+        QCOMPARE(reader->stop(), 0);
+        return;
+    }
+
     // What main() does once the window is closed and the event loop has returned.
-    w->gui.close();
     QVERIFY(w->gui.finish_jobs());
     w.reset();
 
     const std::vector<LogLine> log = reader->log();
-    QVERIFY(reader->log("erase").size() < 4);  // 200000 bytes need 4 sectors
+    QVERIFY(reader->log("erase").size() < 4);
     QCOMPARE(count_blocks(log, "04F0"), 0);
     QCOMPARE(count_blocks(log, "0408"), 0);
     QCOMPARE(reader->stop(), 0);

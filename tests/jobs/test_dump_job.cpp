@@ -496,8 +496,8 @@ void DumpJobTest::stop_mid_dump()
     QVERIFY(record.done);  // a stopped job still ends, and its thread with it
     QCOMPARE(record.results, QList<int>{0});
     QCOMPARE(record.lines, QStringList{"Cartridge size not known: reading the whole 4096KB."});
-    QCOMPARE(record.progress.last(), qMakePair(4 * mib, 4 * mib));
-    QCOMPARE(record.progress.at(record.progress.size() - 2), qMakePair(0x10000 + 2048, 4 * mib));
+    // The bar stays where the dump stopped.
+    QCOMPARE(record.progress.last(), qMakePair(0x10000 + 2048, 4 * mib));
     QCOMPARE(read_file(target_), precious);
 
     // A stopped run leaves nothing behind for the next job on a fresh thread.

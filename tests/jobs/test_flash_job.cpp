@@ -1,8 +1,8 @@
 // The Flash job against the emulated reader: what it erases and writes for each image size,
 // the lines and progress it reports, what the cartridge holds afterwards, the read-back check,
-// every refusal by the cartridge, a chip that never becomes ready, a key that cannot be read, and
-// Stop during the erase and the write. Without a reader, and ROM files that cannot be flashed:
-// test_jobs_offline.cpp.
+// every refusal by the cartridge, a chip that never becomes ready, a key that cannot be read,
+// Stop during the erase, the write and the check, and a reader gone during the check. Without a
+// reader, and ROM files that cannot be flashed: test_jobs_offline.cpp.
 #include "cart_images.h"
 #include "emulated_reader.h"
 #include "emulator_mount.h"
@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -144,12 +145,16 @@ private slots:
     void long_wait_is_shown();
     void key_not_read_data();
     void key_not_read();
+    void stop_before_the_erase();
     void stop_during_erase();
     void stop_during_write();
+    void stop_during_the_check();
     void check_finds_corrupted_writes();
     void check_finds_a_dropped_chunk();
     void check_fails_when_the_read_back_is_short();
     void reader_gone_during_the_write();
+    void reader_gone_during_the_check_data();
+    void reader_gone_during_the_check();
 
 private:
     QString image_file(int size);
@@ -451,6 +456,24 @@ void FlashJobTest::key_not_read()
     QVERIFY(run->cartridge.left(size).count(char(0xFF)) == size);
 }
 
+// Stop while the reader is looked for: nothing is erased, and the line says the cartridge is as
+// it was.
+void FlashJobTest::stop_before_the_erase()
+{
+    const int size = 128 * kib;
+    const QString file = image_file(size);
+    session_->set_discovery_observer(
+        [](const Discovery&) { QThread::currentThread()->requestInterruption(); });
+    const auto run = flash({}, file);
+    QVERIFY(run);
+    QCOMPARE(run->record.results, QList<int>{0});
+    QCOMPARE(run->record.lines,
+             head_lines(file, size) << "Stopped before the erase: the cartridge was not changed.");
+    QVERIFY(run->record.progress.isEmpty());
+    QCOMPARE(erase_lines(run->log), QStringList{});
+    QCOMPARE(count_blocks(run->log, "0408"), 0);
+}
+
 // Stop while sector 3 of 16 is erased: that erase ends, then nothing more reaches the reader.
 // The next job of the same session starts afresh and runs to its end.
 void FlashJobTest::stop_during_erase()
@@ -463,9 +486,11 @@ void FlashJobTest::stop_during_erase()
     });
     QVERIFY(stopped);
     QCOMPARE(stopped->record.results, QList<int>{0});
-    QCOMPARE(stopped->record.lines, head_lines(file, size));
-    QCOMPARE(stopped->record.progress,
-             (Progress{{0, 16}, {1, 16}, {2, 16}, {3, 16}, {size, size}}));
+    QCOMPARE(stopped->record.lines,
+             head_lines(file, size)
+                 << "The cartridge is now partly erased: flash it again before use.");
+    // The bar stays where the job stopped.
+    QCOMPARE(stopped->record.progress, (Progress{{0, 16}, {1, 16}, {2, 16}, {3, 16}}));
     QCOMPARE(erase_lines(stopped->log).size(), 4);
     QCOMPARE(last_command_file(stopped->log), reset_of_chip0);  // the end of erase 3
     QCOMPARE(count_blocks(stopped->log, "04F0"), 0);
@@ -490,20 +515,51 @@ void FlashJobTest::stop_during_write()
     });
     QVERIFY(run);
     QCOMPARE(run->record.results, QList<int>{0});
-    QCOMPARE(timeless(run->record.lines), head_lines(file, size) << "Erase finish. Time: Ns");
+    QCOMPARE(timeless(run->record.lines),
+             head_lines(file, size) << "Erase finish. Time: Ns"
+                                    << "The cartridge is now partly written: flash it again "
+                                       "before use.");
     QCOMPARE(run->record.progress.mid(16),
              (Progress{{100, 100},
                        {0, size},
                        {write_chunk, size},
                        {2 * write_chunk, size},
-                       {3 * write_chunk, size},
-                       {size, size}}));
+                       {3 * write_chunk, size}}));
     QCOMPARE(write_starts(run->log), (QList<quint32>{0, write_chunk, 2 * write_chunk}));
     QCOMPARE(last_command_file(run->log).size(), 131);  // the third chunk's blocks
     QCOMPARE(switch_reads(run->log), QList<quint32>{});
     const QByteArray image = read_file(file);
     QCOMPARE(run->cartridge.left(3 * write_chunk), image.left(3 * write_chunk));
     QVERIFY(run->cartridge.mid(3 * write_chunk, 0x10000).count(char(0xFF)) == 0x10000);
+}
+
+// Stop while the second check chunk is read: that read ends, nothing more is read, and a check
+// that did not finish is a failure, not a success.
+void FlashJobTest::stop_during_the_check()
+{
+    const int size = 1000001;
+    const QString file = image_file(size);
+    check_ = true;
+    const auto run = flash({}, file, [size](int ile, int max, const auto& stop) {
+        if (ile == check_chunk + 2048 && max == size)
+            stop();
+    });
+    QVERIFY(run);
+    QCOMPARE(run->record.results, QList<int>{0});
+    QStringList lines = head_lines(file, size);
+    lines << "Erase finish. Time: Ns"
+          << "Flash finished. Time: Ns"
+          << "check data,please wait."
+          << "The check was stopped: the cartridge was not verified.";
+    QCOMPARE(timeless(run->record.lines), lines);
+    QCOMPARE(run->record.progress.last(), qMakePair(check_chunk + 2048, size));
+    // The second chunk was the last one read.
+    std::uint64_t last_read = 0;
+    for (const LogLine& line : run->log)
+        if (line.kind == "read" && line.get("file") == "DUMP.ROM")
+            last_read = std::max(last_read, line.number("offset"));
+    QVERIFY(last_read >= std::uint64_t(check_chunk) && last_read < 2 * std::uint64_t(check_chunk));
+    QCOMPARE(run->cartridge.left(size), read_file(file));
 }
 
 // Every block lands with a bit flipped: the check names every chunk and the run fails.
@@ -597,6 +653,45 @@ void FlashJobTest::reader_gone_during_the_write()
                                        "the cartridge is only partly written.");
     QCOMPARE(run->record.progress.last(), qMakePair(3 * write_chunk, size));
     QCOMPARE(write_starts(run->log), (QList<quint32>{0, write_chunk, 2 * write_chunk}));
+}
+
+void FlashJobTest::reader_gone_during_the_check_data()
+{
+    QTest::addColumn<QString>("fault");
+    // After the last command file of the flash the reader is gone, or its reads block for a
+    // while before it is.
+    QTest::newRow("unplugged") << "--unplug-after";
+    QTest::newRow("stops answering") << "--hang-after";
+}
+
+// A read-back that brings nothing is the reader's fault, not the cartridge's: one line says so
+// and the check ends there, without a "check error" for every chunk.
+void FlashJobTest::reader_gone_during_the_check()
+{
+    QFETCH(QString, fault);
+    const int size = 1000001;
+    const QString file = image_file(size);
+    const auto clean = flash({}, file);
+    QVERIFY(clean);
+    std::uint64_t last_seq = 0;
+    for (const LogLine& line : clean->log)
+        if (line.kind == "cmd")
+            last_seq = line.number("seq");
+    QVERIFY(last_seq > 0);
+
+    check_ = true;
+    const auto run = flash({fault, QString::number(last_seq)}, file);
+    QVERIFY(run);
+    QCOMPARE(run->record.results, QList<int>{0});
+    QStringList lines = head_lines(file, size);
+    lines << "Erase finish. Time: Ns"
+          << "Flash finished. Time: Ns"
+          << "check data,please wait."
+          << "The reader stopped answering during the check (at address 0x000000); the "
+             "cartridge was not verified.";
+    QCOMPARE(timeless(run->record.lines), lines);
+    QCOMPARE(run->record.progress.last(), qMakePair(2048, size));
+    QCOMPARE(run->cartridge.left(size), read_file(file));
 }
 
 HARVELL_EMULATOR_TEST_MAIN(FlashJobTest)

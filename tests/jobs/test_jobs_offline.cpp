@@ -22,6 +22,10 @@
 
 #include <optional>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace harvell;
 using namespace harvell::test;
 
@@ -170,6 +174,9 @@ void JobsOfflineTest::initTestCase()
     QVERIFY(write_file(dir_.filePath("empty.ngp"), QByteArray()));
     QVERIFY(write_file(dir_.filePath("over.ngp"), make_image(4 * mib + 1, 0, 0x10, "HUGE")));
     QVERIFY(QDir().mkpath(dir_.filePath("folder.ngp")));
+#ifdef Q_OS_UNIX
+    QVERIFY(::mkfifo(QFile::encodeName(dir_.filePath("fifo.ngp")).constData(), 0600) == 0);
+#endif
 }
 
 void JobsOfflineTest::no_reader_data()
@@ -256,30 +263,44 @@ void JobsOfflineTest::no_reader()
 void JobsOfflineTest::flash_refuses_rom_files_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("detail");  // the line after "open rom file error."
 
-    QTest::newRow("missing") << dir_.filePath("missing.ngp") << "open rom file error.";
-    QTest::newRow("empty") << dir_.filePath("empty.ngp") << "open rom file error.";
-    QTest::newRow("directory") << dir_.filePath("folder.ngp") << "open rom file error.";
+    const auto named = [](const QString& path) { return QDir::toNativeSeparators(path); };
+    const QString missing = dir_.filePath("missing.ngp");
+    const QString empty = dir_.filePath("empty.ngp");
+    const QString folder = dir_.filePath("folder.ngp");
+    const QString fifo = dir_.filePath("fifo.ngp");
+    QTest::newRow("missing") << missing << "The file " + named(missing) + " does not exist.";
+    QTest::newRow("empty") << empty << "The file " + named(empty) + " is empty.";
+    QTest::newRow("directory") << folder << named(folder) + " is a folder, not a ROM file.";
+#ifdef Q_OS_UNIX
+    // Opening a FIFO for reading waits for a writer: the job would hang, silent.
+    QTest::newRow("FIFO") << fifo
+                          << named(fifo) + " is not a regular file (a device, a pipe or a socket).";
+    QTest::newRow("device node")
+        << "/dev/zero"
+        << "/dev/zero is not a regular file (a device, a pipe or a socket).";
+#endif
     QTest::newRow("over 4 MiB") << dir_.filePath("over.ngp")
                                 << "The ROM file is larger than 4194304 bytes, the most a "
                                    "cartridge holds. Nothing was erased or written.";
 }
 
-// The flash cartridge is found, then the file is refused: nothing but the probe reaches the
-// reader (no erase, no key request, no data), and the chip is left in read mode.
+// The file is refused before the reader is looked for: nothing on the drive is read or
+// written, not even the firmware string.
 void JobsOfflineTest::flash_refuses_rom_files()
 {
     QFETCH(QString, file);
-    QFETCH(QString, line);
+    QFETCH(QString, detail);
 
     FakeReader reader(dir_.path(), catalogued_, FlashId{0x98, 0x2F, 0x85});
     const JobRecord record = run_job(new FlashJob(reader.session, file, FlashOptions{true}));
     QVERIFY(record.done);
-    QCOMPARE(record.lines, (QStringList{reader_line, line}));
+    QCOMPARE(record.lines, (QStringList{"open rom file error.", detail}));
     QCOMPARE(record.results, QList<int>{0});
     QVERIFY(record.progress.isEmpty());
-    QCOMPARE(reader.commands(), flash_cart_probe);
+    QCOMPARE(reader.platform.read_files, std::vector<std::string>{});
+    QCOMPARE(reader.commands(), QList<QStringList>{});
 }
 
 // The same cartridge takes a file that fits: the refusals above are the file's, not the fake's.

@@ -1,6 +1,6 @@
 // The Flash job against every fault of the reader and of the ROM file. Each row fails with
-// exactly one result 0 and a line that says what happened; a ROM file that cannot be used
-// leaves the cartridge untouched (nothing erased, nothing written).
+// exactly one result 0 and a line that says what happened; a ROM file that cannot be used is
+// refused, with a line that says why, before the reader is touched.
 #include "cart_images.h"
 #include "device/flash_ops.h"
 #include "emulator_mount.h"
@@ -17,6 +17,9 @@
 
 #include <atomic>
 #include <random>
+#include <string>
+
+#include <sys/stat.h>
 
 using namespace harvell;
 using namespace harvell::test;
@@ -35,9 +38,11 @@ enum class Rom {
     directory,
     no_permission,  // mode 000, read without root's file override
     read_error,     // opens, but reading fails (a file on a reader whose status is unreadable)
+    fifo,           // opening it for reading would wait for a writer
+    device_node,
 };
 
-enum class UnplugAt { never, erase_step, before_key, first_chunk };
+enum class UnplugAt { never, erase_step, before_key, first_chunk, check_chunk };
 
 struct Row {
     const char* name;
@@ -47,7 +52,13 @@ struct Row {
     UnplugAt unplug;
     QString line;                // a line of the job that starts with this
     bool reader_in_use = false;  // another job holds the reader's lock
+    QString detail = QString();  // when not empty: the next line starts with this
+    // The reader stops answering once the whole image is written (--hang-after the number of
+    // command files a clean run sends).
+    bool hang_after_the_writes = false;
 };
+
+const QString rom_refused = QStringLiteral("open rom file error.");
 
 const Row rows[] = {
     {"reader unplugged mid-erase",
@@ -106,28 +117,71 @@ const Row rows[] = {
      false,
      UnplugAt::never,
      "Erase failed: the flash chip did not become ready."},
-    {"ROM missing", {}, Rom::missing, false, UnplugAt::never, "open rom file error."},
-    {"ROM empty", {}, Rom::empty, false, UnplugAt::never, "open rom file error."},
+    {"reader unplugged mid-check",
+     {},
+     Rom::good,
+     true,
+     UnplugAt::check_chunk,
+     "The reader stopped answering during the check (at address 0x020000)"},
+    {"reader stops answering during the check",
+     {},
+     Rom::good,
+     true,
+     UnplugAt::never,
+     "The reader stopped answering during the check (at address 0x000000)",
+     false,
+     {},
+     true},
+    {"ROM missing", {}, Rom::missing, false, UnplugAt::never, rom_refused, false, "The file "},
+    {"ROM empty", {}, Rom::empty, false, UnplugAt::never, rom_refused, false, "The file "},
     {"ROM over 4 MiB",
      {},
      Rom::over_4_mib,
      false,
      UnplugAt::never,
+     rom_refused,
+     false,
      "The ROM file is larger than 4194304 bytes"},
-    {"ROM is a directory", {}, Rom::directory, false, UnplugAt::never, "open rom file error."},
+    {"ROM is a directory", {}, Rom::directory, false, UnplugAt::never, rom_refused, false, "/"},
     {"ROM without read permission",
      {},
      Rom::no_permission,
      false,
      UnplugAt::never,
-     "open rom file error."},
-    {"ROM read fails", {}, Rom::read_error, false, UnplugAt::never, "open rom file error."},
+     rom_refused,
+     false,
+     "Can not read "},
+    {"ROM read fails",
+     {},
+     Rom::read_error,
+     false,
+     UnplugAt::never,
+     rom_refused,
+     false,
+     "Can not read "},
+    {"ROM is a FIFO", {}, Rom::fifo, false, UnplugAt::never, rom_refused, false, "/"},
+    {"ROM is a device node",
+     {},
+     Rom::device_node,
+     false,
+     UnplugAt::never,
+     rom_refused,
+     false,
+     "/dev/"},
 };
+
+// The index of the first line that starts with `start`, or -1.
+int line_starting(const QStringList& lines, const QString& start)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines.at(i).startsWith(start))
+            return i;
+    return -1;
+}
 
 bool has_line_starting(const QStringList& lines, const QString& start)
 {
-    return std::any_of(lines.begin(), lines.end(),
-                       [&start](const QString& line) { return line.startsWith(start); });
+    return line_starting(lines, start) >= 0;
 }
 
 int count_events(const std::vector<LogLine>& log, const std::string& kind,
@@ -155,6 +209,8 @@ bool should_unplug(UnplugAt when, int ile, int max, int& full_bars)
     // The first (100, 100) closes the erase; the key request comes next.
     case UnplugAt::before_key: return ile == 100 && max == 100 && full_bars++ == 0;
     case UnplugAt::first_chunk: return max == image_size && ile == 0x10000;
+    // The check reports each 128 KiB chunk half a chip-switch read in.
+    case UnplugAt::check_chunk: return max == image_size && ile == 0x20000 + 2048;
     }
     return false;
 }
@@ -176,6 +232,7 @@ private slots:
         QVERIFY(QDir().mkpath(dir_.filePath("directory.ngp")));
         QVERIFY(write_file(dir_.filePath("locked.ngp"), make_image(image_size, 0, 0x10, "LOCKED")));
         QVERIFY(QFile::setPermissions(dir_.filePath("locked.ngp"), QFile::Permissions()));
+        QVERIFY(::mkfifo(QFile::encodeName(dir_.filePath("fifo.ngp")).constData(), 0600) == 0);
     }
 
     void faults_data()
@@ -201,6 +258,8 @@ private slots:
         case Rom::over_4_mib: rom = dir_.filePath("over.ngp"); break;
         case Rom::directory: rom = dir_.filePath("directory.ngp"); break;
         case Rom::no_permission: rom = dir_.filePath("locked.ngp"); break;
+        case Rom::fifo: rom = dir_.filePath("fifo.ngp"); break;
+        case Rom::device_node: rom = QStringLiteral("/dev/zero"); break;
         case Rom::read_error:
             failing_drive = std::make_unique<EmulatorMount>(
                 std::initializer_list<std::string>{"--status-unreadable"});
@@ -213,6 +272,11 @@ private slots:
             = {"--cart", "flash", "--rom", dir_.filePath("old.bin").toStdString()};
         for (const QString& option : row.options)
             options.push_back(option.toStdString());
+        if (row.hang_after_the_writes) {
+            const int command_files = command_files_of_a_clean_flash(options);
+            QVERIFY(command_files > 0);
+            options.insert(options.end(), {"--hang-after", std::to_string(command_files)});
+        }
         EmulatorMount reader(options);
         QVERIFY2(reader.mounted(), reader.error().c_str());
         Session session;
@@ -243,20 +307,45 @@ private slots:
 
         QVERIFY(record.done);
         QCOMPARE(record.results, QList<int>{0});
-        QVERIFY2(has_line_starting(record.lines, row.line), qPrintable(record.lines.join(" | ")));
+        const int line = line_starting(record.lines, row.line);
+        QVERIFY2(line >= 0, qPrintable(record.lines.join(" | ")));
+        if (!row.detail.isEmpty()) {
+            QVERIFY2(record.lines.value(line + 1).startsWith(row.detail),
+                     qPrintable(record.lines.join(" | ")));
+            QCOMPARE(record.lines.size(), line + 2);
+        }
+        // A reader that stopped answering is said once, not blamed on every chunk.
+        QVERIFY(!has_line_starting(record.lines, "check error: ") || row.line == "check error: ");
         QCOMPARE(unplugged.load(), row.unplug != UnplugAt::never);
         // Only a run that wrote everything gets as far as the check.
         QCOMPARE(has_line_starting(record.lines, "Flash finished. Time: "), row.check);
         if (row.rom != Rom::good) {
+            // Not even the reader's files were opened.
             const std::vector<LogLine> log = reader.log();
-            QCOMPARE(count_events(log, "erase"), 0);
-            QCOMPARE(count_events(log, "block", "0408"), 0);
+            QCOMPARE(count_events(log, "cmd"), 0);
+            QCOMPARE(count_events(log, "read"), 0);
         }
         if (row.reader_in_use)
             QCOMPARE(reader.log("cmd").size(), std::size_t(0));
     }
 
 private:
+    // How many command files a flash of the image sends when nothing goes wrong.
+    int command_files_of_a_clean_flash(const std::vector<std::string>& options)
+    {
+        EmulatorMount reader(options);
+        if (!reader.mounted())
+            return -1;
+        Session session;
+        session.set_device_dir(reader.root());
+        session.set_lock_folder(dir_.path());
+        const JobRecord record
+            = run_job(new FlashJob(session, dir_.filePath("image.ngp"), FlashOptions{false}));
+        if (record.result() != 1)
+            return -1;
+        return count_events(reader.log(), "cmd");
+    }
+
     QTemporaryDir dir_;
 };
 
