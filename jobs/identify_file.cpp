@@ -5,11 +5,10 @@
 #include "jobs/game_report.h"
 #include "jobs/job_text.h"
 #include "jobs/known_dump_text.h"
+#include "jobs/rom_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
@@ -36,31 +35,13 @@ FileIdentification refused(const QString& why)
 FileIdentification identify_file(const QString& path)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    // Asked before opening it: opening a FIFO would wait for a writer.
-    const QFileInfo about(path);
-    if (!about.exists())
-        return refused(tr("Can not identify %1: there is no such file.").arg(shown));
-    if (about.isDir())
-        return refused(tr("Can not identify %1: it is a folder, not a ROM file.").arg(shown));
-    if (!about.isFile())
-        return refused(tr("Can not identify %1: it is not a regular file.").arg(shown));
-    if (about.size() == 0)
-        return refused(tr("Can not identify %1: the file is empty.").arg(shown));
-    if (about.size() > largest_image)
-        return refused(tr("Can not identify %1: the file is larger than a cartridge (%2).")
-                           .arg(shown, size_text(std::uint32_t(largest_image))));
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(tr("Can not identify %1: %2").arg(shown, file.errorString()));
     // One byte more than the largest image: a file that grew meanwhile is still refused.
-    const QByteArray bytes = file.read(largest_image + 1);
-    if (file.error() != QFileDevice::NoError)
-        return refused(tr("Can not identify %1: %2").arg(shown, file.errorString()));
-    if (bytes.isEmpty())
-        return refused(tr("Can not identify %1: the file is empty.").arg(shown));
+    const RomFile rom = read_rom_file(path, largest_image + 1);
+    if (!rom.problem.isEmpty())
+        return refused(rom.problem);
+    const QByteArray& bytes = rom.bytes;
     if (bytes.size() > largest_image)
-        return refused(tr("Can not identify %1: the file is larger than a cartridge (%2).")
+        return refused(tr("The file %1 is larger than a cartridge (%2).")
                            .arg(shown, size_text(std::uint32_t(largest_image))));
 
     const auto* image = reinterpret_cast<const std::uint8_t*>(bytes.constData());

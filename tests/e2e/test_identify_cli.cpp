@@ -144,29 +144,26 @@ void IdentifyCliTest::refused_data()
     QTest::addColumn<QString>("line");
 
     const QString missing = dir_.filePath("missing.ngp");
-    QTest::newRow("missing") << missing
-                             << "Can not identify " + missing + ": there is no such file.";
-    QTest::newRow("folder") << dir_.path()
-                            << "Can not identify " + dir_.path()
-            + ": it is a folder, not a ROM file.";
+    QTest::newRow("missing") << missing << "The file " + missing + " does not exist.";
+    QTest::newRow("folder") << dir_.path() << dir_.path() + " is a folder, not a ROM file.";
     const QString fifo = dir_.filePath("fifo.ngp");
     if (!QFile::exists(fifo))
         QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     // Opening it would wait for a writer: the test would hang, not fail, without the check.
-    QTest::newRow("FIFO") << fifo << "Can not identify " + fifo + ": it is not a regular file.";
+    QTest::newRow("FIFO") << fifo
+                          << fifo + " is not a regular file (a device, a pipe or a socket).";
     const QString empty = dir_.filePath("empty.ngp");
     QVERIFY(write_file(empty, QByteArray()));
-    QTest::newRow("empty") << empty << "Can not identify " + empty + ": the file is empty.";
+    QTest::newRow("empty") << empty << "The file " + empty + " is empty.";
     const QString large = dir_.filePath("large.ngp");
     QVERIFY(write_file(large, QByteArray(4 * mib + 1, '\0')));
     QTest::newRow("larger than a cartridge")
-        << large << "Can not identify " + large + ": the file is larger than a cartridge (4096KB).";
+        << large << "The file " + large + " is larger than a cartridge (4096KB).";
     const QString locked = dir_.filePath("locked.ngp");
     QVERIFY(write_file(locked, QByteArray(1024, '\0')));
     QVERIFY(QFile::setPermissions(locked, QFileDevice::WriteOwner));
     if (!QFile(locked).open(QIODevice::ReadOnly))  // root reads it anyway
-        QTest::newRow("unreadable")
-            << locked << "Can not identify " + locked + ": Permission denied";
+        QTest::newRow("unreadable") << locked << "Can not read " + locked + ": Permission denied";
 }
 
 void IdentifyCliTest::refused()
