@@ -193,7 +193,7 @@ void JobsOfflineTest::no_reader_data()
     } places[] = {
         {NoReader::no_drive, "no drive", "No removable drive was found."},
         {NoReader::named_folder, "named folder without a reader",
-         "Drive examined: " + dir_.filePath("not_a_reader")
+         "Drive examined: " + QDir::toNativeSeparators(dir_.filePath("not_a_reader"))
              + " (status file V-DRIVER.DMP unreadable)."},
         {NoReader::short_record, "firmware record cut short",
          "Drive examined: R: (status file V-DRIVER.DMP unreadable: 100 of the 1024 bytes of its "
@@ -409,13 +409,17 @@ void JobsOfflineTest::lock_file_names_the_folder()
     const QString drive = dir_.filePath("drive");
     QVERIFY(QDir().mkpath(drive));
     QVERIFY(QDir().mkpath(dir_.filePath("other")));
+    QStringList spellings{drive + "/", dir_.filePath("other/../drive"), dir_.filePath("./drive")};
+#ifdef Q_OS_UNIX
+    // On Windows QFile::link makes a shortcut file, which is not a way to name a folder.
     QFile::remove(dir_.filePath("link"));
     QVERIFY(QFile::link(drive, dir_.filePath("link")));
+    spellings << dir_.filePath("link");
+#endif
     const QString folder = dir_.filePath("locks");
     const QString lock = ReaderLock::file_for(folder, drive.toStdString());
     QCOMPARE(QFileInfo(lock).absolutePath(), folder);
-    for (const QString& spelling : {drive + "/", dir_.filePath("other/../drive"),
-                                    dir_.filePath("link"), dir_.filePath("./drive")})
+    for (const QString& spelling : spellings)
         QCOMPARE(ReaderLock::file_for(folder, spelling.toStdString()), lock);
     QVERIFY(ReaderLock::file_for(folder, dir_.filePath("other").toStdString()) != lock);
 }

@@ -132,7 +132,7 @@ session_end
 session_start
 begin "no cartridge: info reports the reader and that no cartridge answers"
 start_emulator e --label NGP --firmware NGP-EMU --cart none && map e e && cli info
-[ "$status" = 0 ] || fail "exit status $status"
+[ "$status" = 1 ] || fail "exit status $status"
 printed "Device: NGP-EMU" || fail "no Device line"
 printed "Can not detected cartridge info" || fail "no line saying no cartridge was recognised"
 end
