@@ -329,8 +329,10 @@ void FlashCliTest::interrupted_bar_stays_where_it_was()
         QSKIP("script(1) is not installed");
     EmulatorMount reader({"--cart", "flash", "--busy-ms", "200"});
     QVERIFY2(reader.mounted(), reader.error().c_str());
+    // exec: the shell script(1) starts must not stay in between, or the ^C ends the shell too
+    // (dash dies of it) and script reports that instead of the tool's exit code.
     const QString command
-        = QStringLiteral("'%1' --device '%2' flash '%3'")
+        = QStringLiteral("exec '%1' --device '%2' flash '%3'")
               .arg(QStringLiteral(HARVELL_CLI), QString::fromStdString(reader.root()),
                    dir_.filePath("full.ngp"));
     QProcess terminal;
