@@ -2,6 +2,7 @@
 
 #include "cart/header_cipher.h"
 #include "device/chip_probe.h"
+#include "jobs/chip_wait_notice.h"
 #include "jobs/erase_plan.h"
 #include "jobs/job_text.h"
 #include "jobs/rom_file.h"
@@ -105,22 +106,7 @@ bool FlashJob::erase(std::uint32_t size)
     const ErasePlan plan = erase_plan(size);
     emit show(tr("Cartridge is not empty,please wait erase..."));
     FlashOps& ops = session().flash();
-    // Once per long wait; a wait that starts again from nothing is a new one.
-    bool announced = false;
-    ops.set_wait_observer([this, &announced](std::uint64_t elapsed_ms) {
-        if (elapsed_ms < waiting_notice_ms) {
-            announced = false;
-        } else if (!announced) {
-            announced = true;
-            emit show(tr("Waiting for the chip to finish erasing..."));
-            emit set_progress(0, 0);  // busy: nothing to count while the chip works
-        }
-    });
-    // The session outlives the job; its flash procedures must not call back into it.
-    struct ObserverReset {
-        FlashOps& ops;
-        ~ObserverReset() { ops.set_wait_observer(nullptr); }
-    } observer_reset{ops};
+    const ChipWaitNotice notice(ops, *this);
     QElapsedTimer timer;
     timer.start();
     for (int step = 0; step < plan.steps; ++step) {

@@ -25,9 +25,6 @@ public:
     static constexpr std::uint32_t write_chunk = 0x10000;
     static constexpr std::uint32_t check_chunk = 0x20000;
     static constexpr std::size_t plain_header_size = 256;
-    // An erase wait longer than this is shown, with the progress bar busy: a chip that never
-    // becomes ready would otherwise leave the tool silent until the bound.
-    static constexpr std::uint64_t waiting_notice_ms = 3000;
 
     bool run() override;
 

@@ -36,7 +36,6 @@ bool SaveBackupJob::run()
     for (int i = 0; i < count; ++i) {
         const FlashSector& block = found.blocks[std::size_t(i)];
         if (stop_requested()) {
-            emit set_progress(count, count);
             emit show(tr("Stopped; no file was written."));
             return false;
         }

@@ -1,5 +1,6 @@
 #include "jobs/save_restore_job.h"
 
+#include "jobs/chip_wait_notice.h"
 #include "jobs/job_text.h"
 #include "jobs/save_blocks.h"
 #include "jobs/session.h"
@@ -37,7 +38,6 @@ bool SaveRestoreJob::run()
     for (int i = 0; i < count; ++i) {
         // Between blocks only: a block once erased is always programmed and checked.
         if (stop_requested()) {
-            emit set_progress(count, count);
             emit show(tr("Stopped after %1 of %2 blocks; the others were not touched.")
                           .arg(i)
                           .arg(count));
@@ -183,8 +183,11 @@ bool SaveRestoreJob::restore_block(const FlashSector& block)
 bool SaveRestoreJob::erase_block(const FlashSector& block)
 {
     FlashOps& ops = session().flash();
-    if (ops.erase_sector_at(block.address))
-        return true;
+    {
+        const ChipWaitNotice notice(ops, *this);
+        if (ops.erase_sector_at(block.address))
+            return true;
+    }
     const QString at = hex_address(block.address);
     // A reader that has gone cannot take the reset either.
     if (!session().link().cmd_read_byte(block.address)) {

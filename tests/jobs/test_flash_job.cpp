@@ -7,6 +7,7 @@
 #include "emulated_reader.h"
 #include "emulator_mount.h"
 #include "job_record.h"
+#include "jobs/chip_wait_notice.h"
 #include "jobs/flash_job.h"
 #include "jobs/session.h"
 
@@ -401,7 +402,7 @@ void FlashJobTest::never_ready()
 // A wait past the notice shows a line once and a busy bar (0 of 0) before the bound ends it.
 void FlashJobTest::long_wait_is_shown()
 {
-    session_->flash().set_ready_timeout_ms(FlashJob::waiting_notice_ms + 500);
+    session_->flash().set_ready_timeout_ms(ChipWaitNotice::waiting_notice_ms + 500);
     const int size = 128 * kib;
     const QString file = image_file(size);
     const auto run = flash({"--never-ready"}, file);

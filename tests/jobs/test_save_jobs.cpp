@@ -7,6 +7,7 @@
 #include "emulated_reader.h"
 #include "emulator_mount.h"
 #include "job_record.h"
+#include "jobs/chip_wait_notice.h"
 #include "jobs/save_backup_job.h"
 #include "jobs/save_restore_job.h"
 #include "jobs/session.h"
@@ -138,6 +139,7 @@ private slots:
     void dropped_write_is_caught_by_the_read_back();
     void stop_between_blocks();
     void backup_stops_between_blocks();
+    void long_erase_is_shown();
 
 private:
     std::optional<SaveRun> run(const QStringList& options, const QByteArray& contents,
@@ -405,7 +407,7 @@ void SaveJobsTest::stop_between_blocks()
     QCOMPARE(stopped->record.results, QList<int>{0});
     QCOMPARE(stopped->record.lines.last(),
              QString("Stopped after 2 of 3 blocks; the others were not touched."));
-    QCOMPARE(stopped->record.progress, (QList<QPair<int, int>>{{0, 3}, {1, 3}, {3, 3}}));
+    QCOMPARE(stopped->record.progress, (QList<QPair<int, int>>{{0, 3}, {1, 3}}));
     QCOMPARE(erases(stopped->log), (QStringList{"0x1F8000", "0x1FC000"}));
     QByteArray expected = target;
     for (const Piece& p : pieces.mid(0, 2))
@@ -427,9 +429,26 @@ void SaveJobsTest::backup_stops_between_blocks()
     QVERIFY(stopped);
     QCOMPARE(stopped->record.results, QList<int>{0});
     QCOMPARE(stopped->record.lines.last(), QString("Stopped; no file was written."));
-    QCOMPARE(stopped->record.progress, (QList<QPair<int, int>>{{0, 8}, {1, 8}, {8, 8}}));
+    QCOMPARE(stopped->record.progress, (QList<QPair<int, int>>{{0, 8}, {1, 8}}));
     QCOMPARE(read_file(ngf), QByteArray("an earlier backup"));
     QCOMPARE(QDir(dir_.path()).entryList({"kept.ngf*"}), QStringList{"kept.ngf"});
+}
+
+// An erase that keeps the chip busy past the notice is said once, with the bar busy, and the
+// restore then goes on to its end.
+void SaveJobsTest::long_erase_is_shown()
+{
+    const QByteArray target = cartridge(unknown_game_, 2, false, flash_top_blocks, 2);
+    const QString ngf = file("one.ngf", ngf_by_hand({{0x1FC000, QByteArray(0x40, 'a')}}));
+    const QString busy = QString::number(ChipWaitNotice::waiting_notice_ms + 300);
+    const auto restore = run(flash_cart + QStringList{"--busy-ms", busy}, target,
+                             [&](Session& s) { return new SaveRestoreJob(s, ngf); });
+    QVERIFY(restore);
+    QCOMPARE(restore->record.results, QList<int>{1});
+    QCOMPARE(restore->record.lines.count("Waiting for the chip to finish erasing..."), 1);
+    QCOMPARE(restore->record.progress, (QList<QPair<int, int>>{{0, 1}, {0, 0}, {1, 1}}));
+    QCOMPARE(erases(restore->log), QStringList{"0x1FC000"});
+    QCOMPARE(restore->after.mid(0x1FC000, 0x40), QByteArray(0x40, 'a'));
 }
 
 HARVELL_EMULATOR_TEST_MAIN(SaveJobsTest)

@@ -1,0 +1,28 @@
+// An erase can keep the chip busy for seconds; without a word the tool would look hung until
+// the wait's bound. While a notice lives, each wait longer than `waiting_notice_ms` is said once
+// and the job's progress turns busy (0 of 0: nothing to count while the chip works).
+#pragma once
+
+#include <cstdint>
+
+namespace harvell {
+
+class FlashOps;
+class Job;
+
+class ChipWaitNotice {
+public:
+    static constexpr std::uint64_t waiting_notice_ms = 3000;
+
+    ChipWaitNotice(FlashOps& ops, Job& job);
+    // The session outlives the job: its flash procedures must not call back into it.
+    ~ChipWaitNotice();
+    ChipWaitNotice(const ChipWaitNotice&) = delete;
+    ChipWaitNotice& operator=(const ChipWaitNotice&) = delete;
+
+private:
+    FlashOps& ops_;
+    bool announced_ = false;  // once per long wait; a wait that starts again is a new one
+};
+
+}  // namespace harvell
