@@ -23,8 +23,9 @@ enum class Step { ok, short_read, failed };
 
 // Resets the chip until its first block reads the same twice in a row, or as the block it
 // showed before the probe, and not as it showed in ID mode when it answered there.
-Step back_to_read_mode(ReaderLink& link, ProbedChip& chip, const ChipBlock& id_view)
+Step back_to_read_mode(ReaderLink& link, ProbedChip& chip)
 {
+    const ChipBlock& id_view = chip.id_view;
     const bool answered = chip.kind.present;
     ChipBlock previous = chip.block;
     for (int attempt = 0; attempt < reset_attempts; ++attempt) {
@@ -46,11 +47,10 @@ Step probe_chip(ReaderLink& link, ProbedChip& chip)
 {
     for (int attempt = 0; attempt < id_attempts; ++attempt) {
         send_cycles(link, chip.base, id_mode_cycles);
-        ChipBlock id_view{};
-        const bool complete = read_chip_block(link, chip.base, id_view);
-        chip.id = complete ? id_in(id_view) : FlashId{};
+        const bool complete = read_chip_block(link, chip.base, chip.id_view);
+        chip.id = complete ? id_in(chip.id_view) : FlashId{};
         chip.kind = classify(chip.id);
-        const Step back = back_to_read_mode(link, chip, id_view);
+        const Step back = back_to_read_mode(link, chip);
         if (back != Step::ok)
             return back;
         if (!complete)
@@ -172,6 +172,16 @@ CartridgeProbe probe_cartridge(ReaderLink& link)
         }
     }
     return probe;
+}
+
+ProbeOutcome reset_to_read_mode(ReaderLink& link, ProbedChip& chip)
+{
+    switch (back_to_read_mode(link, chip)) {
+    case Step::ok: return ProbeOutcome::done;
+    case Step::short_read: return ProbeOutcome::short_read;
+    case Step::failed: break;
+    }
+    return ProbeOutcome::not_returned;
 }
 
 }  // namespace harvell

@@ -59,9 +59,10 @@ constexpr int id_attempts = 2;
 
 struct ProbedChip {
     std::uint32_t base = 0;
-    ChipBlock block{};  // its first block in read mode
-    FlashId id;         // the ID bytes it showed; all 0 when the read came back short
-    FlashIdClass kind;  // what they say; not present when it did not answer
+    ChipBlock block{};    // its first block in read mode
+    FlashId id;           // the ID bytes it showed; all 0 when the read came back short
+    FlashIdClass kind;    // what they say; not present when it did not answer
+    ChipBlock id_view{};  // its first block as it read in ID mode
 };
 
 enum class ProbeOutcome {
@@ -92,5 +93,10 @@ bool is_empty_slot(const std::uint8_t* head, std::size_t length, bool chip_answe
 // mirrored at 0x200000), puts it into ID mode, reads its ID and resets it, until its first
 // block reads as before and not as in ID mode. The reset is sent up to `reset_attempts` times.
 CartridgeProbe probe_cartridge(ReaderLink& link);
+
+// After something else the chip did in ID mode (a protection read): resets it, up to
+// `reset_attempts` times, until its first block reads as the probe saw it in read mode.
+// `not_returned` when it did not come back.
+ProbeOutcome reset_to_read_mode(ReaderLink& link, ProbedChip& chip);
 
 }  // namespace harvell

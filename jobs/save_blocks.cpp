@@ -23,12 +23,6 @@ QString tr(const char* text)
 
 constexpr std::uint32_t top_blocks_span = 0x10000;  // the top four blocks of any chip
 
-struct Chip {
-    std::uint32_t base;
-    FlashId id;
-    FlashIdClass kind;
-};
-
 // The image size the catalogue gives for the cartridge's game; 0 when it does not know it.
 std::uint32_t catalogue_game_size(ReaderLink& link)
 {
@@ -39,47 +33,19 @@ std::uint32_t catalogue_game_size(ReaderLink& link)
     return identify_cart(head.data(), info) && info.found ? std::uint32_t(info.size) : 0;
 }
 
-// Twice before a chip counts as absent: the reader may have lost the ID-mode command.
-std::optional<Chip> probe(ReaderLink& link, std::uint32_t base)
-{
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const FlashIdRead read = read_flash_id(link, base, IdModeEntry::reset_then_id_mode);
-        const FlashIdClass kind = classify(read.id);
-        if (read.complete() && kind.present)
-            return Chip{base, read.id, kind};
-    }
-    return std::nullopt;
-}
-
-// A reset the reader lost leaves a chip in ID mode, where it shows its ID bytes, again every 256
-// bytes, instead of its data: reading a block then would read those. One more reset is tried.
-bool back_in_read_mode(ReaderLink& link, const Chip& chip)
-{
-    constexpr std::size_t again = 256;
-    std::vector<std::uint8_t> bytes;
-    auto shows_id = [&bytes, &chip](std::size_t at) {
-        return bytes[at] == chip.id.maker && bytes[at + 1] == chip.id.device
-            && bytes[at + 3] == chip.id.type;
-    };
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (attempt > 0)
-            send_reset_by_single_writes(link, chip.base);
-        if (!read_block(link, {chip.base, 1024}, bytes))
-            return false;
-        if (!shows_id(0) || !shows_id(again))
-            return true;
-    }
-    return false;
-}
-
-QString id_mode_problem(const Chip& chip)
+QString id_mode_problem(const ProbedChip& chip)
 {
     return tr("The flash chip at %1 stayed in ID mode: the reader may have lost a command.")
         .arg(hex_address(chip.base));
 }
 
+QString short_read_problem()
+{
+    return tr("Can not read the cartridge: the reader's data came back short.");
+}
+
 // The chip's blocks that overlap [from, to), relative to the chip's base.
-void add_blocks_between(const Chip& chip, std::uint32_t from, std::uint32_t to,
+void add_blocks_between(const ProbedChip& chip, std::uint32_t from, std::uint32_t to,
                         std::vector<FlashSector>& blocks)
 {
     for (const FlashSector& s : chip_sectors(chip.kind.size))
@@ -92,61 +58,63 @@ void add_blocks_between(const Chip& chip, std::uint32_t from, std::uint32_t to,
 SaveBlocks find_save_blocks(ReaderLink& link)
 {
     SaveBlocks result;
-    const std::optional<Chip> chip0 = probe(link, 0);
-    if (!chip0) {
+    CartridgeProbe probe = probe_cartridge(link);
+    if (probe.outcome == ProbeOutcome::short_read) {
+        result.problem = short_read_problem();
+        return result;
+    }
+    if (probe.outcome == ProbeOutcome::not_returned) {
+        result.problem = id_mode_problem(probe.chips[std::size_t(probe.failed_chip)]);
+        return result;
+    }
+    ProbedChip& chip0 = probe.chips[0];
+    if (!chip0.kind.present) {
         result.problem = tr("No flash chip answered: this cartridge keeps no saves that can be "
                             "reached.");
         return result;
     }
-    if (!back_in_read_mode(link, *chip0)) {
-        result.problem = id_mode_problem(*chip0);
-        return result;
-    }
     const std::uint32_t game_size = catalogue_game_size(link);
-    std::vector<Chip> chips{*chip0};
+    std::vector<ProbedChip*> chips{&chip0};
     // Only a cartridge of two full chips has a chip 1; one chip may show again at 0x200000. An
     // official cartridge of a game that fits in one chip has none.
-    const bool second_chip = chip0->kind.size == flash_cart_chip_size
-        && (!chip0->kind.official || game_size == 0 || game_size > flash_cart_chip_size);
-    if (second_chip)
-        if (const std::optional<Chip> chip1 = probe(link, chip1_base))
-            chips.push_back(*chip1);
+    const bool second_chip = chip0.kind.size == flash_cart_chip_size
+        && (!chip0.kind.official || game_size == 0 || game_size > flash_cart_chip_size);
+    if (second_chip && probe.chips[1].kind.present)
+        chips.push_back(&probe.chips[1]);
     // A flash cartridge always has both chips: a backup without chip 1 would miss its saves.
-    if (!chip0->kind.official && chips.size() < 2) {
+    if (!chip0.kind.official && chips.size() < 2) {
         result.problem = tr("The flash chip at %1 did not answer.").arg(hex_address(chip1_base));
         return result;
     }
-    if (chips.size() > 1 && !back_in_read_mode(link, chips[1])) {
-        result.problem = id_mode_problem(chips[1]);
-        return result;
-    }
 
-    for (const Chip& chip : chips) {
-        if (!chip.kind.official) {
-            add_blocks_between(chip, chip.kind.size - top_blocks_span, chip.kind.size,
+    for (ProbedChip* chip : chips) {
+        if (!chip->kind.official) {
+            add_blocks_between(*chip, chip->kind.size - top_blocks_span, chip->kind.size,
                                result.blocks);
             // Where an unpatched game of a smaller size writes its saves.
-            if (chip.base == 0 && game_size >= top_blocks_span && game_size < chip.kind.size)
-                add_blocks_between(chip, game_size - top_blocks_span, game_size, result.blocks);
+            if (chip->base == 0 && game_size >= top_blocks_span && game_size < chip->kind.size)
+                add_blocks_between(*chip, game_size - top_blocks_span, game_size, result.blocks);
             continue;
         }
-        const std::vector<FlashSector> sectors = chip_sectors(chip.kind.size);
-        const auto protection = read_sector_protection(link, chip.base, chip.id, sectors);
+        const std::vector<FlashSector> sectors = chip_sectors(chip->kind.size);
+        const auto protection = read_sector_protection(link, chip->base, chip->id, sectors);
+        const ProbeOutcome back = reset_to_read_mode(link, *chip);
+        if (back != ProbeOutcome::done) {
+            result.blocks.clear();
+            result.problem
+                = back == ProbeOutcome::short_read ? short_read_problem() : id_mode_problem(*chip);
+            return result;
+        }
         if (!protection) {
             result.blocks.clear();
             result.problem = tr("Can not read which blocks of the flash chip at %1 are "
                                 "protected.")
-                                 .arg(hex_address(chip.base));
-            return result;
-        }
-        if (!back_in_read_mode(link, chip)) {
-            result.blocks.clear();
-            result.problem = id_mode_problem(chip);
+                                 .arg(hex_address(chip->base));
             return result;
         }
         for (std::size_t i = 0; i < sectors.size(); ++i)
             if (!(*protection)[i])
-                result.blocks.push_back({chip.base + sectors[i].address, sectors[i].size});
+                result.blocks.push_back({chip->base + sectors[i].address, sectors[i].size});
     }
 
     auto by_address

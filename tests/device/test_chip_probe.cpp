@@ -1,6 +1,6 @@
 // The chip probe over an in-memory reader: the command files of an ID read and the ID bytes it
 // returns (also after a short or failed read), and the dump's probe of both chips over chips
-// that change mode, lose command files or stay in ID mode.
+// that change mode, lose command files or stay in ID mode, and a probed chip reset again.
 #include "check.h"
 #include "device/chip_probe.h"
 #include "fake_platform.h"
@@ -230,6 +230,27 @@ void probe_brings_every_chip_back_to_read_mode()
     CHECK_EQ(stuck.files, 4 + 1 + reset_attempts);
 }
 
+// After a protection read whose reset was lost, the chip is still in ID mode: the reset is sent
+// again until its first block reads as the probe saw it; a stuck chip is given up on.
+void reset_brings_a_probed_chip_back_to_read_mode()
+{
+    ModalChips chips(game(0x1000, 1), flash_id, game(0x1000, 2), flash_id);
+    CartridgeProbe probe = probe_cartridge(chips.link);
+    CHECK(probe.outcome == ProbeOutcome::done);
+    chips.chips[0].in_id_mode = true;
+    chips.show();
+    chips.lost = {chips.files + 1};
+    CHECK(reset_to_read_mode(chips.link, probe.chips[0]) == ProbeOutcome::done);
+    CHECK(!chips.chips[0].in_id_mode);
+
+    const int before = chips.files;
+    chips.chips[1].in_id_mode = true;
+    chips.chips[1].stuck = true;
+    chips.show();
+    CHECK(reset_to_read_mode(chips.link, probe.chips[1]) == ProbeOutcome::not_returned);
+    CHECK_EQ(chips.files - before, reset_attempts);
+}
+
 void probe_of_chips_without_id_mode()
 {
     // A game cartridge: its chips ignore the ID-mode command, which is sent twice to each.
@@ -301,6 +322,8 @@ int main()
         {"a short or failed read shows zeros and still resets",
          a_short_or_failed_read_shows_zeros_and_still_resets},
         {"probe brings every chip back to read mode", probe_brings_every_chip_back_to_read_mode},
+        {"reset brings a probed chip back to read mode",
+         reset_brings_a_probed_chip_back_to_read_mode},
         {"probe of chips without ID mode", probe_of_chips_without_id_mode},
         {"sector maps of the three chip sizes", sector_maps_of_the_three_chip_sizes},
     });

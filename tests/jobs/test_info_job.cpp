@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace harvell;
 using namespace harvell::test;
 
@@ -26,40 +28,62 @@ QStringList device_lines()
     return {"--Device information--", "Device: " + firmware, ""};
 }
 
-// The reset sequence as three command files of one write each, after the last ID-mode entry.
+struct Write {
+    QString seq, addr, value;  // the command file, the address and the byte of one write
+};
+
+// Every write-byte block of the reader's log, in order.
+QList<Write> writes_in(const QStringList& log)
+{
+    QList<Write> writes;
+    for (const QString& event : log) {
+        if (!event.startsWith(QLatin1String("block "))
+            || !event.contains(QLatin1String("code=0208")))
+            continue;
+        Write write;
+        for (const QString& field : event.split(QLatin1Char(' '))) {
+            if (field.startsWith(QLatin1String("seq=")))
+                write.seq = field.mid(4);
+            if (field.startsWith(QLatin1String("addr=")))
+                write.addr = field.mid(5);
+            if (field.startsWith(QLatin1String("value=")))
+                write.value = field.mid(6);
+        }
+        writes << write;
+    }
+    return writes;
+}
+
+// The reset sequence right after the write at `index`, at either chip's base: the save blocks'
+// probe ends at chip 1 on a flash cartridge.
+bool reset_after(const QList<Write>& writes, int index, bool separate_files)
+{
+    if (index < 0 || index + 3 >= writes.size())
+        return false;
+    auto at = [&writes, index](int i, const char* offset, const char* value) {
+        const Write& w = writes[index + i];
+        return (w.addr.startsWith("00") || w.addr.startsWith("20")) && w.addr.mid(2) == offset
+            && w.value == value;
+    };
+    const bool reset = at(1, "5555", "AA") && at(2, "2AAA", "55") && at(3, "5555", "F0");
+    const bool separate = writes[index + 1].seq != writes[index + 2].seq
+        && writes[index + 2].seq != writes[index + 3].seq;
+    return reset && (separate || !separate_files);
+}
+
+// Info's own ID read ends with the reset as three command files of one write each, and every
+// later ID-mode entry (the save blocks') is followed by a reset too.
 bool reset_follows_id_mode(const QStringList& log)
 {
-    QStringList writes;  // "seq addr value" of every write-byte block
-    for (const QString& event : log) {
-        if (event.startsWith(QLatin1String("block "))
-            && event.contains(QLatin1String("code=0208"))) {
-            const QStringList fields = event.split(QLatin1Char(' '));
-            QString seq, addr, value;
-            for (const QString& field : fields) {
-                if (field.startsWith(QLatin1String("seq=")))
-                    seq = field.mid(4);
-                if (field.startsWith(QLatin1String("addr=")))
-                    addr = field.mid(5);
-                if (field.startsWith(QLatin1String("value=")))
-                    value = field.mid(6);
-            }
-            writes << seq + QLatin1Char(' ') + addr + QLatin1Char(' ') + value;
-        }
-    }
-    if (writes.size() < 6)
+    const QList<Write> writes = writes_in(log);
+    QList<int> entries;
+    for (int i = 0; i < writes.size(); ++i)
+        if (writes[i].addr.endsWith("5555") && writes[i].value == "90")
+            entries << i;
+    if (entries.isEmpty() || !reset_after(writes, entries.first(), true))
         return false;
-    const QStringList last = writes.mid(writes.size() - 6);
-    auto part = [&last](int i, int f) { return last[i].split(QLatin1Char(' '))[f]; };
-    // Either chip's base: the save blocks' probe ends at chip 1 on a flash cartridge.
-    auto at = [&part](int i, const char* offset) {
-        const QString addr = part(i, 1);
-        return (addr.startsWith("00") || addr.startsWith("20")) && addr.mid(2) == offset;
-    };
-    const bool id_mode = at(2, "5555") && part(2, 2) == "90";
-    const bool reset = at(3, "5555") && part(3, 2) == "AA" && at(4, "2AAA") && part(4, 2) == "55"
-        && at(5, "5555") && part(5, 2) == "F0";
-    const bool separate = part(3, 0) != part(4, 0) && part(4, 0) != part(5, 0);
-    return id_mode && reset && separate;
+    return std::all_of(entries.begin(), entries.end(),
+                       [&writes](int entry) { return reset_after(writes, entry, false); });
 }
 
 }  // namespace
