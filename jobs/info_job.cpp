@@ -11,6 +11,25 @@
 
 namespace harvell {
 
+namespace {
+
+// A reset the reader lost leaves chip 0 in ID mode, where the header shows its ID bytes instead
+// of the game: the reset is sent again, a bounded number of times, before the header is read.
+void read_header_in_read_mode(ReaderLink& link, const FlashId& id, bool answered,
+                              std::array<std::uint8_t, cart_head_size>& header)
+{
+    auto shows_id = [&] {
+        return answered && header[0] == id.maker && header[1] == id.device && header[3] == id.type;
+    };
+    link.read_cartridge(header.data(), header.size(), 0);
+    for (int attempt = 0; attempt < reset_attempts && shows_id(); ++attempt) {
+        send_reset_by_single_writes(link, 0);
+        link.read_cartridge(header.data(), header.size(), 0);
+    }
+}
+
+}  // namespace
+
 InfoJob::InfoJob(Session& session)
     : Job(session)
 {
@@ -57,7 +76,7 @@ InfoOutcome InfoJob::run()
         emit show(saves.blocks.empty() ? saves.problem : save_blocks_line(saves.blocks));
     };
 
-    link.read_cartridge(buffer.data(), buffer.size(), 0);
+    read_header_in_read_mode(link, id.id, chip.present, buffer);
     CartInfo info;
     if (!identify_cart(buffer.data(), info)) {
         emit show(tr("Can not detected cartridge info\n"));
