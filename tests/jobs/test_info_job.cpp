@@ -134,32 +134,22 @@ void InfoJobTest::report_data()
                               "System: Color",
                               flash_saves}
         << InfoOutcome::reported;
-    QTest::newRow("flash 0x85") << flash
-            + QStringList{"--type", "0x85", "--rom", fixture("asteroids_neo.ngp")}
-                                << head + QStringList{"--Flash cart information--",
-                                                      "Flash type: Brindle.",
-                                                      "Flash size: 32mbit.",
-                                                      "",
-                                                      "--Game cart information--",
-                                                      "Title: ASTEROIDS   ",
-                                                      "System: Color",
-                                                      flash_saves}
-                                << InfoOutcome::reported;
+    const QStringList brindle
+        = flash + QStringList{"--type", "0x85", "--rom", fixture("asteroids_neo.ngp")};
+    const QStringList brindle_report = head + QStringList{"--Flash cart information--",
+                                                          "Flash type: Brindle.",
+                                                          "Flash size: 32mbit.",
+                                                          "",
+                                                          "--Game cart information--",
+                                                          "Title: ASTEROIDS   ",
+                                                          "System: Color",
+                                                          flash_saves};
+    QTest::newRow("flash 0x85") << brindle << brindle_report << InfoOutcome::reported;
     // A lost command file leaves chip 0 in ID mode after the ID read: the reset is sent again
     // before the header is read.
     for (const char* every : {"4", "5"})
-        QTest::addRow("flash 0x85, every %sth command file lost", every)
-            << flash + QStringList{"--type",       "0x85", "--rom", fixture("asteroids_neo.ngp"),
-                                   "--drop-every", every}
-            << head + QStringList{"--Flash cart information--",
-                                  "Flash type: Brindle.",
-                                  "Flash size: 32mbit.",
-                                  "",
-                                  "--Game cart information--",
-                                  "Title: ASTEROIDS   ",
-                                  "System: Color",
-                                  flash_saves}
-            << InfoOutcome::reported;
+        QTest::addRow("flash 0x85, every %sth command file lost", every) << brindle
+                + QStringList{"--drop-every", every} << brindle_report << InfoOutcome::reported;
     QTest::newRow("flash 0x81, erased") << flash + QStringList{"--type", "0x81"}
                                         << head
             + QStringList{"--Flash cart information--", "Flash size: 32mbit.", "",
