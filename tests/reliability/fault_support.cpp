@@ -115,4 +115,21 @@ QStringList entries(const QString& dir)
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+TargetFolder::TargetFolder(const QString& parent, const QString& mount_options)
+    : folder_(QDir(parent).filePath(QStringLiteral("target-XXXXXX"))),
+      path_(folder_.path())
+{
+    if (!folder_.isValid()) {
+        error_ = QStringLiteral("no folder under %1: %2").arg(parent, folder_.errorString());
+        return;
+    }
+    if (mount_options.isEmpty())
+        return;
+    scratch_ = std::make_unique<ScratchMount>(folder_.path(), mount_options);
+    if (scratch_->mounted())
+        path_ = scratch_->path();
+    else
+        error_ = scratch_->error();
+}
+
 }  // namespace harvell::test

@@ -1,16 +1,29 @@
-// What the fault-matrix tests share: pulling the reader out from under a running job, running a
-// job as root but without root's right to read any file, and small filesystems of the test's
-// own (read-only, or nearly full).
+// What the fault-matrix tests share: their rows as test data, pulling the reader out from under a
+// running job, running a job as root but without root's right to read any file, and the folder a
+// job writes into, on a small filesystem of the test's own where a row wants one (read-only, or
+// nearly full).
 #pragma once
 
 #include "emulator_mount.h"
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace harvell::test {
+
+// One data row per fault row, by its name; the test function takes the row's index.
+template <typename Row, std::size_t count> void add_fault_rows(const Row (&rows)[count])
+{
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < count; ++i)
+        QTest::newRow(rows[i].name) << int(i);
+}
 
 // Kills the emulator daemon and waits (bounded) until it is gone: from then on every file
 // operation on its mount fails, as on a reader that was unplugged. True once it is dead.
@@ -49,6 +62,26 @@ private:
     QString path_;
     QString error_;
     bool mounted_ = false;
+};
+
+// A fresh folder under `parent` for a job's file; with `mount_options`, a ScratchMount in it.
+class TargetFolder {
+public:
+    explicit TargetFolder(const QString& parent, const QString& mount_options = QString());
+
+    // The folder was made; error() says why not.
+    bool made() const { return folder_.isValid(); }
+    // Made, and the filesystem mounted where one was asked for; error() says why not (a failed
+    // mount is a reason to skip the row, not a fault of the job).
+    bool ready() const { return error_.isEmpty(); }
+    const QString& error() const { return error_; }
+    const QString& path() const { return path_; }
+
+private:
+    QTemporaryDir folder_;
+    std::unique_ptr<ScratchMount> scratch_;  // after folder_: unmounted before it is removed
+    QString path_;
+    QString error_;
 };
 
 // The names in `dir`, sorted, without "." and "..".

@@ -171,12 +171,7 @@ private slots:
         QVERIFY(write_file(dir_.filePath("cart.ngp"), cartridge_));
     }
 
-    void faults_data()
-    {
-        QTest::addColumn<int>("index");
-        for (int i = 0; i < int(std::size(rows)); ++i)
-            QTest::newRow(rows[i].name) << i;
-    }
+    void faults_data() { add_fault_rows(rows); }
 
     void faults()
     {
@@ -184,17 +179,14 @@ private slots:
         const Row& row = rows[index];
 
         // Where the dump goes, and what must still be there if it fails.
-        QTemporaryDir folder(dir_.filePath("target-XXXXXX"));
-        QVERIFY(folder.isValid());
-        std::unique_ptr<ScratchMount> scratch;
-        QString target_dir = folder.path();
-        if (row.target == Target::read_only_fs || row.target == Target::full_fs) {
-            scratch = std::make_unique<ScratchMount>(
-                folder.path(), row.target == Target::read_only_fs ? "ro" : "size=64k");
-            if (!scratch->mounted())
-                QSKIP(qPrintable(scratch->error()));
-            target_dir = scratch->path();
-        }
+        const TargetFolder folder(dir_.path(),
+                                  row.target == Target::read_only_fs  ? "ro"
+                                      : row.target == Target::full_fs ? "size=64k"
+                                                                      : "");
+        QVERIFY2(folder.made(), qPrintable(folder.error()));
+        if (!folder.ready())
+            QSKIP(qPrintable(folder.error()));
+        const QString& target_dir = folder.path();
         QString target = QDir(target_dir).filePath("cart.ngp");
         if (row.target == Target::missing_folder)
             target = QDir(target_dir).filePath("no such folder/cart.ngp");

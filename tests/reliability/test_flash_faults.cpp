@@ -235,12 +235,7 @@ private slots:
         QVERIFY(::mkfifo(QFile::encodeName(dir_.filePath("fifo.ngp")).constData(), 0600) == 0);
     }
 
-    void faults_data()
-    {
-        QTest::addColumn<int>("index");
-        for (int i = 0; i < int(std::size(rows)); ++i)
-            QTest::newRow(rows[i].name) << i;
-    }
+    void faults_data() { add_fault_rows(rows); }
 
     void faults()
     {

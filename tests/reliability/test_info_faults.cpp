@@ -3,6 +3,7 @@
 // the front ends close with their rule.
 #include "cart_images.h"
 #include "emulator_mount.h"
+#include "fault_support.h"
 #include "job_record.h"
 #include "jobs/info_job.h"
 #include "jobs/reader_lock.h"
@@ -67,12 +68,7 @@ private slots:
         QVERIFY(write_file(dir_.filePath("cart.bin"), make_image(0x10000, 0xFFF0, 0x10, "FAULTS")));
     }
 
-    void faults_data()
-    {
-        QTest::addColumn<int>("index");
-        for (int i = 0; i < int(std::size(rows)); ++i)
-            QTest::newRow(rows[i].name) << i;
-    }
+    void faults_data() { add_fault_rows(rows); }
 
     void faults()
     {

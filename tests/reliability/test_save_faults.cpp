@@ -194,28 +194,18 @@ private slots:
         QVERIFY(write_file(dir_.filePath("two.ngf"), ngf_of_records()));
     }
 
-    void faults_data()
-    {
-        QTest::addColumn<int>("index");
-        for (int i = 0; i < int(std::size(rows)); ++i)
-            QTest::newRow(rows[i].name) << i;
-    }
+    void faults_data() { add_fault_rows(rows); }
 
     void faults()
     {
         QFETCH(int, index);
         const Row& row = rows[index];
 
-        QTemporaryDir folder(dir_.filePath("target-XXXXXX"));
-        QVERIFY(folder.isValid());
-        std::unique_ptr<ScratchMount> scratch;
-        QString target_dir = folder.path();
-        if (row.target == Target::read_only_fs) {
-            scratch = std::make_unique<ScratchMount>(folder.path(), "ro");
-            if (!scratch->mounted())
-                QSKIP(qPrintable(scratch->error()));
-            target_dir = scratch->path();
-        }
+        const TargetFolder folder(dir_.path(), row.target == Target::read_only_fs ? "ro" : "");
+        QVERIFY2(folder.made(), qPrintable(folder.error()));
+        if (!folder.ready())
+            QSKIP(qPrintable(folder.error()));
+        const QString& target_dir = folder.path();
         QString target = QDir(target_dir).filePath("saves.ngf");
         if (row.target == Target::missing_folder)
             target = QDir(target_dir).filePath("no such folder/saves.ngf");
