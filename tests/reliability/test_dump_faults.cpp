@@ -2,6 +2,7 @@
 // exactly one result and a line that says what happened; a failed dump leaves no file of its
 // own and spares the file it was to replace; a dump that succeeds holds the cartridge.
 #include "cart_images.h"
+#include "emulated_reader.h"
 #include "emulator_mount.h"
 #include "fault_support.h"
 #include "job_record.h"
@@ -262,13 +263,6 @@ private:
     QByteArray cartridge_;
 };
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    if (!EmulatorMount::available())
-        return 77;
-    DumpFaultsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARVELL_EMULATOR_TEST_MAIN(DumpFaultsTest)
 
 #include "test_dump_faults.moc"

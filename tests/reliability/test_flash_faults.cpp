@@ -3,6 +3,7 @@
 // refused, with a line that says why, before the reader is touched.
 #include "cart_images.h"
 #include "device/flash_ops.h"
+#include "emulated_reader.h"
 #include "emulator_mount.h"
 #include "fault_support.h"
 #include "job_record.h"
@@ -344,13 +345,6 @@ private:
     QTemporaryDir dir_;
 };
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    if (!EmulatorMount::available())
-        return 77;
-    FlashFaultsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARVELL_EMULATOR_TEST_MAIN(FlashFaultsTest)
 
 #include "test_flash_faults.moc"

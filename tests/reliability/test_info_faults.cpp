@@ -2,6 +2,7 @@
 // line that says what was found or why nothing was; only a complete report has the outcome that
 // the front ends close with their rule.
 #include "cart_images.h"
+#include "emulated_reader.h"
 #include "emulator_mount.h"
 #include "fault_support.h"
 #include "job_record.h"
@@ -107,13 +108,6 @@ private:
     QTemporaryDir dir_;
 };
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    if (!EmulatorMount::available())
-        return 77;
-    InfoFaultsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARVELL_EMULATOR_TEST_MAIN(InfoFaultsTest)
 
 #include "test_info_faults.moc"

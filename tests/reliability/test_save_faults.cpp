@@ -5,6 +5,7 @@
 // nothing at all.
 #include "cart/ngf_file.h"
 #include "cart_images.h"
+#include "emulated_reader.h"
 #include "emulator_mount.h"
 #include "fault_support.h"
 #include "job_record.h"
@@ -279,13 +280,6 @@ private:
     QByteArray cartridge_;
 };
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    if (!EmulatorMount::available())
-        return 77;
-    SaveFaultsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARVELL_EMULATOR_TEST_MAIN(SaveFaultsTest)
 
 #include "test_save_faults.moc"

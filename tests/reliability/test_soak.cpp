@@ -5,6 +5,7 @@
 // resident memory stay within a small bound of where they were after a warm-up (memory:
 // half-way).
 #include "cart_images.h"
+#include "emulated_reader.h"
 #include "emulator_mount.h"
 #include "job_record.h"
 #include "jobs/dump_job.h"
@@ -149,13 +150,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    if (!EmulatorMount::available())
-        return 77;
-    SoakTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARVELL_EMULATOR_TEST_MAIN(SoakTest)
 
 #include "test_soak.moc"
