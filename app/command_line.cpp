@@ -1,44 +1,74 @@
 #include "app/command_line.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 
 namespace harvell {
 
-CommandLine read_command_line(const QStringList& arguments)
+namespace {
+
+QString tr(const char* text)
 {
-    CommandLine line;
-    for (int i = 1; i < arguments.size(); ++i) {
-        const QString& arg = arguments[i];
-        if (arg == QLatin1String("-check") || arg == QLatin1String("--check"))
-            continue;
-        if (line.request == CommandLine::Request::run) {
-            if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-                line.request = CommandLine::Request::help;
-                continue;
-            }
-            if (arg == QLatin1String("--version") || arg == QLatin1String("-v")) {
-                line.request = CommandLine::Request::version;
-                continue;
-            }
-        }
-        line.unknown << arg;
+    return QCoreApplication::translate("WindowCommandLine", text);
+}
+
+// The parser every reading of the command line uses, and --help describes.
+struct Parser {
+    QCommandLineParser parser;
+    QCommandLineOption check{QStringLiteral("check"),
+                             tr("tick \"Verify after flashing\" at start: Flash then reads the "
+                                "cartridge back and compares it with the file")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            tr("show this help and exit")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               tr("show the version and exit")};
+
+    Parser()
+    {
+        // "-check" as the program has always taken it, and the CLI's "--check".
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.setApplicationDescription(
+            tr("Reads and writes Neo Geo Pocket cartridges through a USB reader/writer."));
+        parser.addOptions({check, help, version});
     }
+};
+
+}  // namespace
+
+WindowCommandLine read_command_line(const QStringList& arguments)
+{
+    WindowCommandLine line;
+    if (arguments.isEmpty())
+        return line;
+    Parser p;
+    // Parsing goes on past an unknown option, so what is known is still found.
+    QStringList problems;
+    if (!p.parser.parse(arguments))
+        problems << p.parser.errorText();
+    for (const QString& name : p.parser.optionNames()) {
+        if (p.help.names().contains(name))
+            line.request = WindowCommandLine::Request::help;
+        else if (p.version.names().contains(name))
+            line.request = WindowCommandLine::Request::version;
+        if (line.request != WindowCommandLine::Request::run)
+            break;
+    }
+    line.check = p.parser.isSet(p.check);
+    for (const QString& argument : p.parser.positionalArguments())
+        problems << tr("Unexpected argument '%1'.").arg(argument);
+    line.unknown = problems.join(QLatin1Char(' '));
     return line;
 }
 
 QString help_text()
 {
-    return QCoreApplication::translate(
-        "harvell",
-        "Usage: harvell [--check] [Qt options]\n"
-        "Reads and writes Neo Geo Pocket cartridges through a USB reader/writer.\n"
-        "\n"
-        "  --check, -check  tick \"Verify after flashing\" at start: Flash then reads the\n"
-        "                   cartridge back and compares it with the file\n"
-        "  -h, --help       show this help and exit\n"
-        "  -v, --version    show the version and exit\n"
-        "\n"
-        "HARVELL_DRIVES names the reader's folder when the drive scan cannot find it.\n");
+    Parser p;
+    // The parser's usage line names the program as it was started; the page names it as
+    // installed.
+    const QString options = p.parser.helpText().section(QLatin1Char('\n'), 1);
+    return tr("Usage: harvell [options]") + QLatin1Char('\n') + options
+        + tr("\nHARVELL_DRIVES names the reader's folder when the drive scan cannot find it.\n");
 }
 
 }  // namespace harvell

@@ -1,5 +1,5 @@
-// What the window's command line asks for beyond the read-back check: help, the version, and
-// the arguments the program does not know.
+// The window's command line: the read-back check, help, the version, and the arguments the
+// program does not know (Qt's own options are taken by QApplication before this sees them).
 #pragma once
 
 #include <QString>
@@ -7,17 +7,19 @@
 
 namespace harvell {
 
-struct CommandLine {
+struct WindowCommandLine {
     enum class Request { run, help, version };
-    Request request = Request::run;
-    QStringList unknown;  // reported and otherwise ignored
+    Request request = Request::run;  // the first of --help and --version decides
+    bool check = false;              // -check or --check: "Verify after flashing" ticked
+    // What the program does not know, one line for the user (the parser's words, and the
+    // arguments that are no option); empty when everything was known. Reported and ignored.
+    QString unknown;
 };
 
-// `arguments` starts with the program name, as QCoreApplication::arguments() does. The first
-// of --help/-h and --version/-v decides; the check options are known.
-CommandLine read_command_line(const QStringList& arguments);
+// `arguments` starts with the program name, as QCoreApplication::arguments() does.
+WindowCommandLine read_command_line(const QStringList& arguments);
 
-// The text --help prints.
+// The text --help prints. Needs a QCoreApplication.
 QString help_text();
 
 }  // namespace harvell

@@ -1,7 +1,6 @@
 // Harvell: reads and writes Neo Geo Pocket cartridges through a USB reader/writer.
 #include "app/command_line.h"
-#include "app/gui.h"
-#include "app/scan_arguments.h"
+#include "app/main_window.h"
 #include "jobs/listed_drives.h"
 #include "jobs/session.h"
 
@@ -15,30 +14,28 @@
 
 int main(int argc, char* argv[])
 {
-    // Before QApplication, which removes the options it knows from the vector.
-    harvell::GuiOptions options;
-    options.flash.check = harvell::scan_arguments(argc, argv);
-
-    // --help and --version answer without a display, so before QApplication too.
+    // --help and --version answer without a display, so before QApplication, which needs one.
     QStringList raw_arguments;
     for (int i = 0; i < argc; ++i)
         raw_arguments << QString::fromLocal8Bit(argv[i]);
     switch (harvell::read_command_line(raw_arguments).request) {
-    case harvell::CommandLine::Request::help:
+    case harvell::WindowCommandLine::Request::help: {
+        const QCoreApplication core(argc, argv);
         std::fputs(harvell::help_text().toLocal8Bit().constData(), stdout);
         return EXIT_SUCCESS;
-    case harvell::CommandLine::Request::version:
+    }
+    case harvell::WindowCommandLine::Request::version:
         std::printf("harvell %s\n", HARVELL_VERSION);
         return EXIT_SUCCESS;
-    case harvell::CommandLine::Request::run: break;
+    case harvell::WindowCommandLine::Request::run: break;
     }
 
     QApplication app(argc, argv);
     // What is left after Qt took its own options is ours or unknown.
-    for (const QString& unknown : harvell::read_command_line(QApplication::arguments()).unknown)
-        std::fprintf(stderr,
-                     "harvell: unknown argument %s ignored (harvell --help lists the options)\n",
-                     unknown.toLocal8Bit().constData());
+    const harvell::WindowCommandLine line = harvell::read_command_line(QApplication::arguments());
+    if (!line.unknown.isEmpty())
+        std::fprintf(stderr, "harvell: %s Ignored (harvell --help lists the options).\n",
+                     line.unknown.toLocal8Bit().constData());
     // Where the style does not exist the call changes nothing and the default style stays.
     QApplication::setStyle(QStringLiteral("macintosh"));
     QCoreApplication::setOrganizationName(QStringLiteral("Harvell"));
@@ -52,17 +49,19 @@ int main(int argc, char* argv[])
         std::fputs(harvell::firmware_lines(discovery).c_str(), stdout);
         std::fflush(stdout);
     });
-    harvell::Gui gui(session, options);
-    gui.show();
+    harvell::WindowOptions options;
+    options.check = line.check;
+    harvell::MainWindow window(session, options);
+    window.show();
     const int result = app.exec();
     // The window was closed: a job still running is stopped and waited for before anything
     // it reports to is destroyed. One blocked in a read the reader never answers cannot be
     // stopped; the program ends without it rather than linger with no window.
-    if (!gui.finish_jobs()) {
+    if (!window.finish_jobs()) {
         std::fprintf(stderr,
                      "harvell: the reader stopped answering and the job under way did not end "
                      "within %d seconds; ending without it.\n",
-                     harvell::Gui::end_grace_ms / 1000);
+                     harvell::MainWindow::end_grace_ms / 1000);
         std::fflush(stderr);
         std::_Exit(EXIT_FAILURE);
     }

@@ -8,7 +8,7 @@
 //
 // Prints one line of key=value figures. Run it with QT_QPA_PLATFORM=offscreen where there is
 // no display.
-#include "app/gui.h"
+#include "app/main_window.h"
 #include "jobs/job.h"
 #include "jobs/session.h"
 
@@ -27,19 +27,20 @@ namespace {
 constexpr int probe_interval_ms = 5;
 constexpr int settle_ms = 500;  // the window's first paint is not part of the figure
 
-class FloodJob : public harvell::FileJob {
+class FloodJob : public harvell::Job {
 public:
     FloodJob(harvell::Session& session, int count)
-        : FileJob(session, QStringLiteral("flood")),
+        : Job(session),
           count_(count)
     {
     }
 
-    bool run() override
+protected:
+    harvell::JobResult run() override
     {
         for (int i = 0; i < count_; ++i)
-            emit set_progress(i, count_);
-        return true;
+            emit progress_changed(i, count_);
+        return harvell::JobResult::success();
     }
 
 private:
@@ -93,8 +94,8 @@ int main(int argc, char* argv[])
         return usage();
     }
 
-    harvell::Gui gui(session, harvell::GuiOptions{});
-    gui.ask_dump_file = [target] { return target; };
+    harvell::MainWindow gui(session, harvell::WindowOptions{});
+    gui.ask_file = [target](const harvell::JobKind&) { return target; };
     auto* dump_button = gui.findChild<QPushButton*>(QStringLiteral("dump_button"));
     if (!dump_button) {
         std::fprintf(stderr, "the window has no dump_button\n");
@@ -124,15 +125,15 @@ int main(int argc, char* argv[])
     double gui_cpu_us = 0;
     // The window's own Dump, or the flood, with the figures' connections made before the
     // window makes its own.
-    const auto window_dump = gui.jobs.dump;
-    gui.jobs.dump = [&](const QString& file) {
-        harvell::FileJob* job
-            = flood_count > 0 ? new FloodJob(session, flood_count) : window_dump(file);
-        QObject::connect(job, &harvell::Job::set_progress, &gui, [&] { ++progress_signals; });
+    const auto window_job = gui.make_job;
+    gui.make_job = [&](const harvell::JobKind& kind, const harvell::JobRequest& request) {
+        harvell::Job* job
+            = flood_count > 0 ? new FloodJob(session, flood_count) : window_job(kind, request);
+        QObject::connect(job, &harvell::Job::progress_changed, &gui, [&] { ++progress_signals; });
         // Queued behind every signal the job sent before it, so the window has shown them all.
-        QObject::connect(job, &harvell::FileJob::finished, &app, [&](bool succeeded) {
+        QObject::connect(job, &harvell::Job::finished, &app, [&](const harvell::JobResult& ended) {
             gui_cpu_us = thread_cpu_us() - cpu_at_start;
-            result = succeeded ? 1 : 0;
+            result = ended.succeeded ? 1 : 0;
             app.quit();
         });
         return job;

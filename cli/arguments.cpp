@@ -1,8 +1,8 @@
 #include "cli/arguments.h"
 
-#include "cli/verbs.h"
-
+#include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -10,15 +10,27 @@ namespace harvell::cli {
 
 namespace {
 
-const QCommandLineOption device_option(QStringLiteral("device"),
-                                       QStringLiteral("the reader's drive is mounted at DIR"),
-                                       QStringLiteral("DIR"));
-const QCommandLineOption check_option(QStringLiteral("check"),
-                                      QStringLiteral("flash: read the cartridge back"));
-const QCommandLineOption help_option({QStringLiteral("h"), QStringLiteral("help")},
-                                     QStringLiteral("show this text"));
-const QCommandLineOption version_option(QStringLiteral("version"),
-                                        QStringLiteral("show the version"));
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("CliArguments", text);
+}
+
+// Each option once: the parser reads them and the usage text lists them from here.
+QList<QCommandLineOption> options()
+{
+    return {
+        QCommandLineOption(
+            QStringLiteral("device"),
+            tr("the reader's drive is mounted at DIR: no drive scan, no label test (the "
+               "reader's firmware string is still checked)"),
+            QStringLiteral("DIR")),
+        QCommandLineOption(QStringLiteral("check"),
+                           tr("flash: read the cartridge back afterwards and compare it with "
+                              "FILE")),
+        QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")}, tr("show this text")),
+        QCommandLineOption(QStringLiteral("version"), tr("show the version")),
+    };
+}
 
 // The parser's own message names an unknown option without its dashes; the user typed them.
 QString unknown_option_error(const QCommandLineParser& parser, const QStringList& arguments)
@@ -30,31 +42,71 @@ QString unknown_option_error(const QCommandLineParser& parser, const QStringList
         while (bare.startsWith(QLatin1Char('-')))
             bare.remove(0, 1);
         if (typed.startsWith(QLatin1Char('-')) && bare == name)
-            return QStringLiteral("unknown option '%1'").arg(typed);
+            return tr("unknown option '%1'").arg(typed);
     }
-    return QStringLiteral("unknown option '%1'").arg(name);
+    return tr("unknown option '%1'").arg(name);
 }
 
-// Checks the operands and options against what the verb takes.
-void check_verb(Invocation& call, const QString& name, QStringList operands)
+// "FILE" or "FILE.ngf", or nothing for a job that takes no file.
+QString operand_of(const JobKind& job)
 {
-    call.verb = find_verb(name);
-    if (!call.verb) {
-        call.error = QStringLiteral("unknown command '%1'").arg(name);
+    switch (job.file) {
+    case JobFile::none: return QString();
+    case JobFile::rom_in:
+    case JobFile::rom_out: return QStringLiteral("FILE");
+    case JobFile::save_in:
+    case JobFile::save_out: return QStringLiteral("FILE.ngf");
+    }
+    return QString();
+}
+
+constexpr int text_width = 80;
+
+// "  LEFT  RIGHT", RIGHT wrapped at word boundaries within the terminal's 80 columns, its later
+// lines under its first.
+QString two_columns(const QString& left, const QString& right, int column)
+{
+    const int indent = 2 + column;
+    QString text = QStringLiteral("  ") + left.leftJustified(column);
+    int width = int(text.size());
+    bool line_start = true;
+    for (const QString& word : right.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line_start && width + 1 + word.size() > text_width) {
+            text += QLatin1Char('\n') + QString(indent, QLatin1Char(' '));
+            width = indent;
+            line_start = true;
+        }
+        if (!line_start) {
+            text += QLatin1Char(' ');
+            ++width;
+        }
+        text += word;
+        width += int(word.size());
+        line_start = false;
+    }
+    return text + QLatin1Char('\n');
+}
+
+// Checks the operands and options against what the job takes.
+void check_job(Invocation& call, const QString& name, QStringList operands)
+{
+    call.job = find_job_kind(name);
+    if (!call.job) {
+        call.error = tr("unknown command '%1'").arg(name);
         return;
     }
-    const int wanted = call.verb->operand ? 1 : 0;
+    const QString operand = operand_of(*call.job);
+    const int wanted = operand.isEmpty() ? 0 : 1;
     if (operands.size() < wanted)
-        call.error = QStringLiteral("'%1' needs a %2 argument")
-                         .arg(name, QLatin1String(call.verb->operand));
+        call.error = tr("'%1' needs a %2 argument").arg(name, operand);
     else if (operands.size() > wanted)
-        call.error = QStringLiteral("unexpected argument '%1'").arg(operands.at(wanted));
-    else if (call.check && !call.verb->takes_check)
-        call.error = QStringLiteral("'%1' does not take --check").arg(name);
+        call.error = tr("unexpected argument '%1'").arg(operands.at(wanted));
+    else if (call.request.check && !call.job->takes_check)
+        call.error = tr("'%1' does not take --check").arg(name);
     else if (wanted == 1)
-        call.file = operands.first();
+        call.request.file = operands.first();
     if (!call.error.isEmpty())
-        call.verb = nullptr;
+        call.job = nullptr;
 }
 
 }  // namespace
@@ -64,78 +116,80 @@ Invocation parse_arguments(const QStringList& arguments)
     Invocation call;
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({device_option, check_option, help_option, version_option});
+    const QList<QCommandLineOption> known = options();
+    parser.addOptions(known);
+    const QCommandLineOption& device = known[0];
+    const QCommandLineOption& check = known[1];
     // The parser takes the program name first.
     if (!parser.parse(QStringList{QStringLiteral("harvell-cli")} + arguments)) {
         call.error = parser.unknownOptionNames().isEmpty()
-            ? QStringLiteral("option '--device' needs a directory")
+            ? tr("option '--device' needs a directory")
             : unknown_option_error(parser, arguments);
         return call;
     }
-    call.help = parser.isSet(help_option);
-    call.version = parser.isSet(version_option);
+    call.help = parser.isSet(QStringLiteral("help"));
+    call.version = parser.isSet(QStringLiteral("version"));
     if (call.help || call.version)
         return call;
-    call.check = parser.isSet(check_option);
-    if (parser.isSet(device_option)) {
-        call.device_dir = parser.value(device_option);
+    call.request.check = parser.isSet(check);
+    if (parser.isSet(device)) {
+        call.device_dir = parser.value(device);
         if (call.device_dir.isEmpty()) {
-            call.error = QStringLiteral("option '--device' needs a directory");
+            call.error = tr("option '--device' needs a directory");
             return call;
         }
     }
     QStringList words = parser.positionalArguments();  // the verb and its operands
     if (words.isEmpty()) {
-        call.error = QStringLiteral("no command given");
+        call.error = tr("no command given");
         return call;
     }
     const QString name = words.takeFirst();
-    check_verb(call, name, words);
+    check_job(call, name, words);
     return call;
 }
 
 QString usage_text()
 {
+    auto command_of = [](const JobKind& job) {
+        const QString operand = operand_of(job);
+        return QLatin1String(job.verb)
+            + (operand.isEmpty() ? QString() : QLatin1Char(' ') + operand);
+    };
+    auto option_of = [](const QCommandLineOption& option) {
+        QString names = QStringLiteral("--") + option.names().constLast();
+        if (!option.valueName().isEmpty())
+            names += QLatin1Char(' ') + option.valueName();
+        return names;
+    };
+    const QList<QCommandLineOption> known = options();
+    int column = 0;  // one column for the commands and the options
+    for (const JobKind& job : job_kinds())
+        column = std::max(column, int(command_of(job).size()) + 2);
+    for (const QCommandLineOption& option : known)
+        column = std::max(column, int(option_of(option).size()) + 2);
+
     QString usage;
     QString commands;
-    auto command_of = [](const Verb& verb) {
-        return QLatin1String(verb.name)
-            + (verb.operand ? QLatin1Char(' ') + QLatin1String(verb.operand) : QString());
-    };
-    int column = 14;  // as wide as the options' column, wider where a command needs it
-    for (const Verb& verb : verbs())
-        column = std::max(column, int(command_of(verb).size()) + 2);
-    for (const Verb& verb : verbs()) {
-        const QString operand
-            = verb.operand ? QLatin1Char(' ') + QLatin1String(verb.operand) : QString();
-        const QString check = verb.takes_check ? QStringLiteral(" [--check]") : QString();
-        usage += QStringLiteral("%1 harvell-cli [--device DIR] %2%3%4\n")
-                     .arg(usage.isEmpty() ? QStringLiteral("Usage:") : QStringLiteral("      "),
-                          QLatin1String(verb.name), operand, check);
-        commands += QStringLiteral("  %1%2\n")
-                        .arg(command_of(verb).leftJustified(column), QLatin1String(verb.summary));
+    for (const JobKind& job : job_kinds()) {
+        const QString operand = operand_of(job);
+        usage += QStringLiteral("%1 harvell-cli [--device DIR] %2%3\n")
+                     .arg(usage.isEmpty() ? tr("Usage:") : QString(6, QLatin1Char(' ')),
+                          command_of(job),
+                          job.takes_check ? QStringLiteral(" [--check]") : QString());
+        commands += two_columns(command_of(job), job_table_text(job.summary), column);
     }
-    return usage
-        + QStringLiteral("       harvell-cli --help | --version\n"
-                         "\n"
-                         "Commands:\n")
-        + commands
-        + QStringLiteral(
-               "\n"
-               "Options:\n"
-               "  --device DIR  the reader's drive is mounted at DIR: no drive scan, no label "
-               "test\n"
-               "                (the reader's firmware string is still checked)\n"
-               "  --check       flash: read the cartridge back afterwards and compare it with "
-               "FILE\n"
-               "  --help        show this text\n"
-               "  --version     show the version\n"
-               "\n"
-               "Without --device the reader is found as the window finds it; HARVELL_DRIVES lists\n"
-               "directories to examine first.\n"
-               "identify needs no reader.\n"
-               "Exit status: 0 success, 1 failure (info: no reader or no cartridge; identify:\n"
-               "FILE could not be read), 2 wrong usage.\n");
+    QString options_text;
+    for (const QCommandLineOption& option : known)
+        options_text += two_columns(option_of(option), option.description(), column);
+    return usage + QStringLiteral("       harvell-cli --help | --version\n\n") + tr("Commands:")
+        + QLatin1Char('\n') + commands + QLatin1Char('\n') + tr("Options:") + QLatin1Char('\n')
+        + options_text + QLatin1Char('\n')
+        + tr("Without --device the reader is found as the window finds it; HARVELL_DRIVES\n"
+             "lists directories to examine first.\n"
+             "identify needs no reader.\n"
+             "Exit status: 0 success, 1 failure (info: no reader or no cartridge; identify:\n"
+             "FILE could not be read), 2 wrong usage.\n");
 }
 
 }  // namespace harvell::cli

@@ -1,7 +1,7 @@
-// harvell-cli: Info, Dump and Flash from a terminal, on the same jobs as the window.
+// harvell-cli: the jobs of the window from a terminal, one verb of the job table per run.
 #include "cli/arguments.h"
 #include "cli/output.h"
-#include "cli/verbs.h"
+#include "cli/run_job.h"
 #include "jobs/listed_drives.h"
 #include "jobs/session.h"
 
@@ -38,5 +38,9 @@ int main(int argc, char* argv[])
     session.set_listed_drives(harvell::drives_listed_in_environment());
     if (!call.device_dir.isEmpty())
         session.set_device_dir(call.device_dir.toLocal8Bit().toStdString());
-    return call.verb->run(call, session);
+    Output out;
+    const harvell::JobResult result = run_job(call.job->make(session, call.request), out);
+    if (call.job->result_line)
+        out.result(result.succeeded);
+    return result.succeeded ? exit_success : exit_failure;
 }

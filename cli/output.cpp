@@ -20,8 +20,8 @@ void Output::result(bool succeeded)
 {
     bar_.clear();
     // The window's result lines, in the window's translation context.
-    const QString line = succeeded ? QCoreApplication::translate("Gui", ">Success!")
-                                   : QCoreApplication::translate("Gui", ">Failure!");
+    const QString line = succeeded ? QCoreApplication::translate("MainWindow", ">Success!")
+                                   : QCoreApplication::translate("MainWindow", ">Failure!");
     write_text(stdout, line + QLatin1Char('\n'));
 }
 

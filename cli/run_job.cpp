@@ -48,16 +48,21 @@ private:
 
 }  // namespace
 
-void run_job(Job* job, Output& out)
+JobResult run_job(Job* job, Output& out)
 {
     // Output that cannot be written never ends a job: it runs to its end whatever it says.
     ignore_closed_output();
     QCoreApplication* app = QCoreApplication::instance();
+    JobResult result;
     // The job runs in its own thread: these arrive queued, in the order the job emitted them.
-    QObject::connect(job, &Job::show, app, [&out](const QString& line) { out.line(line); });
-    QObject::connect(job, &Job::set_progress, app,
-                     [&out](int ile, int max) { out.progress(ile, max); });
-    QObject::connect(job, &Job::done, app, &QCoreApplication::quit);
+    QObject::connect(job, &Job::line_reported, app,
+                     [&out](const QString& line) { out.line(line); });
+    QObject::connect(job, &Job::progress_changed, app,
+                     [&out](int done, int total) { out.progress(done, total); });
+    QObject::connect(job, &Job::finished, app, [&result](const JobResult& got) {
+        result = got;
+        QCoreApplication::quit();
+    });
 
     const QPointer<QThread> thread = start_job(job);
     {
@@ -68,16 +73,7 @@ void run_job(Job* job, Output& out)
         thread->wait();
     // The thread deletes itself once back in this thread's event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-int run_file_job(FileJob* job, Output& out)
-{
-    bool succeeded = false;
-    QObject::connect(job, &FileJob::finished, QCoreApplication::instance(),
-                     [&succeeded](bool result) { succeeded = result; });
-    run_job(job, out);
-    out.result(succeeded);
-    return succeeded ? exit_success : exit_failure;
+    return result;
 }
 
 }  // namespace harvell::cli

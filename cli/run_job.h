@@ -1,8 +1,9 @@
 // Runs a job in a thread of its own, as the window does, and shows what it reports.
 #pragma once
 
+#include "jobs/job_result.h"
+
 namespace harvell {
-class FileJob;
 class Job;
 }  // namespace harvell
 
@@ -10,11 +11,9 @@ namespace harvell::cli {
 
 class Output;
 
-// Starts `job` (no parent; deleted when it is done) and returns once it is done, printing its
-// lines and progress meanwhile. Ctrl-C asks it to stop (a second one ends the program).
-void run_job(Job* job, Output& out);
-
-// A Dump or Flash job: also prints its result line. Returns the exit code.
-int run_file_job(FileJob* job, Output& out);
+// Starts `job` (no parent; deleted when it is done) and returns its result once it is done,
+// printing its lines and progress meanwhile. Ctrl-C asks it to stop (a second one ends the
+// program).
+JobResult run_job(Job* job, Output& out);
 
 }  // namespace harvell::cli

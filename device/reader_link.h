@@ -1,6 +1,6 @@
 // The command channel to the reader: its three device files, the 512-byte command blocks
-// and the commands built from them, plus finding the reader's drive.
-// Holds the device root and the device name of the reader last found.
+// and the commands built from them (reader_link.cpp), plus finding the reader's drive
+// (reader_search.cpp). Holds the device root and the device name of the reader last found.
 #pragma once
 
 #include "device/discovery.h"

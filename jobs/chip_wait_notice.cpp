@@ -15,9 +15,9 @@ ChipWaitNotice::ChipWaitNotice(FlashOps& ops, Job& job)
             announced_ = false;
         } else if (!announced_) {
             announced_ = true;
-            emit job.show(QCoreApplication::translate("ChipWaitNotice",
-                                                      "Waiting for the chip to finish erasing..."));
-            emit job.set_progress(0, 0);
+            emit job.line_reported(QCoreApplication::translate(
+                "ChipWaitNotice", "Waiting for the chip to finish erasing..."));
+            emit job.progress_changed(0, 0);
         }
     });
 }

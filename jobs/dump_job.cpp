@@ -48,55 +48,63 @@ QString why(const QSaveFile& file)
 }  // namespace
 
 DumpJob::DumpJob(Session& session, QString target)
-    : FileJob(session, std::move(target))
+    : Job(session),
+      target_(std::move(target))
 {
 }
 
-bool DumpJob::run()
+JobResult DumpJob::run()
 {
     if (!take_reader(tr("Can not open device.")))
-        return false;
+        return failed();
     if (!target_usable())
-        return false;
+        return failed();
     ReaderLink& link = session().link();
     link.cmd_prepare();
 
     const CartridgeProbe probe = probe_cartridge(link);
     switch (probe.outcome) {
     case ProbeOutcome::done: break;
-    case ProbeOutcome::short_read: emit show(tr("Can not Detected Cartridge size.")); return false;
+    case ProbeOutcome::short_read:
+        emit line_reported(tr("Can not Detected Cartridge size."));
+        return failed();
     case ProbeOutcome::not_returned:
-        emit show(tr("Flash chip %1 (at %2) did not come back to read mode after %3 resets; "
-                     "no file was written.")
-                      .arg(probe.failed_chip)
-                      .arg(hex_address(probe.chips[std::size_t(probe.failed_chip)].base))
-                      .arg(reset_attempts));
-        return false;
+        emit line_reported(
+            tr("Flash chip %1 (at %2) did not come back to read mode after %3 resets; "
+               "no file was written.")
+                .arg(probe.failed_chip)
+                .arg(hex_address(probe.chips[std::size_t(probe.failed_chip)].base))
+                .arg(reset_attempts));
+        return failed();
     }
     if (probe.empty_slot()) {
-        emit show(tr("No cartridge in the reader."));
-        return false;
+        emit line_reported(tr("No cartridge in the reader."));
+        return failed();
     }
     const std::uint32_t size = dump_size(probe);
 
     switch (read_image(link, size)) {
     case ReadResult::complete: break;
-    case ReadResult::failed: return false;
-    case ReadResult::stopped: return false;  // the bar stays where the read stopped
+    case ReadResult::failed: return failed();
+    case ReadResult::stopped: return failed();  // the bar stays where the read stopped
     }
-    emit set_progress(100, 100);
+    emit progress_changed(100, 100);
 
     if (!chips_read_as_probed(link, probe, size)) {
-        emit show(tr("The cartridge read differently the second time (a flash chip may have "
-                     "stayed in ID mode); no file was written."));
-        return false;
+        emit line_reported(
+            tr("The cartridge read differently the second time (a flash chip may have "
+               "stayed in ID mode); no file was written."));
+        return failed();
     }
 
     if (!save_image(size))
-        return false;
-    emit show(tr("Dump rom success!"));
+        return failed();
+    emit line_reported(tr("Dump rom success!"));
     report_known_dump(size);
-    return true;
+    JobResult result = JobResult::success();
+    result.saved_file = QFileInfo(target_).absoluteFilePath();
+    emit line_reported(tr("Saved as %1").arg(QDir::toNativeSeparators(result.saved_file)));
+    return result;
 }
 
 // Bytes to read, and one line that tells the user where that figure comes from.
@@ -104,7 +112,8 @@ std::uint32_t DumpJob::dump_size(const CartridgeProbe& probe)
 {
     const std::uint32_t chip_size = probe.size_by_ids();
     auto from_chips = [this, chip_size] {
-        emit show(tr("Cartridge size: %1, from the flash chip IDs.").arg(size_text(chip_size)));
+        emit line_reported(
+            tr("Cartridge size: %1, from the flash chip IDs.").arg(size_text(chip_size)));
         return chip_size;
     };
     // A flash cartridge holds whatever was written to it: a homebrew image whose header names a
@@ -117,19 +126,19 @@ std::uint32_t DumpJob::dump_size(const CartridgeProbe& probe)
     const int catalogue_size = size_by_crc(crc32(cart_head_size, head));
     if (catalogue_size > 0) {
         const auto size = std::min(std::uint32_t(catalogue_size), whole_address_space);
-        emit show(tr("Cartridge size: %1, from the game catalogue.").arg(size_text(size)));
+        emit line_reported(tr("Cartridge size: %1, from the game catalogue.").arg(size_text(size)));
         return size;
     }
     if (const GameRecord* game = game_by_header_id(head)) {
         const auto size = std::min(game->size, whole_address_space);
-        emit show(tr("Cartridge size: %1, from the game catalogue by game id %2.")
-                      .arg(size_text(size))
-                      .arg(game->game_id));
+        emit line_reported(tr("Cartridge size: %1, from the game catalogue by game id %2.")
+                               .arg(size_text(size))
+                               .arg(game->game_id));
         return size;
     }
     if (chip_size > 0)
         return from_chips();
-    emit show(
+    emit line_reported(
         tr("Cartridge size not known: reading the whole %1.").arg(size_text(whole_address_space)));
     return whole_address_space;
 }
@@ -161,7 +170,7 @@ DumpJob::ReadResult DumpJob::read_image(ReaderLink& link, std::uint32_t size)
     for (std::uint32_t offset = 0; offset < size; offset += block_size) {
         if (stop_requested())
             return ReadResult::stopped;
-        emit set_progress(int(offset + block_size / 2), int(size));
+        emit progress_changed(int(offset + block_size / 2), int(size));
         // The reader wants the first block of the second chip read twice; the first read
         // only switches chips and is overwritten.
         if (offset == chip1_base)
@@ -169,11 +178,11 @@ DumpJob::ReadResult DumpJob::read_image(ReaderLink& link, std::uint32_t size)
         const std::size_t needed = std::min(block_size, size - offset);
         const std::size_t got = link.read_cartridge(image + offset, block_size, offset);
         if (got < needed) {
-            emit show(tr("Can not read the cartridge at address %1 (%2 of %3 bytes); "
-                         "no file was written.")
-                          .arg(hex_address(offset))
-                          .arg(got)
-                          .arg(needed));
+            emit line_reported(tr("Can not read the cartridge at address %1 (%2 of %3 bytes); "
+                                  "no file was written.")
+                                   .arg(hex_address(offset))
+                                   .arg(got)
+                                   .arg(needed));
             return ReadResult::failed;
         }
     }
@@ -185,17 +194,18 @@ DumpJob::ReadResult DumpJob::read_image(ReaderLink& link, std::uint32_t size)
 // before the image is saved.
 bool DumpJob::target_usable()
 {
-    const QFileInfo target(file());
+    const QFileInfo target(target_);
     if (!target.exists() || target.isFile())
         return true;
-    emit show(tr("Dump rom fail!"));
-    const QString name = QDir::toNativeSeparators(file());
+    emit line_reported(tr("Dump rom fail!"));
+    const QString name = QDir::toNativeSeparators(target_);
     if (target.isDir())
-        emit show(tr("Can not save %1: it is a folder; it was left as it is.").arg(name));
+        emit line_reported(tr("Can not save %1: it is a folder; it was left as it is.").arg(name));
     else
-        emit show(tr("Can not save %1: it is not a regular file (a device or a pipe); it was left "
-                     "as it is.")
-                      .arg(name));
+        emit line_reported(
+            tr("Can not save %1: it is not a regular file (a device or a pipe); it was left "
+               "as it is.")
+                .arg(name));
     return false;
 }
 
@@ -205,12 +215,13 @@ bool DumpJob::save_image(std::uint32_t size)
 {
     if (!target_usable())
         return false;
-    QSaveFile target(file());
+    QSaveFile target(target_);
     const bool saved = target.open(QIODevice::WriteOnly) && write_all(target, image_.data(), size)
         && target.commit();
     if (!saved) {
-        emit show(tr("Dump rom fail!"));
-        emit show(tr("Can not save %1: %2").arg(QDir::toNativeSeparators(file()), why(target)));
+        emit line_reported(tr("Dump rom fail!"));
+        emit line_reported(
+            tr("Can not save %1: %2").arg(QDir::toNativeSeparators(target_), why(target)));
     }
     return saved;
 }
@@ -218,7 +229,7 @@ bool DumpJob::save_image(std::uint32_t size)
 void DumpJob::report_known_dump(std::uint32_t size)
 {
     for (const QString& line : known_dump_lines(check_image(image_.data(), size), size))
-        emit show(line);
+        emit line_reported(line);
 }
 
 }  // namespace harvell

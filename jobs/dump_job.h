@@ -11,7 +11,7 @@ namespace harvell {
 class ReaderLink;
 struct CartridgeProbe;
 
-class DumpJob : public FileJob {
+class DumpJob : public Job {
     Q_OBJECT
 public:
     // `target`: the file to write; it is replaced only by a complete image.
@@ -19,7 +19,8 @@ public:
 
     static constexpr std::uint32_t block_size = 4096;
 
-    bool run() override;
+protected:
+    JobResult run() override;
 
 private:
     bool target_usable();
@@ -30,6 +31,7 @@ private:
     bool save_image(std::uint32_t size);
     void report_known_dump(std::uint32_t size);
 
+    QString target_;
     std::vector<std::uint8_t> image_;
 };
 

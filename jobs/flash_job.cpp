@@ -28,35 +28,36 @@ std::uint32_t round_up(std::uint32_t value, std::uint32_t unit)
 }  // namespace
 
 FlashJob::FlashJob(Session& session, QString rom_file, FlashOptions options)
-    : FileJob(session, std::move(rom_file)),
+    : Job(session),
+      rom_file_(std::move(rom_file)),
       options_(options)
 {
 }
 
-bool FlashJob::run()
+JobResult FlashJob::run()
 {
     // The file before the reader: a file that cannot be used costs the cartridge nothing.
     const std::uint32_t size = load_image();
     if (size == 0)
-        return false;
+        return failed();
     if (!take_reader(tr("Can not open device.")))
-        return false;
+        return failed();
     if (!probe_flash_cart()) {
-        emit show(tr("Can not found flash cart."));
-        return false;
+        emit line_reported(tr("Can not found flash cart."));
+        return failed();
     }
     report_image(size);
 
     if (!erase(size))
-        return false;
+        return failed();
     if (!encipher_image() || !write_image(size))
-        return false;
+        return failed();
 
     const CheckOutcome checked = options_.check ? check_image(size) : CheckOutcome::matches;
     if (checked == CheckOutcome::unfinished)
-        return false;
-    emit set_progress(100, 100);
-    return checked == CheckOutcome::matches;
+        return failed();
+    emit progress_changed(100, 100);
+    return checked == CheckOutcome::matches ? JobResult::success() : failed();
 }
 
 // Puts chip 0 into ID mode and reads its ID bytes. A read that brings nothing shows maker 0,
@@ -72,18 +73,18 @@ bool FlashJob::probe_flash_cart()
 // kept in whole write chunks whose bytes past the file's end are in the erased state.
 std::uint32_t FlashJob::load_image()
 {
-    const RomFile rom = read_rom_file(file(), qint64(max_image_size) + 1);
+    const RomFile rom = read_rom_file(rom_file_, qint64(max_image_size) + 1);
     if (!rom.problem.isEmpty()) {
-        emit show(tr("open rom file error."));
-        emit show(rom.problem);
+        emit line_reported(tr("open rom file error."));
+        emit line_reported(rom.problem);
         return 0;
     }
     const QByteArray& bytes = rom.bytes;
     if (bytes.size() > int(max_image_size)) {
-        emit show(tr("open rom file error."));
-        emit show(tr("The ROM file is larger than %1 bytes, the most a cartridge holds. "
-                     "Nothing was erased or written.")
-                      .arg(max_image_size));
+        emit line_reported(tr("open rom file error."));
+        emit line_reported(tr("The ROM file is larger than %1 bytes, the most a cartridge holds. "
+                              "Nothing was erased or written.")
+                               .arg(max_image_size));
         return 0;
     }
     const auto size = std::uint32_t(bytes.size());
@@ -94,9 +95,9 @@ std::uint32_t FlashJob::load_image()
 
 void FlashJob::report_image(std::uint32_t size)
 {
-    emit show(tr("Flashing cartridge,please wait ..."));
-    emit show(tr("FILE: ") + file());
-    emit show(tr("SIZE: ") + size_text(size));
+    emit line_reported(tr("Flashing cartridge,please wait ..."));
+    emit line_reported(tr("FILE: ") + rom_file_);
+    emit line_reported(tr("SIZE: ") + size_text(size));
 }
 
 // Erases whatever the cartridge holds in the area the image needs; the job never tests
@@ -104,7 +105,7 @@ void FlashJob::report_image(std::uint32_t size)
 bool FlashJob::erase(std::uint32_t size)
 {
     const ErasePlan plan = erase_plan(size);
-    emit show(tr("Cartridge is not empty,please wait erase..."));
+    emit line_reported(tr("Cartridge is not empty,please wait erase..."));
     FlashOps& ops = session().flash();
     const ChipWaitNotice notice(ops, *this);
     QElapsedTimer timer;
@@ -119,8 +120,9 @@ bool FlashJob::erase(std::uint32_t size)
         if (!ready) {
             // A reader that has gone cannot take the reset either.
             if (!session().link().cmd_read_byte(0)) {
-                emit show(tr("Erase failed: the reader stopped answering. The cartridge is "
-                             "partly erased and nothing was written."));
+                emit line_reported(
+                    tr("Erase failed: the reader stopped answering. The cartridge is "
+                       "partly erased and nothing was written."));
                 return false;
             }
             // Not ready within the bound, or the erase never reached the reader. A chip that
@@ -128,14 +130,15 @@ bool FlashJob::erase(std::uint32_t size)
             ops.send_reset(0);
             if (plan.unit == EraseUnit::pair)
                 ops.send_reset(chip1_base);
-            emit show(tr("Erase failed: the flash chip did not become ready. It was reset; "
-                         "the cartridge is partly erased and nothing was written."));
+            emit line_reported(
+                tr("Erase failed: the flash chip did not become ready. It was reset; "
+                   "the cartridge is partly erased and nothing was written."));
             return false;
         }
         const EraseProgress progress = erase_step_progress(plan, step);
-        emit set_progress(progress.done, progress.total);
+        emit progress_changed(progress.done, progress.total);
     }
-    emit set_progress(100, 100);
+    emit progress_changed(100, 100);
     report_time(tr("Erase finish. Time: "), timer.elapsed());
     return true;
 }
@@ -149,14 +152,15 @@ bool FlashJob::encipher_image()
     link.cmd_prepare();
     std::array<std::uint8_t, key_reply_size> reply{};
     if (link.cmd_key_request(reply.data()) < std::size_t(header_key_length)) {
-        emit show(tr("Can not read the key from the reader; the cartridge was erased but "
-                     "nothing was written."));
+        emit line_reported(tr("Can not read the key from the reader; the cartridge was erased but "
+                              "nothing was written."));
         return false;
     }
     std::copy_n(image_.begin(), plain_header_size, plain_header_.begin());
     if (!encipher_header(reply.data(), image_.data())) {
-        emit show(tr("Can not encipher the header; the cartridge was erased but nothing was "
-                     "written."));
+        emit line_reported(
+            tr("Can not encipher the header; the cartridge was erased but nothing was "
+               "written."));
         return false;
     }
     return true;
@@ -166,7 +170,7 @@ bool FlashJob::encipher_image()
 bool FlashJob::write_image(std::uint32_t size)
 {
     FlashOps& ops = session().flash();
-    emit set_progress(0, int(size));
+    emit progress_changed(0, int(size));
     QElapsedTimer timer;
     timer.start();
     for (std::uint32_t offset = 0; offset < size; offset += write_chunk) {
@@ -177,14 +181,15 @@ bool FlashJob::write_image(std::uint32_t size)
             return false;
         // A chunk the reader never got leaves a hole that only the check would find.
         if (!ops.write_data(offset, image_.data() + offset, write_chunk)) {
-            emit show(tr("Can not send the data at address %1 to the reader; the cartridge is "
-                         "only partly written.")
-                          .arg(hex_address(offset)));
+            emit line_reported(
+                tr("Can not send the data at address %1 to the reader; the cartridge is "
+                   "only partly written.")
+                    .arg(hex_address(offset)));
             return false;
         }
-        emit set_progress(int(offset + write_chunk), int(size));
+        emit progress_changed(int(offset + write_chunk), int(size));
     }
-    emit set_progress(int(size), int(size));
+    emit progress_changed(int(size), int(size));
     report_time(tr("Flash finished. Time: "), timer.elapsed());
     return true;
 }
@@ -195,7 +200,7 @@ bool FlashJob::write_image(std::uint32_t size)
 // once and ends the check, as Stop does.
 FlashJob::CheckOutcome FlashJob::check_image(std::uint32_t size)
 {
-    emit show(tr("check data,please wait."));
+    emit line_reported(tr("check data,please wait."));
     ReaderLink& link = session().link();
     std::copy(plain_header_.begin(), plain_header_.end(), image_.begin());
     std::vector<std::uint8_t> reply(check_chunk);
@@ -205,20 +210,21 @@ FlashJob::CheckOutcome FlashJob::check_image(std::uint32_t size)
         if (stopped(tr("The check was stopped: the cartridge was not verified.")))
             return CheckOutcome::unfinished;
         const std::uint32_t length = std::min(check_chunk, size - offset);
-        emit set_progress(int(offset + chip_switch_read / 2), int(size));
+        emit progress_changed(int(offset + chip_switch_read / 2), int(size));
         // At the start of each chip the reader is read once more; that read only switches chips.
         if (offset == 0 || offset == chip1_base)
             link.read_cartridge(reply.data(), chip_switch_read, offset);
         const std::size_t got = link.read_cartridge(reply.data(), length, offset);
         if (got == 0) {
-            emit show(tr("The reader stopped answering during the check (at address %1); the "
-                         "cartridge was not verified.")
-                          .arg(hex_address(offset)));
+            emit line_reported(
+                tr("The reader stopped answering during the check (at address %1); the "
+                   "cartridge was not verified.")
+                    .arg(hex_address(offset)));
             return CheckOutcome::unfinished;
         }
         if (got < length
             || !std::equal(reply.begin(), reply.begin() + length, image_.begin() + offset)) {
-            emit show(tr("check error: ") + QString::number(offset));
+            emit line_reported(tr("check error: ") + QString::number(offset));
             matches = false;
         }
     }
@@ -231,14 +237,14 @@ bool FlashJob::stopped(const QString& state)
 {
     if (!stop_requested())
         return false;
-    emit show(state);
+    emit line_reported(state);
     return true;
 }
 
 void FlashJob::report_time(const QString& text, qint64 elapsed_ms)
 {
     const auto seconds = std::uint32_t(elapsed_ms) / 1000;
-    emit show(text + QString::number(seconds) + tr("s"));
+    emit line_reported(text + QString::number(seconds) + tr("s"));
 }
 
 }  // namespace harvell

@@ -16,7 +16,7 @@ struct FlashOptions {
     bool check = false;  // read the cartridge back after writing and compare it with the file
 };
 
-class FlashJob : public FileJob {
+class FlashJob : public Job {
     Q_OBJECT
 public:
     FlashJob(Session& session, QString rom_file, FlashOptions options);
@@ -26,7 +26,8 @@ public:
     static constexpr std::uint32_t check_chunk = 0x20000;
     static constexpr std::size_t plain_header_size = 256;
 
-    bool run() override;
+protected:
+    JobResult run() override;
 
 private:
     bool probe_flash_cart();
@@ -40,6 +41,7 @@ private:
     bool stopped(const QString& state);
     void report_time(const QString& text, qint64 elapsed_ms);
 
+    QString rom_file_;
     FlashOptions options_;
     std::vector<std::uint8_t> image_;  // the file, then whole write chunks of erased bytes
     std::array<std::uint8_t, plain_header_size> plain_header_{};

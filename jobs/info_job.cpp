@@ -33,63 +33,57 @@ void read_header_in_read_mode(ReaderLink& link, const FlashId& id, bool answered
 InfoJob::InfoJob(Session& session)
     : Job(session)
 {
-    qRegisterMetaType<harvell::InfoOutcome>();
 }
 
-void InfoJob::run_and_report()
-{
-    emit finished(run());
-}
-
-InfoOutcome InfoJob::run()
+JobResult InfoJob::run()
 {
     if (!take_reader(tr("Can not found device.")))
-        return InfoOutcome::no_reader;
+        return JobResult::failure();
     ReaderLink& link = session().link();
-    emit show(tr("--Device information--"));
-    emit show(tr("Device: ") + QString::fromLocal8Bit(link.device_name().c_str()));
-    emit show(QString());
+    emit line_reported(tr("--Device information--"));
+    emit line_reported(tr("Device: ") + QString::fromLocal8Bit(link.device_name().c_str()));
+    emit line_reported(QString());
 
     std::array<std::uint8_t, cart_head_size> buffer{};
     link.cmd_prepare();
     link.read_cartridge(buffer.data(), buffer.size(), 0);
     const FlashIdRead id = read_flash_id(link, 0);  // leaves the chip in read mode
     if (!id.complete()) {
-        emit show(tr("Can not Detected Cartridge info."));
-        return InfoOutcome::no_cartridge;
+        emit line_reported(tr("Can not Detected Cartridge info."));
+        return JobResult::failure();
     }
     const FlashIdClass chip = classify(id.id);
     if (chip.info_section) {
-        emit show(tr("--Flash cart information--"));
+        emit line_reported(tr("--Flash cart information--"));
         if (chip.type == FlashCartType::brindle)
-            emit show(tr("Flash type: Brindle."));
+            emit line_reported(tr("Flash type: Brindle."));
         if (chip.type == FlashCartType::varnok_v1)
-            emit show(tr("Flash type: Varnok V1."));
-        emit show(tr("Flash size: 32mbit."));
+            emit line_reported(tr("Flash type: Varnok V1."));
+        emit line_reported(tr("Flash size: 32mbit."));
     }
-    emit show(QString());
+    emit line_reported(QString());
     // The report's last line, where a flash chip answered.
     auto report_save_blocks = [&] {
         if (!chip.present)
             return;
         const SaveBlocks saves = find_save_blocks(link);
-        emit show(saves.blocks.empty() ? saves.problem : save_blocks_line(saves.blocks));
+        emit line_reported(saves.blocks.empty() ? saves.problem : save_blocks_line(saves.blocks));
     };
 
     read_header_in_read_mode(link, id.id, chip.present, buffer);
     CartInfo info;
     if (!identify_cart(buffer.data(), info)) {
-        emit show(tr("Can not detected cartridge info\n"));
+        emit line_reported(tr("Can not detected cartridge info\n"));
         report_save_blocks();
-        return is_empty_slot(buffer.data(), buffer.size(), chip.present) ? InfoOutcome::no_cartridge
-                                                                         : InfoOutcome::reported;
+        return is_empty_slot(buffer.data(), buffer.size(), chip.present) ? JobResult::failure()
+                                                                         : JobResult::success();
     }
     for (const QString& line : game_section(info))
-        emit show(line);
-    emit system_found(is_color(info));
-    emit game_named(game_name(info));
+        emit line_reported(line);
     report_save_blocks();
-    return InfoOutcome::reported;
+    JobResult result = JobResult::success();
+    result.game = GameFound{game_name(info), is_color(info)};
+    return result;
 }
 
 }  // namespace harvell

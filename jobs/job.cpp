@@ -14,16 +14,17 @@ namespace harvell {
 Job::Job(Session& session)
     : session_(session)
 {
+    qRegisterMetaType<harvell::JobResult>();
 }
 
 Job::~Job() = default;
 
 void Job::execute()
 {
-    run_and_report();
+    const JobResult result = run();
     // Free the reader before anyone hears that the run is over and starts the next job.
     reader_lock_.reset();
-    emit done();
+    emit finished(result);
 }
 
 bool Job::take_reader(const QString& not_found_line)
@@ -31,8 +32,8 @@ bool Job::take_reader(const QString& not_found_line)
     const Discovery discovery = session().find_reader();
     const ExaminedDrive* reader = discovery.reader();
     if (reader == nullptr) {
-        emit show(not_found_line);
-        emit show(discovery_failure_detail(discovery));
+        emit line_reported(not_found_line);
+        emit line_reported(discovery_failure_detail(discovery));
         return false;
     }
     auto lock
@@ -41,35 +42,26 @@ bool Job::take_reader(const QString& not_found_line)
     case ReaderLock::Outcome::taken: break;
     case ReaderLock::Outcome::held_elsewhere:
         if (lock->holder() > 0)
-            emit show(
+            emit line_reported(
                 tr("The reader is in use by another Harvell (process %1).").arg(lock->holder()));
         else
-            emit show(tr("The reader is in use by another Harvell."));
+            emit line_reported(tr("The reader is in use by another Harvell."));
         return false;
     case ReaderLock::Outcome::failed:
-        emit show(tr("Can not make the reader's lock file %1; nothing was sent to the reader.")
-                      .arg(QDir::toNativeSeparators(lock->file())));
+        emit line_reported(
+            tr("Can not make the reader's lock file %1; nothing was sent to the reader.")
+                .arg(QDir::toNativeSeparators(lock->file())));
         return false;
     }
     reader_lock_ = std::move(lock);
-    emit show(reader_line(*reader));
+    emit line_reported(reader_line(*reader));
     return true;
 }
 
 bool Job::stop_requested()
 {
-    return QThread::currentThread()->isInterruptionRequested();
-}
-
-FileJob::FileJob(Session& session, QString file)
-    : Job(session),
-      file_(std::move(file))
-{
-}
-
-void FileJob::run_and_report()
-{
-    emit finished(run());
+    stop_seen_ = stop_seen_ || QThread::currentThread()->isInterruptionRequested();
+    return stop_seen_;
 }
 
 QThread* start_job(Job* job)

@@ -4,6 +4,8 @@
 // thread and the job are deleted once the run is over; nobody waits for it or re-sends anything.
 #pragma once
 
+#include "jobs/job_result.h"
+
 #include <QObject>
 #include <QString>
 
@@ -24,55 +26,40 @@ public:
 
 signals:
     // One line for the user, plain text: a front end that renders markup escapes it.
-    void show(const QString& line);
-    void set_progress(int ile, int max);
-    // The run is over; the typed result of the subclass was the signal before this one.
-    void done();
+    void line_reported(const QString& line);
+    // `done` of `total` units of the phase under way; 0 of 0 while there is nothing to count.
+    void progress_changed(int done, int total);
+    // The run is over, the reader is free again: what it came to. Once per run, last.
+    void finished(const harvell::JobResult& result);
 
 public slots:
-    // Runs the job in the calling thread and emits its result, then done().
+    // Runs the job in the calling thread, then emits finished().
     void execute();
 
 protected:
-    virtual void run_and_report() = 0;
+    // The job from start to end, in the calling thread.
+    virtual JobResult run() = 0;
     Session& session() const { return session_; }
-    // Every job's first step: finds the reader and takes its lock for the rest of the run,
-    // then names the reader. Says why not and returns false when the job cannot go on:
+    // Every job's first step that needs the reader: finds it and takes its lock for the rest of
+    // the run, then names the reader. Says why not and returns false when the job cannot go on:
     // `not_found_line` and the drives examined when no reader was found, or the process
     // already using it (nothing is sent to the reader then).
     bool take_reader(const QString& not_found_line);
     // Stop, asked through the thread's interruption request (cleared before a thread starts,
-    // so a request made once the job is running is never lost).
-    static bool stop_requested();
+    // so a request made once the job is running is never lost). The run remembers that it saw
+    // one: it then says what it left and ends with failed().
+    bool stop_requested();
+    // The run did not succeed: a stop when it saw one, else a failure.
+    JobResult failed() const { return stop_seen_ ? JobResult::stop() : JobResult::failure(); }
 
 private:
     Session& session_;
     std::unique_ptr<ReaderLock> reader_lock_;  // held from take_reader() to the end of the run
-};
-
-// Dump and Flash: a file and a success or a failure.
-class FileJob : public Job {
-    Q_OBJECT
-public:
-    FileJob(Session& session, QString file);
-
-    const QString& file() const { return file_; }
-
-    // The job from start to end in the calling thread; true on success.
-    virtual bool run() = 0;
-
-signals:
-    void finished(bool succeeded);
-
-protected:
-    void run_and_report() override;
-
-private:
-    QString file_;
+    bool stop_seen_ = false;
 };
 
 // Moves `job` (no parent) into a new thread and starts it there. The thread ends after the
-// job's done(), and both are deleted then. Stop is `thread->requestInterruption()`.
+// job's finished(), and both are deleted then. Stop is `thread->requestInterruption()`.
 QThread* start_job(Job* job);
 
 }  // namespace harvell

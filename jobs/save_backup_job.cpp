@@ -6,6 +6,7 @@
 #include "jobs/session.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <utility>
@@ -13,22 +14,23 @@
 namespace harvell {
 
 SaveBackupJob::SaveBackupJob(Session& session, QString target)
-    : FileJob(session, std::move(target))
+    : Job(session),
+      target_(std::move(target))
 {
 }
 
-bool SaveBackupJob::run()
+JobResult SaveBackupJob::run()
 {
     if (!take_reader(tr("Can not open device.")))
-        return false;
+        return failed();
     ReaderLink& link = session().link();
     link.cmd_prepare();
     const SaveBlocks found = find_save_blocks(link);
     if (found.blocks.empty()) {
-        emit show(found.problem);
-        return false;
+        emit line_reported(found.problem);
+        return failed();
     }
-    emit show(save_blocks_line(found.blocks));
+    emit line_reported(save_blocks_line(found.blocks));
 
     const int count = int(found.blocks.size());
     std::vector<SaveRecord> records;
@@ -36,35 +38,37 @@ bool SaveBackupJob::run()
     for (int i = 0; i < count; ++i) {
         const FlashSector& block = found.blocks[std::size_t(i)];
         if (stop_requested()) {
-            emit show(tr("Stopped; no file was written."));
-            return false;
+            emit line_reported(tr("Stopped; no file was written."));
+            return failed();
         }
-        emit set_progress(i, count);
+        emit progress_changed(i, count);
         SaveRecord record{console_address(block.address), {}};
         if (!read_block(link, block, record.bytes)) {
-            emit show(tr("Can not read the save block at %1; no file was written.")
-                          .arg(hex_address(block.address)));
-            return false;
+            emit line_reported(tr("Can not read the save block at %1; no file was written.")
+                                   .arg(hex_address(block.address)));
+            return failed();
         }
         total += block.size;
         records.push_back(std::move(record));
     }
-    emit set_progress(count, count);
+    emit progress_changed(count, count);
 
     // Through a temporary file renamed into place, as a dump is saved.
     const std::vector<std::uint8_t> bytes = build_ngf(records);
-    QSaveFile target(file());
+    QSaveFile target(target_);
     const auto size = qint64(bytes.size());
     if (!target.open(QIODevice::WriteOnly)
         || target.write(reinterpret_cast<const char*>(bytes.data()), size) != size
         || !target.commit()) {
-        emit show(
-            tr("Can not save %1: %2").arg(QDir::toNativeSeparators(file()), target.errorString()));
-        return false;
+        emit line_reported(
+            tr("Can not save %1: %2").arg(QDir::toNativeSeparators(target_), target.errorString()));
+        return failed();
     }
-    emit show(
-        tr("Saves backed up to %1 (%2).").arg(QDir::toNativeSeparators(file()), size_text(total)));
-    return true;
+    JobResult result = JobResult::success();
+    result.saved_file = QFileInfo(target_).absoluteFilePath();
+    emit line_reported(tr("Saves backed up to %1 (%2).")
+                           .arg(QDir::toNativeSeparators(result.saved_file), size_text(total)));
+    return result;
 }
 
 }  // namespace harvell

@@ -5,13 +5,17 @@
 
 namespace harvell {
 
-class SaveBackupJob : public FileJob {
+class SaveBackupJob : public Job {
     Q_OBJECT
 public:
     // `target`: the .ngf to write; it is replaced only by a complete file.
     SaveBackupJob(Session& session, QString target);
 
-    bool run() override;
+protected:
+    JobResult run() override;
+
+private:
+    QString target_;
 };
 
 }  // namespace harvell

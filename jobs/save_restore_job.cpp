@@ -15,52 +15,54 @@
 namespace harvell {
 
 SaveRestoreJob::SaveRestoreJob(Session& session, QString ngf_file)
-    : FileJob(session, std::move(ngf_file))
+    : Job(session),
+      ngf_file_(std::move(ngf_file))
 {
 }
 
-bool SaveRestoreJob::run()
+JobResult SaveRestoreJob::run()
 {
     if (!take_reader(tr("Can not open device.")) || !load_records())
-        return false;
+        return failed();
     ReaderLink& link = session().link();
     link.cmd_prepare();
     const SaveBlocks found = find_save_blocks(link);
     if (found.blocks.empty()) {
-        emit show(found.problem + tr(" Nothing was written."));
-        return false;
+        emit line_reported(found.problem + tr(" Nothing was written."));
+        return failed();
     }
-    emit show(save_blocks_line(found.blocks));
+    emit line_reported(save_blocks_line(found.blocks));
     if (!place_records(found.blocks))
-        return false;
+        return failed();
 
     const int count = int(touched_.size());
     for (int i = 0; i < count; ++i) {
         // Between blocks only: a block once erased is always programmed and checked.
         if (stop_requested()) {
-            emit show(tr("Stopped after %1 of %2 blocks; the others were not touched.")
-                          .arg(i)
-                          .arg(count));
-            return false;
+            emit line_reported(tr("Stopped after %1 of %2 blocks; the others were not touched.")
+                                   .arg(i)
+                                   .arg(count));
+            return failed();
         }
-        emit set_progress(i, count);
+        emit progress_changed(i, count);
         if (!restore_block(touched_[std::size_t(i)]))
-            return false;
+            return failed();
     }
-    emit set_progress(count, count);
+    emit progress_changed(count, count);
     QStringList written;
     for (const FlashSector& block : touched_)
         written << hex_address(block.address);
-    emit show(tr("Saves restored from %1 into the blocks at %2.")
-                  .arg(QDir::toNativeSeparators(file()), written.join(QLatin1String(", "))));
-    return true;
+    emit line_reported(
+        tr("Saves restored from %1 into the blocks at %2.")
+            .arg(QDir::toNativeSeparators(ngf_file_), written.join(QLatin1String(", "))));
+    return JobResult::success();
 }
 
 // Reads and parses the file; says why it was refused otherwise.
 bool SaveRestoreJob::load_records()
 {
-    const QString name = QDir::toNativeSeparators(file());
-    QFile in(file());
+    const QString name = QDir::toNativeSeparators(ngf_file_);
+    QFile in(ngf_file_);
     QByteArray bytes;
     bool readable = in.open(QIODevice::ReadOnly);  // refuses a directory
     if (readable) {
@@ -68,11 +70,11 @@ bool SaveRestoreJob::load_records()
         readable = in.error() == QFileDevice::NoError;
     }
     if (!readable) {
-        emit show(tr("Can not read %1: %2").arg(name, in.errorString()));
+        emit line_reported(tr("Can not read %1: %2").arg(name, in.errorString()));
         return false;
     }
     if (bytes.size() > max_file_size) {
-        emit show(
+        emit line_reported(
             tr("%1 is larger than any save file of a cartridge; nothing was written.").arg(name));
         return false;
     }
@@ -97,12 +99,12 @@ bool SaveRestoreJob::load_records()
         break;
     }
     if (!why.isEmpty()) {
-        emit show(tr("%1 is not a save file: %2; nothing was written.").arg(name, why));
+        emit line_reported(tr("%1 is not a save file: %2; nothing was written.").arg(name, why));
         return false;
     }
     records_ = std::move(parse.records);
     if (records_.empty()) {
-        emit show(tr("%1 holds no saves; nothing was written.").arg(name));
+        emit line_reported(tr("%1 holds no saves; nothing was written.").arg(name));
         return false;
     }
     return true;
@@ -123,13 +125,15 @@ bool SaveRestoreJob::place_records(const std::vector<FlashSector>& blocks)
             return address && *address >= b.address && *address - b.address < b.size;
         });
         if (block == blocks.end()) {
-            emit show(what + tr(" is not in a save block of this cartridge; nothing was written."));
+            emit line_reported(
+                what + tr(" is not in a save block of this cartridge; nothing was written."));
             return false;
         }
         if (length > block->size - (*address - block->address)) {
-            emit show(what
-                      + tr(" runs past the end of the save block at %1; nothing was written.")
-                            .arg(hex_address(block->address)));
+            emit line_reported(
+                what
+                + tr(" runs past the end of the save block at %1; nothing was written.")
+                      .arg(hex_address(block->address)));
             return false;
         }
         if (length == 0)
@@ -152,7 +156,7 @@ bool SaveRestoreJob::restore_block(const FlashSector& block)
     const QString at = hex_address(block.address);
     std::vector<std::uint8_t> bytes;
     if (!read_block(link, block, bytes)) {
-        emit show(tr("Can not read the save block at %1; it was not changed.").arg(at));
+        emit line_reported(tr("Can not read the save block at %1; it was not changed.").arg(at));
         return false;
     }
     for (const Placed& p : placed_)
@@ -163,18 +167,20 @@ bool SaveRestoreJob::restore_block(const FlashSector& block)
     if (!erase_block(block))
         return false;
     if (!session().flash().write_data(block.address, bytes.data(), bytes.size())) {
-        emit show(tr("Can not send the save block at %1 to the reader; it is erased.").arg(at));
+        emit line_reported(
+            tr("Can not send the save block at %1 to the reader; it is erased.").arg(at));
         return false;
     }
     std::vector<std::uint8_t> written;
     if (!read_block(link, block, written)) {
-        emit show(tr("Can not read the save block at %1 back to check it.").arg(at));
+        emit line_reported(tr("Can not read the save block at %1 back to check it.").arg(at));
         return false;
     }
     if (written != bytes) {
-        emit show(tr("The save block at %1 reads back differently from what was written; the "
-                     "restore failed there.")
-                      .arg(at));
+        emit line_reported(
+            tr("The save block at %1 reads back differently from what was written; the "
+               "restore failed there.")
+                .arg(at));
         return false;
     }
     return true;
@@ -191,14 +197,15 @@ bool SaveRestoreJob::erase_block(const FlashSector& block)
     const QString at = hex_address(block.address);
     // A reader that has gone cannot take the reset either.
     if (!session().link().cmd_read_byte(block.address)) {
-        emit show(
+        emit line_reported(
             tr("Erase of the save block at %1 failed: the reader stopped answering.").arg(at));
         return false;
     }
     ops.send_reset(block.address >= chip1_base ? chip1_base : 0);
-    emit show(tr("Erase of the save block at %1 failed: the flash chip did not become ready. It "
-                 "was reset; the block may be partly erased.")
-                  .arg(at));
+    emit line_reported(
+        tr("Erase of the save block at %1 failed: the flash chip did not become ready. It "
+           "was reset; the block may be partly erased.")
+            .arg(at));
     return false;
 }
 

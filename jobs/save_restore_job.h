@@ -12,7 +12,7 @@
 
 namespace harvell {
 
-class SaveRestoreJob : public FileJob {
+class SaveRestoreJob : public Job {
     Q_OBJECT
 public:
     SaveRestoreJob(Session& session, QString ngf_file);
@@ -20,7 +20,8 @@ public:
     // Larger than a save file of every block of a 4 MiB cartridge: not a save file.
     static constexpr qint64 max_file_size = 0x800000;
 
-    bool run() override;
+protected:
+    JobResult run() override;
 
 private:
     struct Placed {
@@ -32,6 +33,7 @@ private:
     bool restore_block(const FlashSector& block);
     bool erase_block(const FlashSector& block);
 
+    QString ngf_file_;
     std::vector<SaveRecord> records_;
     std::vector<Placed> placed_;
     std::vector<FlashSector> touched_;

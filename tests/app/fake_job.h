@@ -1,4 +1,4 @@
-// A stand-in for the Dump or Flash job: no device, a scripted run that the test controls.
+// A stand-in for a job of the table: no device, a scripted run that the test controls.
 // Each run is a new object (the window deletes it when done), so what a test follows lives in
 // a script it owns.
 #pragma once
@@ -25,33 +25,36 @@ struct FakeScript {
     QString last_file;
 };
 
-class FakeJob : public harvell::FileJob {
+class FakeJob : public harvell::Job {
 public:
     FakeJob(harvell::Session& session, const QString& file, FakeScript& script)
-        : FileJob(session, file),
+        : Job(session),
+          file_(file),
           script_(script)
     {
     }
 
-    bool run() override
+protected:
+    harvell::JobResult run() override
     {
         ++script_.runs;
         {
             QMutexLocker lock(&script_.mutex);
-            script_.last_file = file();
+            script_.last_file = file_;
         }
-        emit show(script_.line_prefix + file());
+        emit line_reported(script_.line_prefix + file_);
         for (int i = 1; i <= script_.more_lines; ++i)
-            emit show(QStringLiteral("line %1").arg(i));
-        emit set_progress(50, 200);
+            emit line_reported(QStringLiteral("line %1").arg(i));
+        emit progress_changed(50, 200);
         while (script_.wait_for_stop && !stop_requested())
             QThread::msleep(1);
         script_.saw_stop = stop_requested();
         ++script_.ended;
-        return script_.result;
+        return script_.result ? harvell::JobResult::success() : harvell::JobResult::failure();
     }
 
 private:
+    QString file_;
     FakeScript& script_;
 };
 
@@ -69,14 +72,13 @@ public:
     }
 
 protected:
-    void run_and_report() override
+    harvell::JobResult run() override
     {
-        if (reports_ != Reports::nothing) {
-            emit system_found(reports_ == Reports::color);
-            emit game_named(game_);
-        }
-        emit finished(reports_ == Reports::nothing ? harvell::InfoOutcome::no_cartridge
-                                                   : harvell::InfoOutcome::reported);
+        if (reports_ == Reports::nothing)
+            return harvell::JobResult::failure();
+        harvell::JobResult result = harvell::JobResult::success();
+        result.game = harvell::GameFound{game_, reports_ == Reports::color};
+        return result;
     }
 
 private:

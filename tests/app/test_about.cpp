@@ -1,7 +1,7 @@
 // The About dialog: it names the version and the licence, its box keeps its width with every
 // line whole, and every press shows a fresh dialog until Close.
 #include "app/about.h"
-#include "app/gui.h"
+#include "app/main_window.h"
 #include "jobs/session.h"
 #include "window_parts.h"
 
@@ -55,7 +55,7 @@ private slots:
     void each_press_shows_a_new_dialog_until_close()
     {
         harvell::Session session;
-        harvell::Gui gui(session, harvell::GuiOptions());
+        harvell::MainWindow gui(session, harvell::WindowOptions());
         gui.show();
         QList<QStringList> seen;
         for (int press = 0; press < 2; ++press) {

@@ -1,7 +1,6 @@
 // The command line of harvell-cli and the text it shows, without a reader.
 #include "cli/arguments.h"
 #include "cli/progress_bar.h"
-#include "cli/verbs.h"
 
 #include <QtTest>
 
@@ -87,15 +86,15 @@ void CliTextTest::arguments()
     QCOMPARE(call.error, error);
     if (!error.isEmpty())
         return;
-    QCOMPARE(call.verb ? QString::fromLatin1(call.verb->name) : QString(), verb);
-    QCOMPARE(call.file, file);
+    QCOMPARE(call.job ? QString::fromLatin1(call.job->verb) : QString(), verb);
+    QCOMPARE(call.request.file, file);
     QCOMPARE(call.device_dir, device);
     QCOMPARE(call.help, help);
     QCOMPARE(call.version, version);
 }
 
-// The usage text comes from the verb table: every verb with its operand and --check where
-// it takes it.
+// The usage text comes from the job table: every verb with its operand and --check where it
+// takes it, and within 80 columns.
 void CliTextTest::usage_lists_every_verb()
 {
     const QString usage = harvell::cli::usage_text();
@@ -106,10 +105,13 @@ void CliTextTest::usage_lists_every_verb()
                              "       harvell-cli [--device DIR] save-backup FILE.ngf\n"
                              "       harvell-cli [--device DIR] save-restore FILE.ngf\n"
                              "       harvell-cli --help | --version\n"));
-    for (const harvell::cli::Verb& verb : harvell::cli::verbs())
-        QVERIFY2(usage.contains(QStringLiteral("\n  %1").arg(QLatin1String(verb.name))
-                                + (verb.operand ? QStringLiteral(" FILE") : QString())),
-                 verb.name);
+    for (const harvell::JobKind& job : harvell::job_kinds())
+        QVERIFY2(usage.contains(
+                     QStringLiteral("\n  %1").arg(QLatin1String(job.verb))
+                     + (job.file != harvell::JobFile::none ? QStringLiteral(" FILE") : QString())),
+                 job.verb);
+    for (const QString& line : usage.split('\n'))
+        QVERIFY2(line.size() <= 80, qPrintable(line));
 }
 
 void CliTextTest::progress_data()

@@ -173,13 +173,14 @@ void CliTest::dump()
     const Run run = run_cli({"--device", reader.root(), "dump", target});
     QCOMPARE(run.exit_code, 0);
     const QStringList lines = report_lines(run.out);
-    QCOMPARE(lines.size(), 8);
+    QCOMPARE(lines.size(), 9);
     QCOMPARE(lines.at(0), "Reader: NGP EMULATOR 1.0 at " + reader.root());
     QCOMPARE(lines.at(1), QStringLiteral("Cartridge size: 32KB, from the game catalogue."));
     QCOMPARE(lines.at(2), QStringLiteral("Dump rom success!"));
     QVERIFY(lines.at(3).startsWith("CRC-32 "));
     QCOMPARE(lines.at(5), QStringLiteral("MAME software list: no entry"));
-    QCOMPARE(lines.at(7), QStringLiteral(">Success!"));
+    QCOMPARE(lines.at(7), "Saved as " + target);  // the CLI names the file it saved
+    QCOMPARE(lines.at(8), QStringLiteral(">Success!"));
     QCOMPARE(run.err, QString());  // no progress bar when standard error is no terminal
     QCOMPARE(read_file(target), read_file(dir_.filePath("catalogued.ngp")));
     QCOMPARE(reader.stop(), 0);

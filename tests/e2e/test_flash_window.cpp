@@ -1,13 +1,14 @@
 // The window's Flash button on the emulated reader, with the file dialog answered by the test:
 // the job's lines in the console, the "-check" option of the command line, Stop, and closing
 // the window while a flash runs (asked first).
-#include "app/gui.h"
-#include "app/scan_arguments.h"
+#include "app/command_line.h"
+#include "app/main_window.h"
 #include "button_pattern.h"
 #include "cart_images.h"
 #include "console_lines.h"
 #include "emulated_reader.h"
 #include "emulator_mount.h"
+#include "jobs/job.h"
 #include "jobs/session.h"
 
 #include <QApplication>
@@ -39,27 +40,20 @@ QStringList new_lines(const WindowParts& w)
 }
 
 // The window's options from the command line it was started with, as main() takes them.
-GuiOptions start_with(QStringList arguments)
+WindowOptions start_with(QStringList arguments)
 {
-    std::vector<QByteArray> storage;
-    for (const QString& argument : QStringList{"harvell"} + arguments)
-        storage.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& argument : storage)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    GuiOptions options;
-    options.flash.check = scan_arguments(int(storage.size()), argv.data());
+    WindowOptions options;
+    options.check = read_command_line(QStringList{"harvell"} + arguments).check;
     return options;
 }
 
 // A window on its own session, as main() builds it.
 struct Window {
     Session session;
-    Gui gui;
+    MainWindow gui;
     WindowParts parts{gui};
 
-    Window(const std::string& reader_root, GuiOptions options = GuiOptions())
+    Window(const std::string& reader_root, WindowOptions options = WindowOptions())
         : gui(session, options)
     {
         session.set_device_dir(reader_root);
@@ -116,13 +110,13 @@ void FlashWindowTest::flash_button()
         = plug_in({"--cart", "flash", "--save", dir_.filePath("saved.bin").toStdString()});
     QVERIFY(reader->mounted());
     Window w(reader->root(), start_with(arguments));
-    w.gui.ask_flash_file = [this] { return image_; };
+    w.gui.ask_file = [this](const JobKind&) { return image_; };
     int highest_max = 0;
-    const auto make_flash = w.gui.jobs.flash;
-    w.gui.jobs.flash = [&](const QString& file, FlashOptions options) {
-        FileJob* job = make_flash(file, options);
-        QObject::connect(job, &Job::set_progress, &w.gui, [&highest_max](int, int max) {
-            highest_max = std::max(highest_max, max);
+    const auto make_job = w.gui.make_job;
+    w.gui.make_job = [&](const JobKind& kind, const JobRequest& request) {
+        Job* job = make_job(kind, request);
+        QObject::connect(job, &Job::progress_changed, &w.gui, [&highest_max](int, int total) {
+            highest_max = std::max(highest_max, total);
         });
         return job;
     };
@@ -152,7 +146,7 @@ void FlashWindowTest::stop_button_during_erase()
     const auto reader = plug_in({"--cart", "flash", "--busy-ms", "100"});
     QVERIFY(reader->mounted());
     Window w(reader->root());
-    w.gui.ask_flash_file = [this] { return image_; };
+    w.gui.ask_file = [this](const JobKind&) { return image_; };
     QTest::mouseClick(w.parts.flash_button, Qt::LeftButton);
     QVERIFY(reader->wait_for_log([](const LogLine& line) { return line.kind == "erase"; }));
     QTest::mouseClick(w.parts.stop_button, Qt::LeftButton);
@@ -182,9 +176,9 @@ void FlashWindowTest::closing_the_window_during_a_flash()
     const auto reader = plug_in({"--cart", "flash", "--busy-ms", "100"});
     QVERIFY(reader->mounted());
     auto w = std::make_unique<Window>(reader->root());
-    w->gui.ask_flash_file = [this] { return image_; };
+    w->gui.ask_file = [this](const JobKind&) { return image_; };
     int questions = 0;
-    w->gui.ask_close_during_flash = [&questions, confirmed] {
+    w->gui.ask_close_while_writing = [&questions, confirmed] {
         ++questions;
         return confirmed;
     };

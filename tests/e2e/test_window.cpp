@@ -2,11 +2,12 @@
 // button through the job's signals to the console lines, the progress bar and back to the
 // idle pattern; a reader that stops answering blocks the job, never the window.
 #include "app/about.h"
-#include "app/gui.h"
+#include "app/main_window.h"
 #include "button_pattern.h"
 #include "cart_images.h"
 #include "console_lines.h"
 #include "emulated_reader.h"
+#include "jobs/job.h"
 #include "jobs/listed_drives.h"
 #include "jobs/reader_lock.h"
 #include "jobs/session.h"
@@ -45,7 +46,7 @@ QStringList new_lines(const WindowParts& w)
 // A window on its own session, as main() builds it.
 struct Window {
     Session session;
-    Gui gui{session, GuiOptions()};
+    MainWindow gui{session, WindowOptions()};
     WindowParts parts{gui};
 
     Window() { session.set_listed_drives(drives_listed_in_environment()); }
@@ -154,13 +155,13 @@ void WindowTest::dump_button()
     QVERIFY(reader->mounted());
     const QString target = dir_.filePath("window.ngp");
     Window w;
-    w.gui.ask_dump_file = [&target] { return target; };
+    w.gui.ask_file = [&target](const JobKind&) { return target; };
     int highest_max = 0;
-    const auto make_dump = w.gui.jobs.dump;
-    w.gui.jobs.dump = [&](const QString& file) {
-        FileJob* job = make_dump(file);
-        QObject::connect(job, &Job::set_progress, &w.gui, [&highest_max](int, int max) {
-            highest_max = std::max(highest_max, max);
+    const auto make_job = w.gui.make_job;
+    w.gui.make_job = [&](const JobKind& kind, const JobRequest& request) {
+        Job* job = make_job(kind, request);
+        QObject::connect(job, &Job::progress_changed, &w.gui, [&highest_max](int, int total) {
+            highest_max = std::max(highest_max, total);
         });
         return job;
     };
@@ -191,7 +192,7 @@ void WindowTest::dump_into_missing_folder()
     QVERIFY(reader->mounted());
     const QString target = dir_.filePath("missing/window.ngp");
     Window w;
-    w.gui.ask_dump_file = [&target] { return target; };
+    w.gui.ask_file = [&target](const JobKind&) { return target; };
     QTest::mouseClick(w.parts.dump_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
 
@@ -208,8 +209,8 @@ void WindowTest::dump_dialog_cancelled()
 {
     Window w;
     bool made = false;
-    w.gui.ask_dump_file = [] { return QString(); };
-    w.gui.jobs.dump = [&made](const QString&) {
+    w.gui.ask_file = [](const JobKind&) { return QString(); };
+    w.gui.make_job = [&made](const JobKind&, const JobRequest&) -> Job* {
         made = true;
         return nullptr;
     };
@@ -228,7 +229,7 @@ void WindowTest::stop_button_during_dump()
     const QString target = dir_.filePath("stopped.ngp");
     QVERIFY(write_file(target, "kept"));
     Window w;
-    w.gui.ask_dump_file = [&target] { return target; };
+    w.gui.ask_file = [&target](const JobKind&) { return target; };
     QTest::mouseClick(w.parts.dump_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(w.parts.progress_bar->maximum() == 0x400000
                                  && w.parts.progress_bar->value() > 0,
@@ -258,7 +259,7 @@ void WindowTest::reader_in_use()
     QCOMPARE(new_lines(w.parts), QStringList{refusal});  // no report: no rule
 
     const QString target = dir_.filePath("refused.ngp");
-    w.gui.ask_dump_file = [&target] { return target; };
+    w.gui.ask_file = [&target](const JobKind&) { return target; };
     QTest::mouseClick(w.parts.dump_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
     QCOMPARE(new_lines(w.parts).mid(1), (QStringList{refusal, ">Failure!", "<hr>"}));
@@ -276,8 +277,7 @@ void WindowTest::saves_menu_backs_up_and_restores()
     const QString target = dir_.filePath("window.ngf");
     QFile::remove(target);
     Window w;
-    w.gui.ask_backup_file = [&target] { return target; };
-    w.gui.ask_restore_file = [&target] { return target; };
+    w.gui.ask_file = [&target](const JobKind&) { return target; };
     const QList<QAction*> entries = w.parts.saves_button->menu()->actions();
     QCOMPARE(entries.size(), 2);
     const QString blocks

@@ -205,11 +205,12 @@ void DumpJobTest::sizes()
 
     const JobRecord record = dump(options, target_);
     QCOMPARE(record.results, QList<int>{1});
-    QCOMPARE(record.lines.size(), 6);
+    QCOMPARE(record.lines.size(), 7);
     QCOMPARE(record.lines.at(0), size_line);
     QCOMPARE(record.lines.at(1), QStringLiteral("Dump rom success!"));
     QVERIFY2(record.lines.at(2).startsWith("CRC-32 "), qPrintable(record.lines.at(2)));
-    QCOMPARE(record.lines.mid(3), unknown_dump_lines);
+    QCOMPARE(record.lines.mid(3, 3), unknown_dump_lines);
+    QCOMPARE(record.lines.at(6), "Saved as " + QDir::toNativeSeparators(target_));
     const QByteArray file = read_file(target_);
     QCOMPARE(file.size(), saved.size());
     QVERIFY2(file == saved, "saved bytes differ from the cartridge's");
@@ -270,7 +271,7 @@ void DumpJobTest::known_good_dump()
     QFETCH(QStringList, lines);
     const JobRecord record = dump(options, target_);
     QCOMPARE(record.result(), 1);
-    QCOMPARE(record.lines, lines);
+    QCOMPARE(record.lines, lines + QStringList{"Saved as " + QDir::toNativeSeparators(target_)});
 }
 
 void DumpJobTest::failures_data()
@@ -358,8 +359,7 @@ void DumpJobTest::chip_left_in_id_mode_by_an_earlier_job()
     QVERIFY2(reader.mounted(), qPrintable(reader.error()));
     Session session;
     session.set_device_dir(reader.root().toStdString());
-    InfoOutcome outcome = InfoOutcome::no_reader;
-    run_job(new InfoJob(session), &outcome);
+    run_job(new InfoJob(session));
     QVERIFY(reader.log().contains("cmd seq=5 blocks=1 bytes=512 dropped=1"));
 
     const JobRecord record = run_job(new DumpJob(session, target_));

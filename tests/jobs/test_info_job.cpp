@@ -116,7 +116,7 @@ void InfoJobTest::report_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QStringList>("expected");
-    QTest::addColumn<InfoOutcome>("outcome");
+    QTest::addColumn<bool>("reported");
 
     const QStringList flash = {"--cart", "flash"};
     const QStringList head = device_lines();
@@ -133,7 +133,7 @@ void InfoJobTest::report_data()
                               "Title: SAMPLESCROLL",
                               "System: Color",
                               flash_saves}
-        << InfoOutcome::reported;
+        << true;
     const QStringList brindle
         = flash + QStringList{"--type", "0x85", "--rom", fixture("asteroids_neo.ngp")};
     const QStringList brindle_report = head + QStringList{"--Flash cart information--",
@@ -144,23 +144,23 @@ void InfoJobTest::report_data()
                                                           "Title: ASTEROIDS   ",
                                                           "System: Color",
                                                           flash_saves};
-    QTest::newRow("flash 0x85") << brindle << brindle_report << InfoOutcome::reported;
+    QTest::newRow("flash 0x85") << brindle << brindle_report << true;
     // A lost command file leaves chip 0 in ID mode after the ID read: the reset is sent again
     // before the header is read.
     for (const char* every : {"4", "5"})
-        QTest::addRow("flash 0x85, every %sth command file lost", every) << brindle
-                + QStringList{"--drop-every", every} << brindle_report << InfoOutcome::reported;
+        QTest::addRow("flash 0x85, every %sth command file lost", every)
+            << brindle + QStringList{"--drop-every", every} << brindle_report << true;
     QTest::newRow("flash 0x81, erased") << flash + QStringList{"--type", "0x81"}
                                         << head
             + QStringList{"--Flash cart information--", "Flash size: 32mbit.", "",
                           "Can not detected cartridge info\n", flash_saves}
-                                        << InfoOutcome::reported;
+                                        << true;
     QTest::newRow("flash 0x80 is no flash cart")
         << flash + QStringList{"--type", "0x80", "--rom", fixture("sample_scroll_cc900.ngp")}
         << head
             + QStringList{"", "--Game cart information--", "Title: SAMPLESCROLL", "System: Color",
                           flash_saves}
-        << InfoOutcome::reported;
+        << true;
     // A game smaller than the chip also writes to the top blocks of its own size.
     QTest::newRow("flash cartridge, a 1 MiB game the catalogue knows") << flash
             + QStringList{"--type", "0x85", "--rom", dir_.filePath("by_id.ngp")}
@@ -175,7 +175,7 @@ void InfoJobTest::report_data()
                 QString::fromUtf8("Title: ポケットスポーツシリーズ ベースボール スターズ"),
                 "SIZE: 1024KB",
                 "System: Monochrome",
-                "Save blocks: 0x0F0000 64 KiB, " + flash_saves.mid(13)} << InfoOutcome::reported;
+                "Save blocks: 0x0F0000 64 KiB, " + flash_saves.mid(13)} << true;
     QTest::newRow("official cartridge: its unprotected blocks")
         << QStringList{"--cart",    "official", "--id",  "98:2C",
                        "--protect", "0-F0000",  "--rom", dir_.filePath("by_id.ngp")}
@@ -188,13 +188,13 @@ void InfoJobTest::report_data()
                           "SIZE: 1024KB",
                           "System: Monochrome",
                           "Save blocks: 0x0F8000 8 KiB, 0x0FA000 8 KiB, 0x0FC000 16 KiB"}
-        << InfoOutcome::reported;
+        << true;
     QTest::newRow("official cartridge, every block protected")
         << QStringList{"--cart", "official", "--id", "98:AB", "--protect", "0-7C000"}
         << head
             + QStringList{"", "Can not detected cartridge info\n",
                           "Every block of this cartridge is protected: it keeps no saves."}
-        << InfoOutcome::reported;
+        << true;
     QTest::newRow("game cart named by its id") << QStringList{"--cart", "rom", "--rom",
                                                               dir_.filePath("by_id.ngp")}
                                                << head
@@ -204,7 +204,7 @@ void InfoJobTest::report_data()
                 "Description: Pocket Sports Series - Baseball Stars (Euro, Jpn)",
                 QString::fromUtf8("Title: ポケットスポーツシリーズ ベースボール スターズ"),
                 "SIZE: 1024KB",
-                "System: Monochrome"} << InfoOutcome::reported;
+                "System: Monochrome"} << true;
     QTest::newRow("game cart named by its head CRC")
         << QStringList{"--cart", "rom", "--rom", dir_.filePath("by_crc.ngp")}
         << head
@@ -214,38 +214,36 @@ void InfoJobTest::report_data()
                           "Title: Pac-Man (W) [!]",
                           "SIZE: 512KB",
                           "System: Color"}
-        << InfoOutcome::reported;
+        << true;
     QTest::newRow("game cart failing the header test")
         << QStringList{"--cart", "rom", "--rom", dir_.filePath("no_header.ngp")}
-        << head + QStringList{"", "Can not detected cartridge info\n"} << InfoOutcome::reported;
+        << head + QStringList{"", "Can not detected cartridge info\n"} << true;
     QTest::newRow("no cartridge") << QStringList{"--cart", "none"}
                                   << head + QStringList{"", "Can not detected cartridge info\n"}
-                                  << InfoOutcome::no_cartridge;
+                                  << false;
     QTest::newRow("ID read comes back short")
         << flash
             + QStringList{"--rom", fixture("sample_scroll_cc900.ngp"), "--short-read-after", "1024"}
-        << head + QStringList{"Can not Detected Cartridge info."} << InfoOutcome::no_cartridge;
+        << head + QStringList{"Can not Detected Cartridge info."} << false;
 }
 
 void InfoJobTest::report()
 {
     QFETCH(QStringList, options);
     QFETCH(QStringList, expected);
-    QFETCH(InfoOutcome, outcome);
+    QFETCH(bool, reported);
 
     EmulatedReader reader(options + QStringList{"--firmware", firmware});
     QVERIFY2(reader.mounted(), qPrintable(reader.error()));
     Session session;
     session.set_device_dir(reader.root().toStdString());
-    InfoOutcome got = InfoOutcome::no_reader;
-    const JobRecord record = run_job(new InfoJob(session), &got);
+    const JobRecord record = run_job(new InfoJob(session));
 
     QVERIFY(record.done);
     // Every report starts by naming the reader it came from.
     QCOMPARE(record.lines, QStringList{"Reader: " + firmware + " at " + reader.root()} + expected);
     // One outcome per run; only a complete report is closed by the front end's rule.
-    QCOMPARE(record.results.size(), 1);
-    QCOMPARE(got, outcome);
+    QCOMPARE(record.results, QList<int>{reported});
     QVERIFY(record.progress.isEmpty());
     // Where command files are lost, the log misses part of a sequence: the report shows it.
     if (!options.contains("--drop-every"))

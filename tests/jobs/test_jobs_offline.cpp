@@ -242,9 +242,8 @@ void JobsOfflineTest::no_reader()
     JobRecord record;
     switch (kind) {
     case JobKind::info: {
-        InfoOutcome outcome = InfoOutcome::reported;
-        record = run_job(new InfoJob(session), &outcome);
-        QCOMPARE(outcome, InfoOutcome::no_reader);
+        record = run_job(new InfoJob(session));
+        QCOMPARE(record.results, QList<int>{0});
         break;
     }
     case JobKind::dump: record = run_job(new DumpJob(session, target)); break;
@@ -348,12 +347,15 @@ void JobsOfflineTest::dump_saves_the_whole_cartridge()
     const JobRecord record = run_job(new DumpJob(reader.session, target));
     QVERIFY(record.done);
     QCOMPARE(record.results, QList<int>{1});
-    // Then the hash line and the known-dump verdicts (tests/jobs/test_known_dump_lines.cpp).
-    QCOMPARE(record.lines.size(), 7);
+    // Then the hash line and the known-dump verdicts (tests/jobs/test_known_dump_lines.cpp),
+    // and the file it saved, by its whole path.
+    QCOMPARE(record.lines.size(), 8);
     QCOMPARE(record.lines.at(0), reader_line);
     QCOMPARE(record.lines.at(1), size_line);
     QCOMPARE(record.lines.at(2), QStringLiteral("Dump rom success!"));
     QVERIFY2(record.lines.at(3).startsWith("CRC-32 "), qPrintable(record.lines.at(3)));
+    QCOMPARE(record.lines.at(7), "Saved as " + QDir::toNativeSeparators(target));
+    QCOMPARE(record.last.saved_file, target);
     QCOMPARE(record.progress.last(), qMakePair(100, 100));
     const QByteArray saved = read_file(target);
     QCOMPARE(saved.size(), cartridge.size());
@@ -385,8 +387,8 @@ void JobsOfflineTest::dump_into_a_missing_folder()
 }
 
 // Closing the window asks the job to stop and then waits for its thread without running the
-// window's event loop (Gui::finish_jobs): a job that is done must end its thread by itself, or
-// the window reports a job that never ended and the program exits with a failure.
+// window's event loop (MainWindow::finish_jobs): a job that is done must end its thread by itself,
+// or the window reports a job that never ended and the program exits with a failure.
 void JobsOfflineTest::thread_ends_while_its_starter_waits()
 {
     FakePlatform platform;

@@ -157,8 +157,7 @@ private slots:
             expected
                 << line.replace("{0}", roots[0]).replace("{1}", roots[1]).replace("{empty}", empty);
 
-        InfoOutcome outcome = InfoOutcome::reported;
-        const JobRecord info = run_job(new InfoJob(session), &outcome);
+        const JobRecord info = run_job(new InfoJob(session));
         QVERIFY(info.done);
         QCOMPARE(info.lines.mid(0, expected.size()), expected);
         if (expected.value(0).startsWith("Reader: "))

@@ -89,14 +89,10 @@ QStringList ReaderLockTest::run_here(JobKind kind, Session& session, bool* succe
     }
     QStringList lines;
     // Made and run in this thread: its signals arrive at once.
-    QObject::connect(job.get(), &Job::show, [&lines](const QString& line) { lines << line; });
-    if (auto* info = qobject_cast<InfoJob*>(job.get()))
-        QObject::connect(info, &InfoJob::finished, [succeeded](InfoOutcome outcome) {
-            *succeeded = outcome == InfoOutcome::reported;
-        });
-    else
-        QObject::connect(static_cast<FileJob*>(job.get()), &FileJob::finished,
-                         [succeeded](bool result) { *succeeded = result; });
+    QObject::connect(job.get(), &Job::line_reported,
+                     [&lines](const QString& line) { lines << line; });
+    QObject::connect(job.get(), &Job::finished,
+                     [succeeded](const JobResult& result) { *succeeded = result.succeeded; });
     job->execute();
     return lines;
 }
@@ -168,10 +164,9 @@ void ReaderLockTest::lock_of_a_vanished_process_does_not_block()
     QCOMPARE(vanishing.exitCode(), 0);
     QVERIFY(QFile::exists(lock_file));
 
-    InfoOutcome outcome = InfoOutcome::no_reader;
-    const JobRecord record = run_job(new InfoJob(*session), &outcome);
+    const JobRecord record = run_job(new InfoJob(*session));
     QVERIFY(record.done);
-    QCOMPARE(outcome, InfoOutcome::reported);
+    QCOMPARE(record.results, QList<int>{1});
     QVERIFY2(record.lines.value(0).startsWith("Reader: "), qPrintable(record.lines.join(" | ")));
     QVERIFY(!QFile::exists(lock_file));
     QCOMPARE(reader.stop(), 0);

@@ -87,7 +87,7 @@ struct SaveRun {
     QByteArray after;  // the 4 MiB the emulator saved when it was unplugged
 };
 
-using MakeJob = std::function<FileJob*(Session&)>;
+using MakeJob = std::function<Job*(Session&)>;
 
 // Console-address records: bytes placed at cartridge addresses.
 struct Piece {

@@ -25,37 +25,40 @@ const QString flash_save_blocks
 struct Row {
     const char* name;
     QStringList options;  // the emulator's, beside the flash cartridge holding a game
-    InfoOutcome outcome;
+    bool reported;
     QString last_line;           // the report's last line; {root}: the reader's drive
     bool reader_in_use = false;  // another job holds the reader's lock
+    bool sends_nothing = false;  // no reader was taken: nothing reaches it
 };
 
 const Row rows[] = {
     // Gone after the ID-mode command file: the ID read finds nothing.
     {"reader unplugged mid-command",
      {"--unplug-after", "2"},
-     InfoOutcome::no_cartridge,
+     false,
      "Can not Detected Cartridge info."},
-    {"command files dropped", {"--drop-every", "2"}, InfoOutcome::reported, "System: Color"},
-    {"short reads",
-     {"--short-read-after", "1024"},
-     InfoOutcome::no_cartridge,
-     "Can not Detected Cartridge info."},
+    {"command files dropped", {"--drop-every", "2"}, true, "System: Color"},
+    {"short reads", {"--short-read-after", "1024"}, false, "Can not Detected Cartridge info."},
     {"status file unreadable",
      {"--status-unreadable"},
-     InfoOutcome::no_reader,
-     "Drive examined: {root} (status file V-DRIVER.DMP unreadable: Input/output error)."},
+     false,
+     "Drive examined: {root} (status file V-DRIVER.DMP unreadable: Input/output error).",
+     false,
+     true},
     {"firmware of another device",
      {"--firmware", "ngp-lower"},
-     InfoOutcome::no_reader,
-     "Drive examined: {root} (firmware string \"ngp-lower\" is not a reader's)."},
+     false,
+     "Drive examined: {root} (firmware string \"ngp-lower\" is not a reader's).",
+     false,
+     true},
     {"reader in use by another job",
      {},
-     InfoOutcome::no_reader,
+     false,
      "The reader is in use by another Harvell (process {pid}).",
+     true,
      true},
-    {"status replies unreadable", {"--reply-unreadable"}, InfoOutcome::reported, flash_save_blocks},
-    {"chip never ready", {"--never-ready"}, InfoOutcome::reported, flash_save_blocks},
+    {"status replies unreadable", {"--reply-unreadable"}, true, flash_save_blocks},
+    {"chip never ready", {"--never-ready"}, true, flash_save_blocks},
 };
 
 }  // namespace
@@ -89,18 +92,16 @@ private slots:
         if (row.reader_in_use)
             QCOMPARE(other_job.take(), ReaderLock::Outcome::taken);
 
-        InfoOutcome outcome = InfoOutcome::no_reader;
-        const JobRecord record = run_job(new InfoJob(session), &outcome);
+        const JobRecord record = run_job(new InfoJob(session));
 
         QVERIFY(record.done);
-        QCOMPARE(record.results.size(), 1);
-        QCOMPARE(int(outcome), int(row.outcome));
+        QCOMPARE(record.results, QList<int>{row.reported});
         QVERIFY(!record.lines.isEmpty());
         QString last_line = row.last_line;
         last_line.replace("{root}", QString::fromStdString(reader.root()))
             .replace("{pid}", QString::number(QCoreApplication::applicationPid()));
         QCOMPARE(record.lines.last(), last_line);
-        if (outcome == InfoOutcome::no_reader)
+        if (row.sends_nothing)
             QCOMPARE(reader.log("cmd").size(), std::size_t(0));  // the reader was sent nothing
     }
 

@@ -227,9 +227,8 @@ private slots:
         QVERIFY2(reader.mounted(), reader.error().c_str());
         Session session;
         session.set_device_dir(reader.root());
-        FileJob* job = row.job == Kind::backup
-            ? static_cast<FileJob*>(new SaveBackupJob(session, target))
-            : new SaveRestoreJob(session, dir_.filePath("two.ngf"));
+        Job* job = row.job == Kind::backup ? static_cast<Job*>(new SaveBackupJob(session, target))
+                                           : new SaveRestoreJob(session, dir_.filePath("two.ngf"));
         const JobRecord record = run_job(job);
         const std::vector<LogLine> log = reader.log();
         QCOMPARE(reader.stop(), 0);

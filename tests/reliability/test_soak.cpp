@@ -95,11 +95,10 @@ private slots:
                 middle = usage();
             switch (i % 3) {
             case 0: {
-                InfoOutcome outcome = InfoOutcome::no_reader;
-                const JobRecord record = run_job(new InfoJob(session), &outcome);
+                const JobRecord record = run_job(new InfoJob(session));
                 QVERIFY(record.done);
                 QCOMPARE(record.results.size(), 1);
-                QCOMPARE(int(outcome), int(InfoOutcome::reported));
+                QCOMPARE(record.results, QList<int>{1});
                 break;
             }
             case 1: {

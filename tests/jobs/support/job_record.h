@@ -2,7 +2,6 @@
 // reaches this thread: lines, progress pairs and the result.
 #pragma once
 
-#include "jobs/info_job.h"
 #include "jobs/job.h"
 
 #include <QList>
@@ -17,14 +16,15 @@ struct JobRecord {
     QStringList lines;
     QList<QPair<int, int>> progress;
     QList<int> results;  // 1 success, 0 failure: one entry per run when the contract holds
-    bool done = false;   // the job said it was done and its thread ended within the bound
+    JobResult last;      // the last result in full
+    bool done = false;   // the job said it had finished and its thread ended within the bound
 
     int result() const { return results.isEmpty() ? -1 : results.last(); }
 };
 
 // Called in the job's thread at each progress report, before the job goes on; `stop()` asks the
 // job to stop, as the window's Stop does.
-using ProgressHook = std::function<void(int ile, int max, const std::function<void()>& stop)>;
+using ProgressHook = std::function<void(int done, int total, const std::function<void()>& stop)>;
 
 // Every job that finds a reader first names it ("Reader: FIRMWARE at ROOT"). For tests about
 // the lines after it: removes that line when it names the reader at `root`; otherwise puts a
@@ -32,9 +32,6 @@ using ProgressHook = std::function<void(int ile, int max, const std::function<vo
 void drop_reader_line(JobRecord& record, const QString& root);
 
 // Starts `job` (no parent; it is deleted when done) and waits, bounded, until it is done.
-JobRecord run_job(FileJob* job, const ProgressHook& on_progress_in_worker = {});
-
-// The same for Info; the outcome is recorded in `outcome`.
-JobRecord run_job(InfoJob* job, InfoOutcome* outcome);
+JobRecord run_job(Job* job, const ProgressHook& on_progress_in_worker = {});
 
 }  // namespace harvell::test

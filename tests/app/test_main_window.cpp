@@ -1,6 +1,6 @@
 // The main window: start-up console, button patterns, job results, progress, starting and
 // stopping jobs, plain job text, and closing the window while a job runs.
-#include "app/gui.h"
+#include "app/main_window.h"
 #include "console_lines.h"
 #include "fake_job.h"
 #include "jobs/session.h"
@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-using harvell::Gui;
+using harvell::MainWindow;
 
 namespace {
 
@@ -57,54 +57,47 @@ struct Bar {
     }
 };
 
-// The line a successful dump ends with.
-QString saved_line(const QString& file)
-{
-    return QStringLiteral("Saved as ")
-        + QDir::toNativeSeparators(QDir::current().absoluteFilePath(file));
-}
-
 Bar bar(const WindowParts& w)
 {
     return {w.progress_bar->minimum(), w.progress_bar->maximum(), w.progress_bar->value()};
 }
 
-// A window whose Dump and Flash are fake jobs; the file dialogs answer `file` (empty:
-// cancelled).
+// A window whose jobs are fake ones, but for Info (a FakeInfoJob when `info` is set); the file
+// dialogs answer `file` (empty: cancelled).
 struct Window {
     harvell::Session session;
     FakeScript dump_script;
     FakeScript flash_script;
     FakeScript backup_script;
     FakeScript restore_script;
-    std::unique_ptr<Gui> gui;
+    std::unique_ptr<MainWindow> gui;
     WindowParts parts;
 
+    std::function<harvell::Job*()> info;
     std::vector<bool> flash_checks;  // the read-back check each Flash started with
     int close_questions = 0;         // times closing the window asked first
     bool close_answer = true;        // and what the user answered
 
     explicit Window(const QString& file = QString(), bool check_option = false)
-        : gui(new Gui(session, harvell::GuiOptions{harvell::FlashOptions{check_option}})),
+        : gui(new MainWindow(session, harvell::WindowOptions{check_option})),
           parts(*gui)
     {
-        gui->ask_dump_file = [file] { return file; };
-        gui->ask_flash_file = [file] { return file; };
-        gui->ask_close_during_flash = [this] {
+        gui->ask_file = [file](const harvell::JobKind&) { return file; };
+        gui->ask_close_while_writing = [this] {
             ++close_questions;
             return close_answer;
         };
-        gui->ask_backup_file = [file] { return file; };
-        gui->ask_restore_file = [file] { return file; };
-        gui->jobs.save_backup
-            = [this](const QString& ngf) { return new FakeJob(session, ngf, backup_script); };
-        gui->jobs.save_restore
-            = [this](const QString& ngf) { return new FakeJob(session, ngf, restore_script); };
-        gui->jobs.dump
-            = [this](const QString& target) { return new FakeJob(session, target, dump_script); };
-        gui->jobs.flash = [this](const QString& rom, harvell::FlashOptions options) {
-            flash_checks.push_back(options.check);
-            return new FakeJob(session, rom, flash_script);
+        gui->make_job = [this](const harvell::JobKind& kind, const harvell::JobRequest& request) {
+            const QString verb = QString::fromLatin1(kind.verb);
+            if (verb == "flash")
+                flash_checks.push_back(request.check);
+            if (verb == "info" && info)
+                return info();
+            FakeScript& script = verb == "flash" ? flash_script
+                : verb == "save-backup"          ? backup_script
+                : verb == "save-restore"         ? restore_script
+                                                 : dump_script;
+            return static_cast<harvell::Job*>(new FakeJob(session, request.file, script));
         };
     }
 };
@@ -113,7 +106,7 @@ struct Window {
 
 Q_DECLARE_METATYPE(Bar)
 
-class TestGui : public QObject {
+class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
     void startup_shows_hints_between_rules_and_idle_window()
@@ -139,10 +132,10 @@ private slots:
     void button_patterns_leave_bar_and_console_alone()
     {
         Window w;
-        w.gui->setProgress(30, 60);
-        w.gui->setEnabledButtons(false);
+        w.gui->show_progress(30, 60);
+        w.gui->set_idle(false);
         QCOMPARE(button_pattern(w.parts), QStringLiteral("busy"));
-        w.gui->setEnabledButtons(true);
+        w.gui->set_idle(true);
         QCOMPARE(button_pattern(w.parts), QStringLiteral("idle"));
         QVERIFY(bar(w.parts) == (Bar{0, 60, 30}));
         QCOMPARE(console_lines(*w.parts.console), startup_lines);
@@ -167,10 +160,10 @@ private slots:
         QFETCH(int, times);
         QFETCH(QStringList, added);
         Window w;
-        w.gui->setEnabledButtons(false);
-        w.gui->setProgress(50, 200);
+        w.gui->set_idle(false);
+        w.gui->show_progress(50, 200);
         for (int i = 0; i < times; ++i)
-            w.gui->print_result(succeeded);
+            w.gui->show_result(succeeded);
         QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
         QVERIFY(bar(w.parts) == (Bar{0, 1, 0}));
         QCOMPARE(button_pattern(w.parts), QStringLiteral("idle"));
@@ -178,8 +171,8 @@ private slots:
 
     void progress_follows_the_bar_rules_data()
     {
-        QTest::addColumn<int>("ile");
-        QTest::addColumn<int>("max");
+        QTest::addColumn<int>("done");
+        QTest::addColumn<int>("total");
         QTest::addColumn<Bar>("expected");
         QTest::addColumn<QString>("text");
         QTest::newRow("inside the range") << 50 << 200 << Bar{0, 200, 50} << "25%";
@@ -192,13 +185,13 @@ private slots:
 
     void progress_follows_the_bar_rules()
     {
-        QFETCH(int, ile);
-        QFETCH(int, max);
+        QFETCH(int, done);
+        QFETCH(int, total);
         QFETCH(Bar, expected);
         QFETCH(QString, text);
         Window w;
-        w.gui->setProgress(30, 1000);
-        w.gui->setProgress(ile, max);
+        w.gui->show_progress(30, 1000);
+        w.gui->show_progress(done, total);
         QVERIFY(bar(w.parts) == expected);
         QCOMPARE(w.parts.progress_bar->text(), text);
     }
@@ -219,8 +212,8 @@ private slots:
         Window w(file);
         w.parts.dump_button->click();
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
-        const QStringList added = {QStringLiteral("job ") + file, saved_line(file),
-                                   QStringLiteral(">Success!"), QStringLiteral("<hr>")};
+        const QStringList added
+            = {QStringLiteral("job ") + file, QStringLiteral(">Success!"), QStringLiteral("<hr>")};
         QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
         QTextBlock line = w.parts.console->document()->lastBlock();
         while (line.isValid() && line.text() != added[0])
@@ -294,8 +287,8 @@ private slots:
         QCOMPARE(w.flash_checks, (std::vector<bool>{check_option, !check_option}));
     }
 
-    // A name typed without a suffix gets ".ngp"; a saved dump is named by its full path.
-    void dump_names_the_file_it_saved_data()
+    // A name typed without a suffix gets ".ngp"; the job's result line follows its own lines.
+    void dump_gets_the_file_with_its_suffix_data()
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("target");
@@ -308,11 +301,11 @@ private slots:
                                       << "game.bin" << true;
         QTest::newRow("dot in the folder only") << "v1.2/game"
                                                 << "v1.2/game.ngp" << true;
-        QTest::newRow("failed: no saved line") << "game.ngp"
-                                               << "game.ngp" << false;
+        QTest::newRow("failed") << "game.ngp"
+                                << "game.ngp" << false;
     }
 
-    void dump_names_the_file_it_saved()
+    void dump_gets_the_file_with_its_suffix()
     {
         QFETCH(QString, chosen);
         QFETCH(QString, target);
@@ -322,11 +315,10 @@ private slots:
         w.parts.dump_button->click();
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
         QCOMPARE(w.dump_script.last_file, target);
-        QStringList added = {QStringLiteral("job ") + target};
-        if (succeeded)
-            added << saved_line(target);
-        added << (succeeded ? QStringLiteral(">Success!") : QStringLiteral(">Failure!"))
-              << QStringLiteral("<hr>");
+        const QStringList added
+            = {QStringLiteral("job ") + target,
+               succeeded ? QStringLiteral(">Success!") : QStringLiteral(">Failure!"),
+               QStringLiteral("<hr>")};
         QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
     }
 
@@ -351,7 +343,7 @@ private slots:
         QFETCH(QString, target);
         Window w(QStringLiteral("game"));
         for (int reports : infos) {
-            w.gui->jobs.info = [&w, reports] {
+            w.info = [&w, reports] {
                 return new FakeInfoJob(w.session, FakeInfoJob::Reports(reports));
             };
             w.parts.info_button->click();
@@ -387,13 +379,16 @@ private slots:
         QFETCH(QString, game);
         QFETCH(QString, proposed);
         harvell::Session session;
-        Gui gui(session, harvell::GuiOptions());  // its own file dialogs
+        MainWindow gui(session, harvell::WindowOptions());  // its own file dialogs
         const WindowParts parts(gui);
         FakeScript script;
-        gui.jobs.dump = [&](const QString& target) { return new FakeJob(session, target, script); };
+        gui.make_job = [&](const harvell::JobKind& kind,
+                           const harvell::JobRequest& request) -> harvell::Job* {
+            if (kind.verb == QLatin1String("info"))
+                return new FakeInfoJob(session, FakeInfoJob::Reports(reports), game);
+            return new FakeJob(session, request.file, script);
+        };
         if (reports >= 0) {
-            gui.jobs.info
-                = [&] { return new FakeInfoJob(session, FakeInfoJob::Reports(reports), game); };
             parts.info_button->click();
             QTRY_COMPARE(button_pattern(parts), QStringLiteral("idle"));
         }
@@ -455,10 +450,8 @@ private slots:
 
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
         QVERIFY(script.saw_stop);
-        QStringList added = {QStringLiteral("job cart.ngp")};
-        if (!flash)
-            added << saved_line(QStringLiteral("cart.ngp"));
-        added << QStringLiteral(">Success!") << QStringLiteral("<hr>");
+        const QStringList added
+            = {QStringLiteral("job cart.ngp"), QStringLiteral(">Success!"), QStringLiteral("<hr>")};
         QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
         QVERIFY(bar(w.parts) == (Bar{0, 1, 0}));
     }
@@ -577,31 +570,38 @@ private slots:
 
     void closing_the_window_stops_the_job_and_waits_for_it_data()
     {
-        QTest::addColumn<bool>("flash");
+        QTest::addColumn<QString>("job");  // the verb of the job under way
+        QTest::addColumn<bool>("asks");
         QTest::addColumn<bool>("finish_after_loop");
-        for (const bool flash : {false, true}) {
-            const char* job = flash ? "flash" : "dump";
-            QTest::addRow("%s, as at program end", job) << flash << true;
-            QTest::addRow("%s, window destroyed at once", job) << flash << false;
+        const std::pair<const char*, bool> jobs[]
+            = {{"dump", false}, {"flash", true}, {"save-backup", false}, {"save-restore", true}};
+        for (const auto& [job, asks] : jobs) {
+            QTest::addRow("%s, as at program end", job) << job << asks << true;
+            QTest::addRow("%s, window destroyed at once", job) << job << asks << false;
         }
     }
 
-    // Only a flash asks before the window closes: stopping it leaves the cartridge unusable.
+    // Only a job that writes the cartridge asks before the window closes: stopping it leaves
+    // the cartridge to be written again.
     void closing_the_window_stops_the_job_and_waits_for_it()
     {
-        QFETCH(bool, flash);
+        QFETCH(QString, job);
+        QFETCH(bool, asks);
         QFETCH(bool, finish_after_loop);
         Window w(QStringLiteral("cart.ngp"));
-        FakeScript& script = flash ? w.flash_script : w.dump_script;
+        FakeScript& script = job == "flash" ? w.flash_script
+            : job == "save-backup"          ? w.backup_script
+            : job == "save-restore"         ? w.restore_script
+                                            : w.dump_script;
         script.wait_for_stop = true;
         w.gui->show();
-        (flash ? w.parts.flash_button : w.parts.dump_button)->click();
+        w.gui->start(*harvell::find_job_kind(job));
         QTRY_COMPARE(script.runs.load(), 1);
 
         // Closing the last window ends the event loop, as in main().
         QTimer::singleShot(0, w.gui.get(), &QWidget::close);
         QCOMPARE(QApplication::exec(), 0);
-        QCOMPARE(w.close_questions, flash ? 1 : 0);
+        QCOMPARE(w.close_questions, asks ? 1 : 0);
         QCOMPARE(script.ended.load(), 0);  // nothing stopped it yet
         if (finish_after_loop)
             QVERIFY(w.gui->finish_jobs());
@@ -636,5 +636,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGui)
-#include "test_gui.moc"
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

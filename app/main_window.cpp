@@ -1,0 +1,322 @@
+#include "app/main_window.h"
+
+#include "app/about.h"
+#include "app/console.h"
+#include "app/file_names.h"
+#include "jobs/job.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace harvell {
+
+namespace {
+
+// The job buttons' heights, largest for the job that changes most; others get the least.
+int button_height(const JobKind& job)
+{
+    if (job.verb == QLatin1String("dump"))
+        return 50;
+    if (job.verb == QLatin1String("flash"))
+        return 60;
+    return 33;
+}
+
+// "info_button", "save_backup_action": what tests and the accessibility tree find them by.
+QString object_name(const JobKind& job, const char* suffix)
+{
+    return QString::fromLatin1(job.verb).replace(QLatin1Char('-'), QLatin1Char('_'))
+        + QLatin1Char('_') + QLatin1String(suffix);
+}
+
+QPushButton* command_button(const QString& caption, const QString& name, int minimum_height,
+                            QWidget* window)
+{
+    auto* button = new QPushButton(caption, window);
+    button->setObjectName(name);
+    button->setMinimumHeight(minimum_height);
+    return button;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
+    : QWidget(parent),
+      options_(options)
+{
+    QThread::currentThread()->setPriority(QThread::NormalPriority);
+    setWindowTitle(tr("Harvell %1").arg(QStringLiteral(HARVELL_VERSION)));
+
+    grid = new QGridLayout(this);
+    console_column = new QVBoxLayout;
+    button_column = new QVBoxLayout;
+    progress_row = new QHBoxLayout;
+
+    console = new Console(this);
+    console->setObjectName(QStringLiteral("console"));
+    console_column->addSpacing(12);
+    console_column->addWidget(console);
+    console_column->addStretch(1);
+    grid->addLayout(console_column, 0, 0);
+
+    progress_bar = new QProgressBar(this);
+    progress_bar->setObjectName(QStringLiteral("progress_bar"));
+    progress_bar->setStyleSheet(QStringLiteral("color: blue;selection-background-color: green;"));
+    progress_row->addWidget(progress_bar);
+
+    stop_button = new QPushButton(tr("Stop"), this);
+    stop_button->setObjectName(QStringLiteral("stop_button"));
+    progress_row->addWidget(stop_button);
+    console_column->addLayout(progress_row);
+
+    // The job table's buttons, spaced, then About right under the last; the Saves menu under
+    // About holds the table's other jobs for the window.
+    QWidget* previous = console;
+    for (const JobKind& job : job_kinds()) {
+        if (job.place != WindowPlace::button)
+            continue;
+        QPushButton* button = command_button(job_table_text(job.caption),
+                                             object_name(job, "button"), button_height(job), this);
+        connect(button, &QPushButton::clicked, this, [this, &job] { start(job); });
+        button_column->addSpacing(12);
+        button_column->addWidget(button);
+        job_buttons_ << button;
+        setTabOrder(previous, button);
+        previous = button;
+    }
+    about_button = command_button(tr("About"), QStringLiteral("about_button"), 33, this);
+    button_column->addWidget(about_button);
+    saves_button = command_button(tr("Saves"), QStringLiteral("saves_button"), 33, this);
+    auto* saves_menu = new QMenu(saves_button);
+    saves_menu->setObjectName(QStringLiteral("saves_menu"));
+    for (const JobKind& job : job_kinds()) {
+        if (job.place == WindowPlace::saves_menu)
+            saves_menu->addAction(job_table_text(job.caption), this, [this, &job] { start(job); })
+                ->setObjectName(object_name(job, "action"));
+    }
+    saves_button->setMenu(saves_menu);
+    button_column->addWidget(saves_button);
+    job_buttons_ << saves_button;
+    verify_check = new QCheckBox(tr("Verify after flashing"), this);
+    verify_check->setObjectName(QStringLiteral("verify_check"));
+    verify_check->setToolTip(
+        tr("Flash then reads the cartridge back and compares it with the file."));
+    verify_check->setChecked(options_.check);
+    button_column->addSpacing(12);
+    button_column->addWidget(verify_check);
+    button_column->addStretch(1);
+    grid->addLayout(button_column, 0, 1);
+
+    // Tab follows the window's reading order: the console, the right-hand column from the top,
+    // then Stop below the console. Esc is Stop wherever the focus is.
+    setTabOrder(previous, about_button);
+    setTabOrder(about_button, saves_button);
+    setTabOrder(saves_button, verify_check);
+    setTabOrder(verify_check, stop_button);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &MainWindow::stop);
+
+    connect(stop_button, &QPushButton::clicked, this, &MainWindow::stop);
+    connect(about_button, &QPushButton::clicked, this, &MainWindow::about);
+
+    make_job = [&session](const JobKind& job, const JobRequest& request) {
+        return job.make(session, request);
+    };
+    ask_file = [this](const JobKind& job) { return ask_file_in_dialog(job); };
+    ask_close_while_writing = [this] {
+        return QMessageBox::question(
+                   this, tr("Cartridge being written"),
+                   tr("A job is writing the cartridge. Closing the window stops it, and a "
+                      "cartridge left partly erased or written must be written again before "
+                      "use.\n\nClose the window anyway?"),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
+    };
+
+    reset_progress();
+    startup_info();
+    set_idle(true);
+}
+
+MainWindow::~MainWindow()
+{
+    // A job still blocked in a read after the grace period is left behind: the program is
+    // ending then (see main()).
+    if (finish_jobs() && running_)
+        delete running_.data();
+}
+
+bool MainWindow::finish_jobs(int grace_ms)
+{
+    if (!running_)
+        return true;
+    running_->requestInterruption();
+    return running_->wait(unsigned(grace_ms));
+}
+
+void MainWindow::show_line(const QString& text)
+{
+    console->print_text(text);
+}
+
+QString MainWindow::ask_file_in_dialog(const JobKind& job)
+{
+    switch (job.file) {
+    case JobFile::none: break;
+    case JobFile::rom_in:
+        return QFileDialog::getOpenFileName(this, tr("Get ROM File."), QStringLiteral("."),
+                                            rom_file_filter());
+    case JobFile::rom_out: {
+        // A dialog of our own: the static call cannot set a default suffix, and with it the
+        // overwrite question names the file that will really be written.
+        QFileDialog dialog(this, tr("ROM File."), QStringLiteral("."), rom_file_filter());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(dump_suffix());
+        const QString proposed = game_ ? proposed_dump_file(game_->name, dump_suffix()) : QString();
+        if (!proposed.isEmpty())
+            dialog.selectFile(proposed);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    }
+    case JobFile::save_in:
+        return QFileDialog::getOpenFileName(this, tr("Get Save File."), QStringLiteral("."),
+                                            save_file_filter());
+    case JobFile::save_out: {
+        QFileDialog dialog(this, tr("Save File."), QStringLiteral("."), save_file_filter());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("ngf"));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    }
+    }
+    return QString();
+}
+
+QString MainWindow::dump_suffix() const
+{
+    // .ngp until an Info has found a Color cartridge.
+    return game_ && game_->color ? QStringLiteral("ngc") : QStringLiteral("ngp");
+}
+
+void MainWindow::start(const JobKind& job)
+{
+    JobRequest request;
+    if (job.file != JobFile::none) {
+        request.file = ask_file(job);
+        if (request.file.isEmpty())
+            return;
+        // Some platform dialogs ignore the default suffix.
+        if (job.file == JobFile::rom_out)
+            request.file = with_default_suffix(request.file, dump_suffix());
+        else if (job.file == JobFile::save_out)
+            request.file = with_default_suffix(request.file, QStringLiteral("ngf"));
+    }
+    request.check = job.takes_check && verify_check->isChecked();
+    if (job.names_game)
+        game_.reset();
+
+    Job* run = make_job(job, request);
+    connect(run, &Job::line_reported, this, &MainWindow::show_line);
+    connect(run, &Job::progress_changed, this, &MainWindow::show_progress);
+    connect(run, &Job::finished, this,
+            [this, &job](const JobResult& result) { job_finished(job, result); });
+    set_idle(false);
+    running_job_ = &job;
+    running_ = start_job(run);
+    // Info has nothing to stop, but no other job may start while it runs.
+    if (job.names_game)
+        stop_button->setEnabled(false);
+}
+
+void MainWindow::job_finished(const JobKind& job, const JobResult& result)
+{
+    running_job_ = nullptr;
+    if (job.names_game && result.game)
+        game_ = result.game;
+    if (job.result_line) {
+        show_result(result.succeeded);
+        return;
+    }
+    // A complete report is closed by a rule, as a job's result is.
+    if (result.succeeded)
+        console->print_separator();
+    set_idle(true);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Stopping a job that writes the cartridge leaves it to be written again before use; the
+    // others stop without harm. The job may end while the question is open.
+    if (running_job_ && running_job_->writes_cartridge && !ask_close_while_writing()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void MainWindow::stop()
+{
+    if (running_)
+        running_->requestInterruption();
+}
+
+void MainWindow::startup_info()
+{
+    console->print_separator();
+    console->append(tr("Press <span style=\"color:#FFE500;\"><strong>Info</strong></span>  to show "
+                       "cartridge info !"));
+    console->append(tr("Press <span style=\"color:#FFE500;\"><strong>Dump</strong></span>  to dump "
+                       "cartridge rom !"));
+    console->append(tr("Press <span style=\"color:#FFE500;\"><strong>Flash</strong></span>  to "
+                       "flash cartridge !"));
+    console->print_separator();
+}
+
+void MainWindow::show_result(bool succeeded)
+{
+    running_job_ = nullptr;
+    console->print_text(succeeded ? tr(">Success!") : tr(">Failure!"));
+    console->print_separator();
+
+    reset_progress();
+    set_idle(true);
+}
+
+void MainWindow::about()
+{
+    About dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::show_progress(int done, int total)
+{
+    progress_bar->setMinimum(0);
+    progress_bar->setMaximum(total);
+    progress_bar->setValue(done);
+}
+
+void MainWindow::reset_progress()
+{
+    progress_bar->setMinimum(0);
+    progress_bar->setMaximum(1);
+    progress_bar->setValue(0);
+}
+
+void MainWindow::set_idle(bool idle)
+{
+    for (QPushButton* button : job_buttons_)
+        button->setEnabled(idle);
+    stop_button->setEnabled(!idle);
+}
+
+}  // namespace harvell

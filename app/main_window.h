@@ -1,0 +1,97 @@
+// The main window: console, progress bar with Stop, a button for each job the job table places
+// there (Info, Dump, Flash), About, the Saves menu (back up, restore) and the read-back box.
+// It starts one job object per run, in a thread of its own, and shows what the job reports.
+#pragma once
+
+#include "jobs/job_result.h"
+#include "jobs/job_table.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QCloseEvent;
+class QGridLayout;
+class QHBoxLayout;
+class QProgressBar;
+class QPushButton;
+class QThread;
+class QVBoxLayout;
+
+namespace harvell {
+
+class Console;
+class Session;
+
+struct WindowOptions {
+    bool check = false;  // "Verify after flashing" ticked at start, from the command line
+};
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    MainWindow(Session& session, WindowOptions options, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // How long closing the window waits for a job to honour Stop.
+    static constexpr int end_grace_ms = 5000;
+
+    // Asks a running job to stop and waits up to `grace_ms` for it to end. False when it is
+    // still running then (a read the reader never answers blocks it in the kernel).
+    bool finish_jobs(int grace_ms = end_grace_ms);
+
+    // Asks for the file of a job; an empty name means the user cancelled. It opens the
+    // platform's file dialogs; tests put their own answers in.
+    std::function<QString(const JobKind& job)> ask_file;
+    // Asked when the window is closed while a job that writes the cartridge runs, which closing
+    // stops; true closes it. It opens a question box; tests put their own answer in.
+    std::function<bool()> ask_close_while_writing;
+    // Makes the job object of one run: the job table's own on the window's session; tests put
+    // theirs in.
+    std::function<Job*(const JobKind& job, const JobRequest& request)> make_job;
+
+public slots:
+    void show_line(const QString& text);  // one plain line of a job, shown as it is
+    void start(const harvell::JobKind& job);
+    void about();
+    // A job's result line and rule; the window becomes idle.
+    void show_result(bool succeeded);
+    void show_progress(int done, int total);
+    // Idle: the job buttons enabled and Stop disabled; busy: the other way round.
+    void set_idle(bool idle);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void startup_info();
+    void job_finished(const JobKind& job, const JobResult& result);
+    QString ask_file_in_dialog(const JobKind& job);
+    QString dump_suffix() const;
+    void reset_progress();
+    void stop();
+
+    WindowOptions options_;
+    QPointer<QThread> running_;             // the thread of the job under way, if any
+    const JobKind* running_job_ = nullptr;  // its row in the job table
+    // The game the last Info identified, which the Dump dialog names its file and picks its
+    // suffix after; none after any other Info.
+    std::optional<GameFound> game_;
+
+    Console* console;
+    QGridLayout* grid;
+    QVBoxLayout* console_column;
+    QVBoxLayout* button_column;
+    QHBoxLayout* progress_row;
+    QProgressBar* progress_bar;
+    QPushButton* stop_button;
+    QPushButton* about_button;
+    QPushButton* saves_button;  // its menu holds the jobs the table places there
+    QCheckBox* verify_check;    // the read-back check, read when a job that takes it starts
+    QList<QPushButton*> job_buttons_;
+};
+
+}  // namespace harvell

@@ -1,0 +1,30 @@
+// What a run of a job came to: the one value every front end receives at the run's end.
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+#include <optional>
+
+namespace harvell {
+
+// The game a cartridge's header names, as Info found it.
+struct GameFound {
+    QString name;  // the catalogue's English name where it knows the game, else the header's title
+    bool color = false;
+};
+
+struct JobResult {
+    bool succeeded = false;
+    bool stopped = false;           // the user's stop ended the run
+    QString saved_file;             // the file the run wrote, absolute; empty when it wrote none
+    std::optional<GameFound> game;  // Info: the game in the reader, when its header was read
+
+    static JobResult success() { return JobResult{true, false, {}, {}}; }
+    static JobResult failure() { return JobResult{}; }
+    static JobResult stop() { return JobResult{false, true, {}, {}}; }
+};
+
+}  // namespace harvell
+
+Q_DECLARE_METATYPE(harvell::JobResult)
