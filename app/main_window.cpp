@@ -233,9 +233,6 @@ void MainWindow::start(const JobKind& job)
     set_idle(false);
     running_job_ = &job;
     running_ = start_job(run);
-    // Info has nothing to stop, but no other job may start while it runs.
-    if (job.names_game)
-        stop_button->setEnabled(false);
 }
 
 void MainWindow::job_finished(const JobKind& job, const JobResult& result)
@@ -266,8 +263,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::stop()
 {
-    if (running_)
-        running_->requestInterruption();
+    if (!running_ || running_->isInterruptionRequested())
+        return;
+    running_->requestInterruption();
+    // Heard at once, also while the job waits for a reader that does not answer.
+    show_line(Job::stop_heard_line());
+    stop_button->setEnabled(false);
 }
 
 void MainWindow::startup_info()

@@ -25,6 +25,13 @@ void Output::result(bool succeeded)
     write_text(stdout, line + QLatin1Char('\n'));
 }
 
+void Output::notice(const QString& text)
+{
+    bar_.clear();
+    write_text(stderr, text + QLatin1Char('\n'));
+    bar_.redraw();
+}
+
 void write_text(std::FILE* stream, const QString& text)
 {
     const QByteArray bytes = text.toLocal8Bit();

@@ -18,6 +18,8 @@ public:
     void progress(int done, int total) { bar_.update(done, total); }
     // The job's result line, ">Success!" or ">Failure!", with the bar taken off the screen.
     void result(bool succeeded);
+    // A line of the program's own to the user at the terminal (standard error), not the job's.
+    void notice(const QString& text);
 
 private:
     ProgressBar bar_;

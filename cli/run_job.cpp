@@ -24,16 +24,23 @@ void on_interrupt(int)
 }
 
 // Ctrl-C asks the job to stop at its next stopping point, so no half-written file is left
-// behind. A signal handler may not touch the thread, so this thread looks for the request.
+// behind, and says at once that it was heard: a job waiting for a reader that does not answer
+// stops only when the reader does. A signal handler may not touch the thread, so this thread
+// looks for the request.
 class InterruptStopsJob {
 public:
-    explicit InterruptStopsJob(const QPointer<QThread>& thread)
+    InterruptStopsJob(const QPointer<QThread>& thread, Output& out)
     {
         interrupted = 0;
         previous_ = std::signal(SIGINT, on_interrupt);
-        QObject::connect(&poll_, &QTimer::timeout, [thread] {
-            if (interrupted && thread)
-                thread->requestInterruption();
+        QObject::connect(&poll_, &QTimer::timeout, [this, thread, &out] {
+            if (!interrupted || !thread || asked_)
+                return;
+            asked_ = true;
+            thread->requestInterruption();
+            out.notice(Job::stop_heard_line() + QLatin1Char(' ')
+                       + QCoreApplication::translate("CliRunJob",
+                                                     "A second Ctrl-C ends the program at once."));
         });
         poll_.start(50);
     }
@@ -44,6 +51,7 @@ public:
 private:
     QTimer poll_;
     void (*previous_)(int) = SIG_DFL;
+    bool asked_ = false;
 };
 
 }  // namespace
@@ -66,7 +74,7 @@ JobResult run_job(Job* job, Output& out)
 
     const QPointer<QThread> thread = start_job(job);
     {
-        InterruptStopsJob interrupt(thread);
+        InterruptStopsJob interrupt(thread, out);
         QCoreApplication::exec();
     }
     if (thread)

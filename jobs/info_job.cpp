@@ -44,6 +44,16 @@ JobResult InfoJob::run()
     emit line_reported(tr("Device: ") + QString::fromLocal8Bit(link.device_name().c_str()));
     emit line_reported(QString());
 
+    // Info only reads, so a stop costs nothing but the rest of the report.
+    auto stopped = [this] {
+        if (!stop_requested())
+            return false;
+        emit line_reported(tr("Stopped: the report is not complete."));
+        return true;
+    };
+    if (stopped())
+        return failed();
+
     std::array<std::uint8_t, cart_head_size> buffer{};
     link.cmd_prepare();
     link.read_cartridge(buffer.data(), buffer.size(), 0);
@@ -64,7 +74,7 @@ JobResult InfoJob::run()
     emit line_reported(QString());
     // The report's last line, where a flash chip answered.
     auto report_save_blocks = [&] {
-        if (!chip.present)
+        if (!chip.present || stopped())
             return;
         const SaveBlocks saves = find_save_blocks(link);
         emit line_reported(saves.blocks.empty() ? saves.problem : save_blocks_line(saves.blocks));
@@ -75,12 +85,16 @@ JobResult InfoJob::run()
     if (!identify_cart(buffer.data(), info)) {
         emit line_reported(tr("Can not detected cartridge info\n"));
         report_save_blocks();
+        if (stop_requested())
+            return failed();
         return is_empty_slot(buffer.data(), buffer.size(), chip.present) ? JobResult::failure()
                                                                          : JobResult::success();
     }
     for (const QString& line : game_section(info))
         emit line_reported(line);
     report_save_blocks();
+    if (stop_requested())
+        return failed();
     JobResult result = JobResult::success();
     result.game = GameFound{game_name(info), is_color(info)};
     return result;

@@ -58,6 +58,11 @@ bool Job::take_reader(const QString& not_found_line)
     return true;
 }
 
+QString Job::stop_heard_line()
+{
+    return tr("Stopping: the job ends after the step under way, as soon as the reader answers.");
+}
+
 bool Job::stop_requested()
 {
     stop_seen_ = stop_seen_ || QThread::currentThread()->isInterruptionRequested();

@@ -36,6 +36,11 @@ public slots:
     // Runs the job in the calling thread, then emits finished().
     void execute();
 
+public:
+    // What a front end shows as soon as the user asks a job to stop: the job stops after the
+    // step under way, which a reader that does not answer holds up.
+    static QString stop_heard_line();
+
 protected:
     // The job from start to end, in the calling thread.
     virtual JobResult run() = 0;

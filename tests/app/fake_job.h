@@ -15,6 +15,9 @@
 
 struct FakeScript {
     std::atomic<bool> wait_for_stop{false};  // run until Stop is requested
+    // Once Stop is requested, run on until this is false, as a job held up by a reader that
+    // does not answer.
+    std::atomic<bool> hold_after_stop{false};
     std::atomic<bool> result{true};
     QString line_prefix = QStringLiteral("job ");
     std::atomic<int> more_lines{0};  // numbered lines after the first, sent in one go
@@ -46,7 +49,8 @@ protected:
         for (int i = 1; i <= script_.more_lines; ++i)
             emit line_reported(QStringLiteral("line %1").arg(i));
         emit progress_changed(50, 200);
-        while (script_.wait_for_stop && !stop_requested())
+        while ((script_.wait_for_stop && !stop_requested())
+               || (script_.hold_after_stop && stop_requested()))
             QThread::msleep(1);
         script_.saw_stop = stop_requested();
         ++script_.ended;

@@ -32,10 +32,15 @@ const QStringList startup_lines = {
     QStringLiteral("<hr>"),
 };
 
-// "idle" or "busy" when the buttons show one of the two patterns, else what they show.
+// "idle", "busy" or "stopping" (Stop pressed, the job not over yet) when the buttons show one of
+// those patterns, else what they show.
 QString button_pattern(const WindowParts& w)
 {
     const bool commands = w.flash_button->isEnabled();
+    if (!commands && !w.info_button->isEnabled() && !w.dump_button->isEnabled()
+        && !w.saves_button->isEnabled() && !w.stop_button->isEnabled()
+        && w.about_button->isEnabled())
+        return QStringLiteral("stopping");
     if (w.info_button->isEnabled() == commands && w.dump_button->isEnabled() == commands
         && w.saves_button->isEnabled() == commands && w.stop_button->isEnabled() == !commands
         && w.about_button->isEnabled())
@@ -445,13 +450,20 @@ private slots:
         QCOMPARE(script.last_file, QStringLiteral("cart.ngp"));
         QCOMPARE(other.runs.load(), 0);
 
+        // The stop is heard at once, before the job has ended: a job waiting for a reader that
+        // does not answer can take its time.
+        script.hold_after_stop = true;
         w.parts.stop_button->click();
-        QCOMPARE(button_pattern(w.parts), QStringLiteral("busy"));  // until the result arrives
+        QCOMPARE(button_pattern(w.parts), QStringLiteral("stopping"));  // until the result arrives
+        QCOMPARE(console_lines(*w.parts.console).last(), harvell::Job::stop_heard_line());
+        QTest::qWait(50);
+        QCOMPARE(button_pattern(w.parts), QStringLiteral("stopping"));
+        script.hold_after_stop = false;
 
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
         QVERIFY(script.saw_stop);
-        const QStringList added
-            = {QStringLiteral("job cart.ngp"), QStringLiteral(">Success!"), QStringLiteral("<hr>")};
+        const QStringList added = {QStringLiteral("job cart.ngp"), harvell::Job::stop_heard_line(),
+                                   QStringLiteral(">Success!"), QStringLiteral("<hr>")};
         QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
         QVERIFY(bar(w.parts) == (Bar{0, 1, 0}));
     }
@@ -553,8 +565,8 @@ private slots:
         w.parts.stop_button->click();
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
         QVERIFY(script.saw_stop);
-        const QStringList added
-            = {"job " + file, QStringLiteral(">Success!"), QStringLiteral("<hr>")};
+        const QStringList added = {"job " + file, harvell::Job::stop_heard_line(),
+                                   QStringLiteral(">Success!"), QStringLiteral("<hr>")};
         QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
     }
 

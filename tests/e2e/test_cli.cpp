@@ -3,6 +3,7 @@
 #include "cart_images.h"
 #include "cli_process.h"
 #include "emulated_reader.h"
+#include "jobs/job.h"
 #include "jobs/reader_lock.h"
 
 #include <QDeadlineTimer>
@@ -304,6 +305,12 @@ void CliTest::interrupt_stops_the_dump()
                           "Cartridge size not known: reading the whole 4096KB.", ">Failure!"}));
     QCOMPARE(read_file(target), QByteArray("kept"));
     QCOMPARE(QDir(dir_.path()).entryList({"interrupted.ngp.*"}, QDir::Files), QStringList{});
+    // Heard at once, on the terminal's side, with the way out when the reader does not answer.
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    QVERIFY2(err.startsWith(harvell::Job::stop_heard_line()
+                            + " A second Ctrl-C ends the program "
+                              "at once.\n"),
+             qPrintable(err));
 }
 
 void CliTest::reader_in_use_data()

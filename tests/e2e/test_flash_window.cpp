@@ -149,11 +149,14 @@ void FlashWindowTest::stop_button_during_erase()
     w.gui.ask_file = [this](const JobKind&) { return image_; };
     QTest::mouseClick(w.parts.flash_button, Qt::LeftButton);
     QVERIFY(reader->wait_for_log([](const LogLine& line) { return line.kind == "erase"; }));
+    // The lines before the erase are on screen when the user presses Stop.
+    QTRY_COMPARE(new_lines(w.parts).size(), 5);
     QTest::mouseClick(w.parts.stop_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
 
     QCOMPARE(new_lines(w.parts).mid(5),
-             (QStringList{"The cartridge is now partly erased: flash it again before use.",
+             (QStringList{Job::stop_heard_line(),
+                          "The cartridge is now partly erased: flash it again before use.",
                           ">Failure!", "<hr>"}));
     QCOMPARE(count_blocks(reader->log(), "0408"), 0);
     QCOMPARE(reader->stop(), 0);

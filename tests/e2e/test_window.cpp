@@ -118,8 +118,8 @@ void WindowTest::info_button()
 }
 
 // The reader stops answering after the first command: Info's reads block in the kernel. The
-// window keeps working (About opens and closes), takes no other job, and closing it gives up
-// on the job after the grace period instead of waiting for ever.
+// window keeps working (About opens and closes, Stop is acknowledged), takes no other job, and
+// closing it gives up on the job after the grace period instead of waiting for ever.
 void WindowTest::info_never_blocks_the_window()
 {
     const auto reader = plug_in({"--cart", "flash", "--rom",
@@ -143,6 +143,10 @@ void WindowTest::info_never_blocks_the_window()
     QTest::mouseClick(w.parts.about_button, Qt::LeftButton);
     QVERIFY(about_shown);
 
+    // Stop is heard at once although the job cannot hear it before the reader answers.
+    QTest::mouseClick(w.parts.stop_button, Qt::LeftButton);
+    QCOMPARE(new_lines(w.parts).last(), Job::stop_heard_line());
+    QVERIFY(!w.parts.stop_button->isEnabled());
     QVERIFY(!w.gui.finish_jobs(200));
     reader->stop();  // the blocked read fails once the reader is gone
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
@@ -236,7 +240,7 @@ void WindowTest::stop_button_during_dump()
                              job_bound_ms);
     QTest::mouseClick(w.parts.stop_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
-    QCOMPARE(new_lines(w.parts).mid(2), (QStringList{">Failure!", "<hr>"}));
+    QCOMPARE(new_lines(w.parts).mid(2), (QStringList{Job::stop_heard_line(), ">Failure!", "<hr>"}));
     QCOMPARE(read_file(target), QByteArray("kept"));
 }
 
