@@ -1,6 +1,7 @@
 // What every job of one front end shares: the reader link with its flash procedures, and where
 // to look for the reader. A front end's main() owns one and passes it to the jobs it starts;
-// Info, Dump and Flash never run at the same time (the front ends see to that).
+// no two jobs of one session run at the same time (the front ends see to that, and the reader
+// lock keeps jobs of other sessions and processes away).
 #pragma once
 
 #include "device/flash_ops.h"
