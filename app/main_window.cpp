@@ -4,9 +4,12 @@
 #include "app/console.h"
 #include "app/file_names.h"
 #include "jobs/job.h"
+#include "jobs/save_vault.h"
+#include "jobs/session.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,6 +21,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QThread>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace harvell {
@@ -54,6 +58,7 @@ QPushButton* command_button(const QString& caption, const QString& name, int min
 
 MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
     : QWidget(parent),
+      session_(session),
       options_(options)
 {
     QThread::currentThread()->setPriority(QThread::NormalPriority);
@@ -106,6 +111,11 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
             saves_menu->addAction(job_table_text(job.caption), this, [this, &job] { start(job); })
                 ->setObjectName(object_name(job, "action"));
     }
+    saves_menu->addSeparator();
+    saves_menu->addAction(tr("Restore from the vault..."), this, &MainWindow::restore_from_vault)
+        ->setObjectName(QStringLiteral("restore_from_vault_action"));
+    saves_menu->addAction(tr("Open the vault folder"), this, &MainWindow::open_vault_folder)
+        ->setObjectName(QStringLiteral("open_vault_folder_action"));
     saves_button->setMenu(saves_menu);
     button_column->addWidget(saves_button);
     job_buttons_ << saves_button;
@@ -134,7 +144,11 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
     make_job = [&session](const JobKind& job, const JobRequest& request) {
         return job.make(session, request);
     };
-    ask_file = [this](const JobKind& job) { return ask_file_in_dialog(job); };
+    ask_file = [this](const JobKind& job, const QString& folder) {
+        return ask_file_in_dialog(job, folder);
+    };
+    open_folder
+        = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
     ask_close_while_writing = [this] {
         return QMessageBox::question(
                    this, tr("Cartridge being written"),
@@ -171,17 +185,16 @@ void MainWindow::show_line(const QString& text)
     console->print_text(text);
 }
 
-QString MainWindow::ask_file_in_dialog(const JobKind& job)
+QString MainWindow::ask_file_in_dialog(const JobKind& job, const QString& folder)
 {
     switch (job.file) {
     case JobFile::none: break;
     case JobFile::rom_in:
-        return QFileDialog::getOpenFileName(this, tr("Get ROM File."), QStringLiteral("."),
-                                            rom_file_filter());
+        return QFileDialog::getOpenFileName(this, tr("Get ROM File."), folder, rom_file_filter());
     case JobFile::rom_out: {
         // A dialog of our own: the static call cannot set a default suffix, and with it the
         // overwrite question names the file that will really be written.
-        QFileDialog dialog(this, tr("ROM File."), QStringLiteral("."), rom_file_filter());
+        QFileDialog dialog(this, tr("ROM File."), folder, rom_file_filter());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(dump_suffix());
         const QString proposed = game_ ? proposed_dump_file(game_->name, dump_suffix()) : QString();
@@ -190,10 +203,9 @@ QString MainWindow::ask_file_in_dialog(const JobKind& job)
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     }
     case JobFile::save_in:
-        return QFileDialog::getOpenFileName(this, tr("Get Save File."), QStringLiteral("."),
-                                            save_file_filter());
+        return QFileDialog::getOpenFileName(this, tr("Get Save File."), folder, save_file_filter());
     case JobFile::save_out: {
-        QFileDialog dialog(this, tr("Save File."), QStringLiteral("."), save_file_filter());
+        QFileDialog dialog(this, tr("Save File."), folder, save_file_filter());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("ngf"));
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
@@ -208,11 +220,34 @@ QString MainWindow::dump_suffix() const
     return game_ && game_->color ? QStringLiteral("ngc") : QStringLiteral("ngp");
 }
 
-void MainWindow::start(const JobKind& job)
+QString MainWindow::vault_folder_of_game() const
+{
+    const SaveVault vault(session_.vault_folder());
+    const QString game = game_ ? vault.game_folder(game_->name) : QString();
+    return !game.isEmpty() && QFileInfo(game).isDir() ? game : vault.folder();
+}
+
+void MainWindow::restore_from_vault()
+{
+    const JobKind* restore = find_job_kind(QStringLiteral("save-restore"));
+    QDir().mkpath(SaveVault(session_.vault_folder()).folder());
+    start(*restore, vault_folder_of_game());
+}
+
+void MainWindow::open_vault_folder()
+{
+    const QString folder = SaveVault(session_.vault_folder()).folder();
+    QDir().mkpath(folder);
+    show_line(tr("The vault, where jobs keep the saves they are about to erase, is %1.")
+                  .arg(QDir::toNativeSeparators(folder)));
+    open_folder(folder);
+}
+
+void MainWindow::start(const JobKind& job, const QString& folder)
 {
     JobRequest request;
     if (job.file != JobFile::none) {
-        request.file = ask_file(job);
+        request.file = ask_file(job, folder);
         if (request.file.isEmpty())
             return;
         // Some platform dialogs ignore the default suffix.

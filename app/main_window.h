@@ -43,9 +43,11 @@ public:
     // still running then (a read the reader never answers blocks it in the kernel).
     bool finish_jobs(int grace_ms = end_grace_ms);
 
-    // Asks for the file of a job; an empty name means the user cancelled. It opens the
-    // platform's file dialogs; tests put their own answers in.
-    std::function<QString(const JobKind& job)> ask_file;
+    // Asks for the file of a job, in a dialog that opens in `folder`; an empty name means the
+    // user cancelled. It opens the platform's file dialogs; tests put their own answers in.
+    std::function<QString(const JobKind& job, const QString& folder)> ask_file;
+    // Shows a folder to the user (the system's file manager); tests put their own in.
+    std::function<void(const QString& folder)> open_folder;
     // Asked when the window is closed while a job that writes the cartridge runs, which closing
     // stops; true closes it. It opens a question box; tests put their own answer in.
     std::function<bool()> ask_close_while_writing;
@@ -55,7 +57,11 @@ public:
 
 public slots:
     void show_line(const QString& text);  // one plain line of a job, shown as it is
-    void start(const harvell::JobKind& job);
+    // Starts a job of the table, asking for its file in a dialog that opens in `folder`.
+    void start(const harvell::JobKind& job, const QString& folder = QStringLiteral("."));
+    // A restore from the copies the vault keeps of the game the last Info found.
+    void restore_from_vault();
+    void open_vault_folder();
     void about();
     // A job's result line and rule; the window becomes idle.
     void show_result(bool succeeded);
@@ -69,11 +75,13 @@ protected:
 private:
     void startup_info();
     void job_finished(const JobKind& job, const JobResult& result);
-    QString ask_file_in_dialog(const JobKind& job);
+    QString ask_file_in_dialog(const JobKind& job, const QString& folder);
+    QString vault_folder_of_game() const;
     QString dump_suffix() const;
     void reset_progress();
     void stop();
 
+    Session& session_;
     WindowOptions options_;
     QPointer<QThread> running_;             // the thread of the job under way, if any
     const JobKind* running_job_ = nullptr;  // its row in the job table

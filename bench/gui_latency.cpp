@@ -95,7 +95,7 @@ int main(int argc, char* argv[])
     }
 
     harvell::MainWindow gui(session, harvell::WindowOptions{});
-    gui.ask_file = [target](const harvell::JobKind&) { return target; };
+    gui.ask_file = [target](const harvell::JobKind&, const QString&) { return target; };
     auto* dump_button = gui.findChild<QPushButton*>(QStringLiteral("dump_button"));
     if (!dump_button) {
         std::fprintf(stderr, "the window has no dump_button\n");

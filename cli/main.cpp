@@ -13,7 +13,8 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Harvell"));
-    QCoreApplication::setApplicationName(QStringLiteral("harvell-cli"));
+    // The window's name: the two programs share its data folder (the save vault).
+    QCoreApplication::setApplicationName(QStringLiteral("Harvell"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HARVELL_VERSION));
 
     QStringList arguments = QCoreApplication::arguments();

@@ -6,6 +6,7 @@
 #include "jobs/info_job.h"
 #include "jobs/save_backup_job.h"
 #include "jobs/save_restore_job.h"
+#include "jobs/vault_job.h"
 
 #include <QCoreApplication>
 
@@ -52,6 +53,10 @@ const std::vector<JobKind>& job_kinds()
          [](Session& session, const JobRequest& request) -> Job* {
              return new SaveRestoreJob(session, request.file);
          }},
+        {"vault", JobFile::none, false, false, false, false, WindowPlace::none, nullptr,
+         QT_TRANSLATE_NOOP("JobTable",
+                           "list the saves the vault keeps (what jobs erased), newest first"),
+         [](Session& session, const JobRequest&) -> Job* { return new VaultJob(session); }},
     };
     return table;
 }

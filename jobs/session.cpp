@@ -1,6 +1,7 @@
 #include "jobs/session.h"
 
 #include "jobs/reader_lock.h"
+#include "jobs/save_vault.h"
 
 namespace harvell {
 
@@ -11,7 +12,8 @@ constexpr const char* reader_prefix = "NGP";
 Session::Session(Platform& platform)
     : link_(platform),
       flash_(link_),
-      lock_folder_(ReaderLock::default_folder())
+      lock_folder_(ReaderLock::default_folder()),
+      vault_folder_(SaveVault::default_folder())
 {
 }
 

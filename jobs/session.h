@@ -42,6 +42,11 @@ public:
     void set_lock_folder(const QString& folder) { lock_folder_ = folder; }
     const QString& lock_folder() const { return lock_folder_; }
 
+    // Where the jobs keep the saves they are about to erase (SaveVault::default_folder() unless
+    // set).
+    void set_vault_folder(const QString& folder) { vault_folder_ = folder; }
+    const QString& vault_folder() const { return vault_folder_; }
+
     // Finds the reader the way the jobs do (label prefix "NGP").
     Discovery find_reader();
 
@@ -51,6 +56,7 @@ private:
     std::vector<Drive> listed_drives_;
     std::string device_dir_;
     QString lock_folder_;
+    QString vault_folder_;
     std::function<void(const Discovery&)> discovery_observer_;
 };
 

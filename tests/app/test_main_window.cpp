@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTimer>
 #include <QtTest>
@@ -70,6 +71,7 @@ Bar bar(const WindowParts& w)
 // A window whose jobs are fake ones, but for Info (a FakeInfoJob when `info` is set); the file
 // dialogs answer `file` (empty: cancelled).
 struct Window {
+    QTemporaryDir vault;  // the session's, so that no test writes into the user's own
     harvell::Session session;
     FakeScript dump_script;
     FakeScript flash_script;
@@ -80,6 +82,8 @@ struct Window {
 
     std::function<harvell::Job*()> info;
     std::vector<bool> flash_checks;  // the read-back check each Flash started with
+    QStringList dialog_folders;      // where each file dialog opened
+    QStringList opened_folders;      // folders shown in the file manager
     int close_questions = 0;         // times closing the window asked first
     bool close_answer = true;        // and what the user answered
 
@@ -87,7 +91,12 @@ struct Window {
         : gui(new MainWindow(session, harvell::WindowOptions{check_option})),
           parts(*gui)
     {
-        gui->ask_file = [file](const harvell::JobKind&) { return file; };
+        session.set_vault_folder(vault.path());
+        gui->ask_file = [this, file](const harvell::JobKind&, const QString& folder) {
+            dialog_folders << folder;
+            return file;
+        };
+        gui->open_folder = [this](const QString& folder) { opened_folders << folder; };
         gui->ask_close_while_writing = [this] {
             ++close_questions;
             return close_answer;
@@ -547,7 +556,9 @@ private slots:
         QStringList entries;
         for (QAction* action : menu->actions())
             entries << action->text();
-        QCOMPARE(entries, (QStringList{"Back up saves...", "Restore saves..."}));
+        QCOMPARE(entries,
+                 (QStringList{"Back up saves...", "Restore saves...", "",
+                              "Restore from the vault...", "Open the vault folder"}));
 
         // The menu runs its own loop once shown; the keys reach it from there.
         QTimer::singleShot(0, menu, [menu, entry] {
@@ -568,6 +579,39 @@ private slots:
         const QStringList added = {"job " + file, harvell::Job::stop_heard_line(),
                                    QStringLiteral(">Success!"), QStringLiteral("<hr>")};
         QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
+    }
+
+    // The vault's two entries: a restore whose dialog opens in the vault folder of the game the
+    // last Info found (the vault's own folder before that, or when the game has no copies), and
+    // the folder shown and named.
+    void saves_menu_reaches_the_vault()
+    {
+        Window w(QStringLiteral("saves.ngf"));
+        const QTemporaryDir& vault = w.vault;
+        QVERIFY(QDir().mkpath(vault.filePath("Delta Warp (Jpn)")));
+        auto* restore = w.gui->findChild<QAction*>(QStringLiteral("restore_from_vault_action"));
+        auto* open = w.gui->findChild<QAction*>(QStringLiteral("open_vault_folder_action"));
+        QVERIFY(restore && open);
+        QCOMPARE(restore->text(), QStringLiteral("Restore from the vault..."));
+
+        restore->trigger();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        w.info = [&w] {
+            return new FakeInfoJob(w.session, FakeInfoJob::Reports::monochrome, "Delta Warp (Jpn)");
+        };
+        w.parts.info_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        restore->trigger();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QCOMPARE(w.dialog_folders, (QStringList{vault.path(), vault.filePath("Delta Warp (Jpn)")}));
+        QCOMPARE(w.restore_script.runs.load(), 2);
+        QCOMPARE(w.restore_script.last_file, QStringLiteral("saves.ngf"));
+
+        open->trigger();
+        QCOMPARE(w.opened_folders, QStringList{vault.path()});
+        QCOMPARE(console_lines(*w.parts.console).last(),
+                 "The vault, where jobs keep the saves they are about to erase, is "
+                     + QDir::toNativeSeparators(vault.path()) + ".");
     }
 
     void saves_menu_cancelled_starts_nothing()

@@ -110,7 +110,7 @@ void FlashWindowTest::flash_button()
         = plug_in({"--cart", "flash", "--save", dir_.filePath("saved.bin").toStdString()});
     QVERIFY(reader->mounted());
     Window w(reader->root(), start_with(arguments));
-    w.gui.ask_file = [this](const JobKind&) { return image_; };
+    w.gui.ask_file = [this](const JobKind&, const QString&) { return image_; };
     int highest_max = 0;
     const auto make_job = w.gui.make_job;
     w.gui.make_job = [&](const JobKind& kind, const JobRequest& request) {
@@ -146,7 +146,7 @@ void FlashWindowTest::stop_button_during_erase()
     const auto reader = plug_in({"--cart", "flash", "--busy-ms", "100"});
     QVERIFY(reader->mounted());
     Window w(reader->root());
-    w.gui.ask_file = [this](const JobKind&) { return image_; };
+    w.gui.ask_file = [this](const JobKind&, const QString&) { return image_; };
     QTest::mouseClick(w.parts.flash_button, Qt::LeftButton);
     QVERIFY(reader->wait_for_log([](const LogLine& line) { return line.kind == "erase"; }));
     // The lines before the erase are on screen when the user presses Stop.
@@ -179,7 +179,7 @@ void FlashWindowTest::closing_the_window_during_a_flash()
     const auto reader = plug_in({"--cart", "flash", "--busy-ms", "100"});
     QVERIFY(reader->mounted());
     auto w = std::make_unique<Window>(reader->root());
-    w->gui.ask_file = [this](const JobKind&) { return image_; };
+    w->gui.ask_file = [this](const JobKind&, const QString&) { return image_; };
     int questions = 0;
     w->gui.ask_close_while_writing = [&questions, confirmed] {
         ++questions;

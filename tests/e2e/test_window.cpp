@@ -159,7 +159,7 @@ void WindowTest::dump_button()
     QVERIFY(reader->mounted());
     const QString target = dir_.filePath("window.ngp");
     Window w;
-    w.gui.ask_file = [&target](const JobKind&) { return target; };
+    w.gui.ask_file = [&target](const JobKind&, const QString&) { return target; };
     int highest_max = 0;
     const auto make_job = w.gui.make_job;
     w.gui.make_job = [&](const JobKind& kind, const JobRequest& request) {
@@ -196,7 +196,7 @@ void WindowTest::dump_into_missing_folder()
     QVERIFY(reader->mounted());
     const QString target = dir_.filePath("missing/window.ngp");
     Window w;
-    w.gui.ask_file = [&target](const JobKind&) { return target; };
+    w.gui.ask_file = [&target](const JobKind&, const QString&) { return target; };
     QTest::mouseClick(w.parts.dump_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
 
@@ -213,7 +213,7 @@ void WindowTest::dump_dialog_cancelled()
 {
     Window w;
     bool made = false;
-    w.gui.ask_file = [](const JobKind&) { return QString(); };
+    w.gui.ask_file = [](const JobKind&, const QString&) { return QString(); };
     w.gui.make_job = [&made](const JobKind&, const JobRequest&) -> Job* {
         made = true;
         return nullptr;
@@ -233,7 +233,7 @@ void WindowTest::stop_button_during_dump()
     const QString target = dir_.filePath("stopped.ngp");
     QVERIFY(write_file(target, "kept"));
     Window w;
-    w.gui.ask_file = [&target](const JobKind&) { return target; };
+    w.gui.ask_file = [&target](const JobKind&, const QString&) { return target; };
     QTest::mouseClick(w.parts.dump_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(w.parts.progress_bar->maximum() == 0x400000
                                  && w.parts.progress_bar->value() > 0,
@@ -263,7 +263,7 @@ void WindowTest::reader_in_use()
     QCOMPARE(new_lines(w.parts), QStringList{refusal});  // no report: no rule
 
     const QString target = dir_.filePath("refused.ngp");
-    w.gui.ask_file = [&target](const JobKind&) { return target; };
+    w.gui.ask_file = [&target](const JobKind&, const QString&) { return target; };
     QTest::mouseClick(w.parts.dump_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
     QCOMPARE(new_lines(w.parts).mid(1), (QStringList{refusal, ">Failure!", "<hr>"}));
@@ -281,9 +281,9 @@ void WindowTest::saves_menu_backs_up_and_restores()
     const QString target = dir_.filePath("window.ngf");
     QFile::remove(target);
     Window w;
-    w.gui.ask_file = [&target](const JobKind&) { return target; };
+    w.gui.ask_file = [&target](const JobKind&, const QString&) { return target; };
     const QList<QAction*> entries = w.parts.saves_button->menu()->actions();
-    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.size(), 5);  // the table's two jobs, a separator, the vault's two
     const QString blocks
         = "Save blocks: 0x1F0000 32 KiB, 0x1F8000 8 KiB, 0x1FA000 8 KiB, 0x1FC000 16 KiB, "
           "0x3F0000 32 KiB, 0x3F8000 8 KiB, 0x3FA000 8 KiB, 0x3FC000 16 KiB";
