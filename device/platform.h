@@ -28,6 +28,20 @@ public:
     virtual std::size_t read_piece(std::uint8_t* piece) = 0;
 };
 
+// An exclusive lock the OS holds on an open file for as long as this object lives. The OS drops
+// it by itself when the process ends, however it ends.
+class FileLock {
+public:
+    virtual ~FileLock() = default;
+};
+
+struct LockAttempt {
+    std::unique_ptr<FileLock> lock;  // set when the lock was taken
+    bool in_use = false;             // not taken: another open of the file holds it
+    long holder = 0;                 // in_use: the holder's process where the OS tells, else 0
+    std::string error;  // neither taken nor in use: why it could not be tried, in the OS's words
+};
+
 class Platform {
 public:
     static constexpr std::size_t piece_size = 1024;
@@ -53,6 +67,10 @@ public:
     virtual bool write_whole_file(const std::string& path, const std::uint8_t* data,
                                   std::size_t length)
         = 0;
+
+    // Opens the existing file `path` for reading (it is never created) and takes an exclusive
+    // lock on it without waiting. Locks of one process conflict with each other too.
+    virtual LockAttempt lock_file(const std::string& path) = 0;
 
     // Path of the file `name` in the root directory `root`.
     virtual std::string join(const std::string& root, const std::string& name) const = 0;

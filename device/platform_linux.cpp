@@ -5,6 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -91,6 +96,51 @@ private:
 
 }  // namespace
 
+namespace {
+
+// flock() on a descriptor of our own: the lock goes with its last close, and with the process.
+class LinuxFileLock : public FileLock {
+public:
+    explicit LinuxFileLock(int fd)
+        : fd_(fd)
+    {
+    }
+    ~LinuxFileLock() override { ::close(fd_); }
+    LinuxFileLock(const LinuxFileLock&) = delete;
+    LinuxFileLock& operator=(const LinuxFileLock&) = delete;
+
+private:
+    int fd_;
+};
+
+// The process that holds a flock() on the file `fd` is open on, as proc/locks lists it
+// ("1: FLOCK  ADVISORY  WRITE 9674 00:28:2 0 EOF"); 0 when it is not listed.
+long flock_holder(const std::string& proc, int fd)
+{
+    struct stat file {};
+    if (::fstat(fd, &file) != 0)
+        return 0;
+    std::ostringstream id;
+    id << std::hex;
+    id.width(2);
+    id.fill('0');
+    id << major(file.st_dev) << ':';
+    id.width(2);
+    id << minor(file.st_dev) << ':' << std::dec << file.st_ino;
+    std::ifstream locks(proc + "/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream words(line);
+        std::string number, kind, mode, access, pid, lock_id;
+        words >> number >> kind >> mode >> access >> pid >> lock_id;
+        if (kind == "FLOCK" && access == "WRITE" && lock_id == id.str())
+            return std::strtol(pid.c_str(), nullptr, 10);
+    }
+    return 0;
+}
+
+}  // namespace
+
 LinuxPlatform::LinuxPlatform(LinuxSystemRoots roots)
     : roots_(std::move(roots))
 {
@@ -145,6 +195,32 @@ bool LinuxPlatform::write_whole_file(const std::string& path, const std::uint8_t
     const bool synced = done == length && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     return synced && closed;
+}
+
+LockAttempt LinuxPlatform::lock_file(const std::string& path)
+{
+    LockAttempt attempt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        attempt.error = std::strerror(errno);
+        return attempt;
+    }
+    int locked;
+    do
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked < 0 && errno == EINTR);
+    if (locked == 0) {
+        attempt.lock = std::make_unique<LinuxFileLock>(fd);
+        return attempt;
+    }
+    if (errno == EWOULDBLOCK) {
+        attempt.in_use = true;
+        attempt.holder = flock_holder(roots_.proc, fd);
+    } else {
+        attempt.error = std::strerror(errno);
+    }
+    ::close(fd);
+    return attempt;
 }
 
 std::string LinuxPlatform::join(const std::string& root, const std::string& name) const

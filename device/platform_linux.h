@@ -16,6 +16,7 @@ public:
     std::string last_error_text() const override;
     bool write_whole_file(const std::string& path, const std::uint8_t* data,
                           std::size_t length) override;
+    LockAttempt lock_file(const std::string& path) override;
     std::string join(const std::string& root, const std::string& name) const override;
     void sleep_ms(unsigned milliseconds) override;
     std::uint64_t now_ms() override;

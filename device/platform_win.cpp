@@ -83,6 +83,26 @@ private:
     std::uint8_t* bounce_;
 };
 
+// A byte-range lock on our own handle: it goes with the handle, and with the process.
+class WinFileLock : public FileLock {
+public:
+    explicit WinFileLock(HANDLE file)
+        : file_(file)
+    {
+    }
+    ~WinFileLock() override { CloseHandle(file_); }
+    WinFileLock(const WinFileLock&) = delete;
+    WinFileLock& operator=(const WinFileLock&) = delete;
+
+private:
+    HANDLE file_;
+};
+
+// Byte-range locks on Windows are mandatory: a lock on the file's bytes would fail the jobs' own
+// reads of them. One byte far past any end of file locks nothing anyone reads.
+constexpr DWORD lock_offset_low = 0xFFFFFFFE;
+constexpr DWORD lock_offset_high = 0x7FFFFFFF;
+
 DriveType drive_type(UINT type)
 {
     switch (type) {
@@ -176,6 +196,32 @@ bool WinPlatform::write_whole_file(const std::string& path, const std::uint8_t* 
     const bool flushed = written && FlushFileBuffers(file);
     const bool closed = CloseHandle(file) != 0;
     return flushed && closed;
+}
+
+LockAttempt WinPlatform::lock_file(const std::string& path)
+{
+    LockAttempt attempt;
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        attempt.error = last_error_text();
+        return attempt;
+    }
+    OVERLAPPED where{};
+    where.Offset = lock_offset_low;
+    where.OffsetHigh = lock_offset_high;
+    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where)) {
+        attempt.lock = std::make_unique<WinFileLock>(file);
+        return attempt;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING)
+        attempt.in_use = true;  // Windows does not tell who holds it
+    else
+        attempt.error = last_error_text();
+    CloseHandle(file);
+    return attempt;
 }
 
 std::string WinPlatform::join(const std::string& root, const std::string& name) const

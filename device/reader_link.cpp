@@ -29,6 +29,16 @@ std::string ReaderLink::cartridge_file() const
     return device_file(cartridge_file_name);
 }
 
+LockAttempt ReaderLink::lock_reader()
+{
+    if (root_.empty()) {
+        LockAttempt none;
+        none.error = "no reader has been found";
+        return none;
+    }
+    return platform_.lock_file(status_file());
+}
+
 bool ReaderLink::send_command_blocks(std::uint8_t* buffer, std::size_t length)
 {
     for (std::size_t at = 0; at + command_block_size <= length; at += command_block_size)

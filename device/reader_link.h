@@ -50,6 +50,11 @@ public:
     const std::string& device_root() const { return root_; }
     const std::string& device_name() const { return name_; }
 
+    // One job at a time per reader, across every process of the machine and every user: an OS
+    // lock on the reader's status file, opened read-only, held while the result lives. Nothing
+    // is created on the reader's drive. An error when no reader has been found.
+    LockAttempt lock_reader();
+
     // Paths of the device files; empty while no reader has been found.
     std::string command_file() const;
     std::string status_file() const;

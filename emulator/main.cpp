@@ -119,6 +119,10 @@ int serve(const Options& o, Reader& reader, std::mutex& lock, EventLog& log)
         = {"ngp-reader-emu", "-o", "fsname=ngp-reader,subtype=ngp-reader-emu"};
     if (o.debug)
         words.push_back("-d");
+    if (o.allow_other) {
+        words.push_back("-o");
+        words.push_back("allow_other");
+    }
     std::vector<char*> argv;
     for (std::string& w : words)
         argv.push_back(w.data());

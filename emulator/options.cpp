@@ -286,6 +286,7 @@ const std::map<std::string, OptionSpec>& option_table()
         {"--corrupt-writes",
          {false, flag_option([](Options& o) { o.reader.faults.corrupt_writes = true; })}},
         {"--throttle", {false, flag_option([](Options& o) { o.throttle = true; })}},
+        {"--allow-other", {false, flag_option([](Options& o) { o.allow_other = true; })}},
         {"--debug", {false, flag_option([](Options& o) { o.debug = true; })}},
         {"--help", {false, flag_option([](Options& o) { o.help = true; })}},
         {"-h", {false, flag_option([](Options& o) { o.help = true; })}},
@@ -420,6 +421,8 @@ const char* usage_text()
            "  --key HEX16             fixed key for key requests (default: a fresh random key)\n"
            "  --log FILE              event log, one line per command file, block, erase, read\n"
            "  --throttle              run at the speed of a USB full-speed reader\n"
+           "  --allow-other           let other users use the mount, as a real drive lets\n"
+           "                          them (needs root, or user_allow_other in fuse.conf)\n"
            "  --debug                 print FUSE traffic\n"
            "\n"
            "Flash timing and faults:\n"

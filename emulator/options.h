@@ -29,6 +29,7 @@ struct Options {
     EraseTiming timing;
     ReaderConfig reader;
     bool throttle = false;
+    bool allow_other = false;  // other users may use the mount (root, or user_allow_other)
     bool debug = false;
     bool help = false;
 };

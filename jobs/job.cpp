@@ -1,10 +1,8 @@
 #include "jobs/job.h"
 
-#include "jobs/reader_lock.h"
 #include "jobs/reader_text.h"
 #include "jobs/session.h"
 
-#include <QDir>
 #include <QThread>
 
 #include <utility>
@@ -36,24 +34,23 @@ bool Job::take_reader(const QString& not_found_line)
         emit line_reported(discovery_failure_detail(discovery));
         return false;
     }
-    auto lock
-        = std::make_unique<ReaderLock>(ReaderLock::file_for(session().lock_folder(), reader->root));
-    switch (lock->take()) {
-    case ReaderLock::Outcome::taken: break;
-    case ReaderLock::Outcome::held_elsewhere:
-        if (lock->holder() > 0)
+    LockAttempt lock = session().link().lock_reader();
+    if (lock.in_use) {
+        if (lock.holder > 0)
             emit line_reported(
-                tr("The reader is in use by another Harvell (process %1).").arg(lock->holder()));
+                tr("The reader is in use by another Harvell (process %1).").arg(lock.holder));
         else
             emit line_reported(tr("The reader is in use by another Harvell."));
         return false;
-    case ReaderLock::Outcome::failed:
+    }
+    if (!lock.lock) {
         emit line_reported(
-            tr("Can not make the reader's lock file %1; nothing was sent to the reader.")
-                .arg(QDir::toNativeSeparators(lock->file())));
+            tr("Can not lock the reader (its status file %1: %2); nothing was sent to the reader.")
+                .arg(QString::fromLatin1(status_file_name),
+                     QString::fromLocal8Bit(lock.error.c_str())));
         return false;
     }
-    reader_lock_ = std::move(lock);
+    reader_lock_ = std::move(lock.lock);
     emit line_reported(reader_line(*reader));
     return true;
 }

@@ -15,7 +15,7 @@ class QThread;
 
 namespace harvell {
 
-class ReaderLock;
+class FileLock;
 class Session;
 
 class Job : public QObject {
@@ -59,7 +59,7 @@ protected:
 
 private:
     Session& session_;
-    std::unique_ptr<ReaderLock> reader_lock_;  // held from take_reader() to the end of the run
+    std::unique_ptr<FileLock> reader_lock_;  // held from take_reader() to the end of the run
     bool stop_seen_ = false;
 };
 

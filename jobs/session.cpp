@@ -1,6 +1,5 @@
 #include "jobs/session.h"
 
-#include "jobs/reader_lock.h"
 #include "jobs/save_vault.h"
 
 namespace harvell {
@@ -12,7 +11,6 @@ constexpr const char* reader_prefix = "NGP";
 Session::Session(Platform& platform)
     : link_(platform),
       flash_(link_),
-      lock_folder_(ReaderLock::default_folder()),
       vault_folder_(SaveVault::default_folder())
 {
 }

@@ -37,11 +37,6 @@ public:
         discovery_observer_ = std::move(observer);
     }
 
-    // Where the jobs keep the lock file of each reader (ReaderLock::default_folder() unless
-    // set): every process that shares a folder runs one job at a time on each reader.
-    void set_lock_folder(const QString& folder) { lock_folder_ = folder; }
-    const QString& lock_folder() const { return lock_folder_; }
-
     // Where the jobs keep the saves they are about to erase (SaveVault::default_folder() unless
     // set).
     void set_vault_folder(const QString& folder) { vault_folder_ = folder; }
@@ -55,7 +50,6 @@ private:
     FlashOps flash_;
     std::vector<Drive> listed_drives_;
     std::string device_dir_;
-    QString lock_folder_;
     QString vault_folder_;
     std::function<void(const Discovery&)> discovery_observer_;
 };

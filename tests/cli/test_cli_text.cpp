@@ -104,6 +104,7 @@ void CliTextTest::usage_lists_every_verb()
                              "       harvell-cli [--device DIR] identify FILE\n"
                              "       harvell-cli [--device DIR] save-backup FILE.ngf\n"
                              "       harvell-cli [--device DIR] save-restore FILE.ngf\n"
+                             "       harvell-cli [--device DIR] vault\n"
                              "       harvell-cli --help | --version\n"));
     for (const harvell::JobKind& job : harvell::job_kinds())
         QVERIFY2(usage.contains(

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,19 @@ public:
         return true;
     }
 
+    // A lock per file among this platform's callers, as the OS keeps one among processes.
+    LockAttempt lock_file(const std::string& path) override
+    {
+        LockAttempt attempt;
+        if (files.count(path) == 0)
+            attempt.error = "No such file or directory";
+        else if (locked_->count(path) != 0)
+            attempt.in_use = true;
+        else
+            attempt.lock = std::make_unique<Lock>(locked_, path);
+        return attempt;
+    }
+
     std::string join(const std::string& root, const std::string& name) const override
     {
         return root + "/" + name;
@@ -80,6 +95,22 @@ public:
     }
 
 private:
+    using LockedFiles = std::shared_ptr<std::set<std::string>>;
+    class Lock : public FileLock {
+    public:
+        Lock(LockedFiles locked, std::string path)
+            : locked_(std::move(locked)),
+              path_(std::move(path))
+        {
+            locked_->insert(path_);
+        }
+        ~Lock() override { locked_->erase(path_); }
+
+    private:
+        LockedFiles locked_;
+        std::string path_;
+    };
+
     class Reader : public RawReader {
     public:
         Reader(Bytes content, std::uint32_t offset)
@@ -103,6 +134,7 @@ private:
     };
 
     std::string last_error_;
+    LockedFiles locked_ = std::make_shared<std::set<std::string>>();
 };
 
 class CountingPlatform : public Platform {
@@ -132,6 +164,7 @@ public:
     {
         return inner_.write_whole_file(path, data, length);
     }
+    LockAttempt lock_file(const std::string& path) override { return inner_.lock_file(path); }
     std::string join(const std::string& root, const std::string& name) const override
     {
         return inner_.join(root, name);

@@ -3,8 +3,8 @@
 #include "cart_images.h"
 #include "cli_process.h"
 #include "emulated_reader.h"
+#include "job_record.h"
 #include "jobs/job.h"
-#include "jobs/reader_lock.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -333,15 +333,10 @@ void CliTest::reader_in_use()
     QFETCH(QStringList, lines_after);
     EmulatedReader reader({"--cart", "flash", "--rom", dir_.filePath("catalogued.ngp")});
     QVERIFY2(reader.mounted(), qPrintable(reader.error()));
-    QTemporaryDir locks;
-    QVERIFY(locks.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TMPDIR", locks.path());
-    harvell::ReaderLock window_job(
-        harvell::ReaderLock::file_for(locks.path(), reader.root().toStdString()));
-    QCOMPARE(window_job.take(), harvell::ReaderLock::Outcome::taken);
+    auto window_job = hold_reader(reader.root().toStdString());
+    QVERIFY(window_job);
 
-    const Run run = run_cli(QStringList{"--device", reader.root()} + command, env);
+    const Run run = run_cli(QStringList{"--device", reader.root()} + command);
     QCOMPARE(run.exit_code, 1);
     QCOMPARE(report_lines(run.out),
              QStringList{QString("The reader is in use by another Harvell (process %1).")
@@ -349,6 +344,7 @@ void CliTest::reader_in_use()
                  + lines_after);
     QCOMPARE(reader.log().filter(QRegularExpression("^cmd ")), QStringList{});
     QVERIFY(!QFile::exists(dir_.filePath("refused.ngp")));
+    window_job.reset();  // an open file keeps the mount busy
     QCOMPARE(reader.stop(), 0);
 }
 

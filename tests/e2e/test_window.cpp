@@ -7,9 +7,9 @@
 #include "cart_images.h"
 #include "console_lines.h"
 #include "emulated_reader.h"
+#include "job_record.h"
 #include "jobs/job.h"
 #include "jobs/listed_drives.h"
-#include "jobs/reader_lock.h"
 #include "jobs/session.h"
 
 #include <QApplication>
@@ -252,9 +252,8 @@ void WindowTest::reader_in_use()
     const auto reader = plug_in({"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")});
     QVERIFY(reader->mounted());
     Window w;
-    w.session.set_lock_folder(dir_.path());
-    ReaderLock other_job(ReaderLock::file_for(dir_.path(), dir_.filePath("NGP").toStdString()));
-    QCOMPARE(other_job.take(), ReaderLock::Outcome::taken);
+    auto other_job = hold_reader(dir_.filePath("NGP").toStdString());
+    QVERIFY(other_job);
     const QString refusal = QString("The reader is in use by another Harvell (process %1).")
                                 .arg(QCoreApplication::applicationPid());
 
@@ -269,6 +268,7 @@ void WindowTest::reader_in_use()
     QCOMPARE(new_lines(w.parts).mid(1), (QStringList{refusal, ">Failure!", "<hr>"}));
     QVERIFY(!QFile::exists(target));
     QCOMPARE(reader->log().filter(QRegularExpression("^cmd ")), QStringList{});
+    other_job.reset();  // an open file keeps the mount busy
     QCOMPARE(reader->stop(), 0);
 }
 

@@ -9,7 +9,6 @@
 #include "jobs/dump_job.h"
 #include "jobs/flash_job.h"
 #include "jobs/info_job.h"
-#include "jobs/reader_lock.h"
 #include "jobs/session.h"
 
 #include <QDeadlineTimer>
@@ -105,13 +104,6 @@ public:
     FakePlatform platform;
     Session session{platform};
 
-    explicit FakeReader(const QString& lock_folder, const QByteArray& cartridge,
-                        std::optional<FlashId> id = std::nullopt)
-        : FakeReader(cartridge, id)
-    {
-        session.set_lock_folder(lock_folder);
-    }
-
 private:
     Bytes cartridge_;
     Bytes id_view_;
@@ -156,7 +148,7 @@ private slots:
     void dump_saves_the_whole_cartridge();
     void dump_into_a_missing_folder();
     void thread_ends_while_its_starter_waits();
-    void lock_file_names_the_folder();
+    void every_spelling_of_a_drive_is_one_lock();
 
 private:
     QTemporaryDir dir_;
@@ -222,7 +214,6 @@ void JobsOfflineTest::no_reader()
 
     FakePlatform platform;
     Session session(platform);
-    session.set_lock_folder(dir_.path());
     switch (where) {
     case NoReader::no_drive: break;
     case NoReader::named_folder:
@@ -292,7 +283,7 @@ void JobsOfflineTest::flash_refuses_rom_files()
     QFETCH(QString, file);
     QFETCH(QString, detail);
 
-    FakeReader reader(dir_.path(), catalogued_, FlashId{0x98, 0x2F, 0x85});
+    FakeReader reader(catalogued_, FlashId{0x98, 0x2F, 0x85});
     const JobRecord record = run_job(new FlashJob(reader.session, file, FlashOptions{true}));
     QVERIFY(record.done);
     QCOMPARE(record.lines, (QStringList{"open rom file error.", detail}));
@@ -305,7 +296,7 @@ void JobsOfflineTest::flash_refuses_rom_files()
 // The same cartridge takes a file that fits: the refusals above are the file's, not the fake's.
 void JobsOfflineTest::flash_writes_a_rom_file_that_fits()
 {
-    FakeReader reader(dir_.path(), catalogued_, FlashId{0x98, 0x2F, 0x85});
+    FakeReader reader(catalogued_, FlashId{0x98, 0x2F, 0x85});
     const QString file = dir_.filePath("rom.ngp");
     const JobRecord record = run_job(new FlashJob(reader.session, file, FlashOptions{false}));
     QVERIFY(record.done);
@@ -339,7 +330,7 @@ void JobsOfflineTest::dump_saves_the_whole_cartridge()
     QFETCH(bool, flash);
     QFETCH(QString, size_line);
 
-    FakeReader reader(dir_.path(), cartridge,
+    FakeReader reader(cartridge,
                       flash ? std::optional<FlashId>(FlashId{0x98, 0xAB, 0x85}) : std::nullopt);
     QTemporaryDir folder(dir_.filePath("dump-XXXXXX"));
     QVERIFY(folder.isValid());
@@ -368,7 +359,7 @@ void JobsOfflineTest::dump_saves_the_whole_cartridge()
 // (nor a temporary one) behind.
 void JobsOfflineTest::dump_into_a_missing_folder()
 {
-    FakeReader reader(dir_.path(), catalogued_);
+    FakeReader reader(catalogued_);
     QTemporaryDir folder(dir_.filePath("dump-XXXXXX"));
     QVERIFY(folder.isValid());
     const QString target = folder.filePath("no such folder/game.ngp");
@@ -404,13 +395,16 @@ void JobsOfflineTest::thread_ends_while_its_starter_waits()
     QVERIFY2(ended, "the job's thread did not end while the thread that started it waited");
 }
 
-// Every way of writing the same drive gives the same lock file, so that two processes that name
-// the reader differently still exclude each other; another drive gets another file.
-void JobsOfflineTest::lock_file_names_the_folder()
+// Every way of writing the same drive is the same lock, so that two processes that name the
+// reader differently still exclude each other; another drive is another lock. The lock is the
+// OS's, on the reader's own status file: nothing is made beside it.
+void JobsOfflineTest::every_spelling_of_a_drive_is_one_lock()
 {
     const QString drive = dir_.filePath("drive");
     QVERIFY(QDir().mkpath(drive));
     QVERIFY(QDir().mkpath(dir_.filePath("other")));
+    QVERIFY(write_file(dir_.filePath("drive/V-DRIVER.DMP"), QByteArray(1024, 0)));
+    QVERIFY(write_file(dir_.filePath("other/V-DRIVER.DMP"), QByteArray(1024, 0)));
     QStringList spellings{drive + "/", dir_.filePath("other/../drive"), dir_.filePath("./drive")};
 #ifdef Q_OS_UNIX
     // On Windows QFile::link makes a shortcut file, which is not a way to name a folder.
@@ -418,12 +412,17 @@ void JobsOfflineTest::lock_file_names_the_folder()
     QVERIFY(QFile::link(drive, dir_.filePath("link")));
     spellings << dir_.filePath("link");
 #endif
-    const QString folder = dir_.filePath("locks");
-    const QString lock = ReaderLock::file_for(folder, drive.toStdString());
-    QCOMPARE(QFileInfo(lock).absolutePath(), folder);
+    Platform& platform = system_platform();
+    auto lock_at = [&platform](const QString& root) {
+        return platform.lock_file(platform.join(root.toStdString(), status_file_name));
+    };
+    const LockAttempt held = lock_at(drive);
+    QVERIFY2(held.lock, held.error.c_str());
     for (const QString& spelling : spellings)
-        QCOMPARE(ReaderLock::file_for(folder, spelling.toStdString()), lock);
-    QVERIFY(ReaderLock::file_for(folder, dir_.filePath("other").toStdString()) != lock);
+        QVERIFY2(lock_at(spelling).in_use, qPrintable(spelling));
+    QVERIFY(lock_at(dir_.filePath("other")).lock);
+    QCOMPARE(QDir(drive).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"V-DRIVER.DMP"});
 }
 
 QTEST_GUILESS_MAIN(JobsOfflineTest)

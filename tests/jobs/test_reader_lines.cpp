@@ -36,6 +36,10 @@ public:
     {
         return system_platform().write_whole_file(path, data, length);
     }
+    LockAttempt lock_file(const std::string& path) override
+    {
+        return system_platform().lock_file(path);
+    }
     std::string join(const std::string& root, const std::string& name) const override
     {
         return system_platform().join(root, name);
@@ -145,7 +149,6 @@ private slots:
 
         ListedDrivesOnly platform;
         Session session(platform);
-        session.set_lock_folder(dir_.path());
         std::vector<Drive> drives;
         for (const ListedDrive& listed : row.drives)
             drives.push_back({(listed.reader < 0 ? empty : roots[listed.reader]).toStdString(),

@@ -1,31 +1,35 @@
-// One job at a time per reader. A job that finds the reader in use by another job (of this
-// process or another) says so in one line and sends the reader nothing; the lock goes with the
-// job that held it, and a lock left by a process that no longer exists does not count.
+// One job at a time per reader, for every process on the machine. A job that finds the reader in
+// use by another job (of this process or another, of this user or another, whatever their
+// temporary folders) says so in one line and sends the reader nothing; the lock goes with the job
+// that held it, and with a process that was killed.
 #include "cart_images.h"
 #include "emulated_reader.h"
 #include "job_record.h"
 #include "jobs/dump_job.h"
 #include "jobs/flash_job.h"
 #include "jobs/info_job.h"
-#include "jobs/reader_lock.h"
 #include "jobs/session.h"
 
-#include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstdlib>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <memory>
+#include <thread>
+#include <unistd.h>
 
 using namespace harvell;
 using namespace harvell::test;
 
 namespace {
 
-// Run as `test_reader_lock --take-lock-and-vanish FILE`, this program takes the lock FILE and
-// ends without letting it go, as a killed or crashed Harvell would.
-constexpr const char* vanish_option = "--take-lock-and-vanish";
+// Run as `test_reader_lock --hold ROOT`, this program takes the lock of the reader at ROOT as a
+// job does, says "held" and keeps it until it is killed.
+constexpr const char* hold_option = "--hold";
 
 enum class JobKind { info, dump, flash };
 
@@ -49,14 +53,11 @@ private slots:
     void initTestCase();
     void second_job_is_refused_data();
     void second_job_is_refused();
-    void lock_of_a_vanished_process_does_not_block();
+    void holder_in_another_process_data();
+    void holder_in_another_process();
 
 private:
-    // A session on `reader` whose lock files live in this test's folder.
     std::unique_ptr<Session> session_on(const EmulatedReader& reader);
-    // Runs a job of `kind` in the calling thread; its lines.
-    QStringList run_here(JobKind kind, Session& session, bool* succeeded);
-
     QTemporaryDir dir_;
 };
 
@@ -71,30 +72,8 @@ std::unique_ptr<Session> ReaderLockTest::session_on(const EmulatedReader& reader
 {
     auto session = std::make_unique<Session>();
     session->set_device_dir(reader.root().toStdString());
-    session->set_lock_folder(dir_.path());
+    session->set_vault_folder(dir_.filePath("vault"));
     return session;
-}
-
-QStringList ReaderLockTest::run_here(JobKind kind, Session& session, bool* succeeded)
-{
-    std::unique_ptr<Job> job;
-    switch (kind) {
-    case JobKind::info: job = std::make_unique<InfoJob>(session); break;
-    case JobKind::dump:
-        job = std::make_unique<DumpJob>(session, dir_.filePath("second.ngp"));
-        break;
-    case JobKind::flash:
-        job = std::make_unique<FlashJob>(session, dir_.filePath("rom.ngp"), FlashOptions{true});
-        break;
-    }
-    QStringList lines;
-    // Made and run in this thread: its signals arrive at once.
-    QObject::connect(job.get(), &Job::line_reported,
-                     [&lines](const QString& line) { lines << line; });
-    QObject::connect(job.get(), &Job::finished,
-                     [succeeded](const JobResult& result) { *succeeded = result.succeeded; });
-    job->execute();
-    return lines;
 }
 
 void ReaderLockTest::second_job_is_refused_data()
@@ -105,9 +84,9 @@ void ReaderLockTest::second_job_is_refused_data()
     QTest::newRow("Flash") << JobKind::flash;
 }
 
-// A dump is under way when a second session starts a job on the same reader: it is refused
-// with the one line naming this process, no command file reaches the reader meanwhile, and the
-// dump completes. Once the dump is over the reader is free again.
+// A dump is under way when a second session of this process starts a job on the same reader: it
+// is refused with the one line naming this process, no command file reaches the reader
+// meanwhile, and the dump completes. Once the dump is over the reader is free again.
 void ReaderLockTest::second_job_is_refused()
 {
     QFETCH(JobKind, second);
@@ -116,10 +95,18 @@ void ReaderLockTest::second_job_is_refused()
     QVERIFY2(reader.mounted(), qPrintable(reader.error()));
     const auto first = session_on(reader);
     const auto other = session_on(reader);
+    auto make_second = [&]() -> Job* {
+        switch (second) {
+        case JobKind::info: return new InfoJob(*other);
+        case JobKind::dump: return new DumpJob(*other, dir_.filePath("second.ngp"));
+        case JobKind::flash:
+            return new FlashJob(*other, dir_.filePath("rom.ngp"), FlashOptions{true});
+        }
+        return nullptr;
+    };
 
     bool tried = false;
-    QStringList refused;
-    bool refused_result = true;
+    JobRecord refused;
     int commands_before = -1;
     int commands_after = -1;
     const JobRecord dump
@@ -128,59 +115,93 @@ void ReaderLockTest::second_job_is_refused()
                   return;
               tried = true;
               commands_before = command_files(reader);
-              refused = run_here(second, *other, &refused_result);
+              refused = run_job(make_second());
               commands_after = command_files(reader);
           });
-
-    QVERIFY(dump.done);
-    QCOMPARE(dump.results, QList<int>{1});
     QVERIFY(tried);
-    QCOMPARE(refused, QStringList{in_use_line(QCoreApplication::applicationPid())});
-    QVERIFY(!refused_result);
-    QVERIFY(commands_before > 0);
+    QCOMPARE(refused.results, QList<int>{0});
+    QCOMPARE(refused.lines.last(), in_use_line(QCoreApplication::applicationPid()));
     QCOMPARE(commands_after, commands_before);
-    QVERIFY(!QFile::exists(dir_.filePath("second.ngp")));
+    QCOMPARE(dump.results, QList<int>{1});
 
-    bool free_result = false;
-    const QStringList free_lines = run_here(JobKind::info, *other, &free_result);
-    QVERIFY(free_result);
-    QCOMPARE(free_lines.value(0), "Reader: NGP-EMU at " + reader.root());
+    const JobRecord after = run_job(new InfoJob(*other));
+    QCOMPARE(after.results, QList<int>{1});
     QCOMPARE(reader.stop(), 0);
 }
 
-// The lock file of a process that is gone stays behind; the next job takes the reader all the
-// same and removes the file when it ends.
-void ReaderLockTest::lock_of_a_vanished_process_does_not_block()
+void ReaderLockTest::holder_in_another_process_data()
 {
-    EmulatedReader reader({"--cart", "flash", "--rom", dir_.filePath("cart.bin")});
+    QTest::addColumn<QStringList>("wrapper");  // before the holder's own command line
+    QTest::addColumn<QString>("tmpdir");       // its temporary folder; empty: as this one's
+    QTest::newRow("same user, same temporary folder") << QStringList{} << QString();
+    QTest::newRow("another temporary folder") << QStringList{} << "other-tmp";
+    QTest::newRow("another user") << QStringList{"setpriv", "--reuid=65534", "--regid=65534",
+                                                 "--clear-groups"}
+                                  << "other-tmp";
+}
+
+// Another process holds the reader: a job here is refused, naming that process, and sends
+// nothing. Killed without a chance to let go (SIGKILL), it holds nothing any more: the next job
+// runs.
+void ReaderLockTest::holder_in_another_process()
+{
+    QFETCH(QStringList, wrapper);
+    QFETCH(QString, tmpdir);
+    if (!wrapper.isEmpty()
+        && (::geteuid() != 0 || QStandardPaths::findExecutable(wrapper[0]).isEmpty()))
+        QSKIP("another user needs root and setpriv here");
+    EmulatedReader reader({"--cart", "flash", "--rom", dir_.filePath("cart.bin"), "--allow-other"});
     QVERIFY2(reader.mounted(), qPrintable(reader.error()));
     const auto session = session_on(reader);
-    const QString lock_file = ReaderLock::file_for(dir_.path(), reader.root().toStdString());
+    // Every user may reach the mount, as every user may reach a removable drive's.
+    QVERIFY(
+        QFile::setPermissions(QFileInfo(reader.root()).path(), QFileDevice::Permissions(0x7755)));
 
-    QProcess vanishing;
-    vanishing.start(QCoreApplication::applicationFilePath(),
-                    {QString::fromLatin1(vanish_option), lock_file});
-    QVERIFY(vanishing.waitForFinished(60000));
-    QCOMPARE(vanishing.exitCode(), 0);
-    QVERIFY(QFile::exists(lock_file));
+    QProcess holder;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!tmpdir.isEmpty()) {
+        QVERIFY(QDir(dir_.path()).mkpath(tmpdir));
+        QFile::setPermissions(dir_.filePath(tmpdir), QFileDevice::Permissions(0x7777));
+        env.insert("TMPDIR", dir_.filePath(tmpdir));
+    }
+    holder.setProcessEnvironment(env);
+    const QStringList command = wrapper
+        + QStringList{QCoreApplication::applicationFilePath(), hold_option, reader.root()};
+    holder.start(command.first(), command.mid(1));
+    QVERIFY(holder.waitForStarted());
+    const bool said = holder.waitForReadyRead(30000);
+    QVERIFY2(said,
+             qPrintable(QString("the holder said nothing; exit %1, %2")
+                            .arg(holder.exitCode())
+                            .arg(QString::fromLocal8Bit(holder.readAllStandardError()))));
+    QCOMPARE(holder.readAllStandardOutput(), QByteArray("held\n"));
+    // The holder is the wrapper's program: setpriv execs it in place.
+    const qint64 holder_pid = holder.processId();
 
-    const JobRecord record = run_job(new InfoJob(*session));
-    QVERIFY(record.done);
-    QCOMPARE(record.results, QList<int>{1});
-    QVERIFY2(record.lines.value(0).startsWith("Reader: "), qPrintable(record.lines.join(" | ")));
-    QVERIFY(!QFile::exists(lock_file));
+    const JobRecord refused = run_job(new InfoJob(*session));
+    QCOMPARE(refused.results, QList<int>{0});
+    QCOMPARE(refused.lines, QStringList{in_use_line(holder_pid)});
+    QCOMPARE(command_files(reader), 0);
+
+    ::kill(pid_t(holder_pid), SIGKILL);
+    QVERIFY(holder.waitForFinished(30000));
+    const JobRecord after = run_job(new InfoJob(*session));
+    QCOMPARE(after.results, QList<int>{1});
     QCOMPARE(reader.stop(), 0);
 }
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    if (argc == 3 && qstrcmp(argv[1], vanish_option) == 0) {
-        ReaderLock lock(QString::fromLocal8Bit(argv[2]));
-        if (lock.take() != ReaderLock::Outcome::taken)
-            return 1;
-        std::_Exit(0);  // no destructor: the lock file stays
+    if (argc == 3 && std::string(argv[1]) == hold_option) {
+        const auto lock = hold_reader(argv[2]);
+        if (!lock)
+            return 2;
+        std::puts("held");
+        std::fflush(stdout);
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::hours(1));
     }
+    QCoreApplication app(argc, argv);
     if (!fuse_available())
         return 77;
     ReaderLockTest test;

@@ -7,7 +7,6 @@
 #include "fault_support.h"
 #include "job_record.h"
 #include "jobs/dump_job.h"
-#include "jobs/reader_lock.h"
 #include "jobs/session.h"
 
 #include <QDir>
@@ -213,10 +212,11 @@ private slots:
         QVERIFY2(reader.mounted(), reader.error().c_str());
         Session session;
         session.set_device_dir(reader.root());
-        session.set_lock_folder(dir_.path());
-        ReaderLock other_job(ReaderLock::file_for(dir_.path(), reader.root()));
-        if (row.reader_in_use)
-            QCOMPARE(other_job.take(), ReaderLock::Outcome::taken);
+        std::unique_ptr<FileLock> other_job;
+        if (row.reader_in_use) {
+            other_job = hold_reader(reader.root());
+            QVERIFY(other_job);
+        }
 
         // Pulled out while the block at 128 KiB is being asked for.
         std::atomic<bool> unplugged{false};

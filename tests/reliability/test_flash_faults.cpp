@@ -8,7 +8,6 @@
 #include "fault_support.h"
 #include "job_record.h"
 #include "jobs/flash_job.h"
-#include "jobs/reader_lock.h"
 #include "jobs/session.h"
 
 #include <QDir>
@@ -278,10 +277,11 @@ private slots:
         Session session;
         session.set_device_dir(reader.root());
         session.flash().set_ready_timeout_ms(ready_bound_ms);
-        session.set_lock_folder(dir_.path());
-        ReaderLock other_job(ReaderLock::file_for(dir_.path(), reader.root()));
-        if (row.reader_in_use)
-            QCOMPARE(other_job.take(), ReaderLock::Outcome::taken);
+        std::unique_ptr<FileLock> other_job;
+        if (row.reader_in_use) {
+            other_job = hold_reader(reader.root());
+            QVERIFY(other_job);
+        }
 
         std::unique_ptr<WithoutFileOverride> unprivileged;
         if (row.rom == Rom::no_permission) {
@@ -334,7 +334,6 @@ private:
             return -1;
         Session session;
         session.set_device_dir(reader.root());
-        session.set_lock_folder(dir_.path());
         const JobRecord record
             = run_job(new FlashJob(session, dir_.filePath("image.ngp"), FlashOptions{false}));
         if (record.result() != 1)

@@ -6,7 +6,8 @@
 //                                             device name NAME, printing its "FW:" lines as
 //                                             the window does; each LETTER must be present
 //                                             with that drive type and volume label
-//   channel ROOT CART KEY                     commands and replies through the reader at ROOT;
+//   channel ROOT CART KEY                     commands and replies through the reader at ROOT,
+//                                             whose lock it holds;
 //                                             CART: the cartridge's contents (a file on C:),
 //                                             KEY: the reader's fixed key, 16 hex digits
 //   strict ROOT                               reads that unbuffered access forbids are refused
@@ -144,6 +145,13 @@ int run_channel(int argc, char** argv)
     if (!attach(link, root))
         return 1;
 
+    // Held for the whole scenario, as a job holds it: Windows' byte-range locks are mandatory,
+    // yet the reader's files must still read and write through other handles. A second lock is
+    // refused while it is held, and taken once it is let go.
+    LockAttempt held = link.lock_reader();
+    CHECK(held.lock != nullptr);
+    CHECK(link.lock_reader().in_use);
+
     CHECK(link.cmd_prepare());
     CHECK(link.cmd_write_byte(0x5555, 0xF0));
     const std::uint32_t addresses[] = {0x5555, 0x2AAA, 0x5555};
@@ -169,6 +177,9 @@ int run_channel(int argc, char** argv)
     // The cartridge data file ends at 4 MiB: the piece past it comes back empty.
     Bytes tail(2 * Platform::piece_size, 0);
     CHECK_EQ(link.read_cartridge(tail.data(), tail.size(), 0x3FFC00), Platform::piece_size);
+
+    held.lock.reset();
+    CHECK(link.lock_reader().lock != nullptr);
     return harvell::test::finish();
 }
 

@@ -1,5 +1,7 @@
 #include "job_record.h"
 
+#include "device/reader_link.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QObject>
@@ -21,6 +23,12 @@ void drop_reader_line(JobRecord& record, const QString& root)
         record.lines.removeFirst();
     else
         record.lines.prepend(QStringLiteral("(the reader at %1 was not named first)").arg(root));
+}
+
+std::unique_ptr<FileLock> hold_reader(const std::string& root)
+{
+    Platform& platform = system_platform();
+    return platform.lock_file(platform.join(root, status_file_name)).lock;
 }
 
 JobRecord run_job(Job* job, const ProgressHook& on_progress_in_worker)

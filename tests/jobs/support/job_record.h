@@ -2,6 +2,7 @@
 // reaches this thread: lines, progress pairs and the result.
 #pragma once
 
+#include "device/platform.h"
 #include "jobs/job.h"
 
 #include <QList>
@@ -9,6 +10,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <string>
 
 namespace harvell::test {
 
@@ -30,6 +33,10 @@ using ProgressHook = std::function<void(int done, int total, const std::function
 // the lines after it: removes that line when it names the reader at `root`; otherwise puts a
 // line in its place that no test expects, so that its absence fails them.
 void drop_reader_line(JobRecord& record, const QString& root);
+
+// Takes the lock every job takes on the reader whose drive is at `root`, as another job under
+// way would hold it; null when it could not be taken.
+std::unique_ptr<FileLock> hold_reader(const std::string& root);
 
 // Starts `job` (no parent; it is deleted when done) and waits, bounded, until it is done.
 JobRecord run_job(Job* job, const ProgressHook& on_progress_in_worker = {});
