@@ -215,7 +215,7 @@ void CliTest::dump_failure()
 }
 
 // A backup and its restore with their lines and exit codes; a file that is no save file is
-// refused with exit code 1 and the cartridge left alone.
+// refused with exit code 1 before the reader is looked for.
 void CliTest::saves()
 {
     SKIP_WITHOUT_FUSE();
@@ -243,8 +243,7 @@ void CliTest::saves()
     const Run refused = run_cli({"save-restore", rom, "--device", reader.root()});
     QCOMPARE(refused.exit_code, 1);
     QCOMPARE(report_lines(refused.out),
-             (QStringList{reader_line,
-                          rom
+             (QStringList{rom
                               + " is not a save file: it starts with 20 4C, not 53 00; nothing "
                                 "was written.",
                           ">Failure!"}));

@@ -196,13 +196,15 @@ void WindowTest::dump_into_missing_folder()
     QTest::mouseClick(w.parts.dump_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
 
-    const QStringList lines = new_lines(w.parts);
-    QCOMPARE(lines.size(), 6);
-    QCOMPARE(lines.at(2), QStringLiteral("Dump rom fail!"));
-    QVERIFY2(lines.at(3).startsWith("Can not save " + QDir::toNativeSeparators(target) + ": "),
-             qPrintable(lines.at(3)));
-    QCOMPARE(lines.mid(4), (QStringList{">Failure!", "<hr>"}));
+    // Refused before the reader is looked for: the cartridge is not read for a file that
+    // cannot be saved.
+    QCOMPARE(new_lines(w.parts),
+             (QStringList{"Dump rom fail!",
+                          "Can not save " + QDir::toNativeSeparators(target)
+                              + ": No such file or directory",
+                          ">Failure!", "<hr>"}));
     QVERIFY(!QFile::exists(target));
+    QCOMPARE(reader->log(), QStringList{});
 }
 
 void WindowTest::dump_dialog_cancelled()
