@@ -62,7 +62,9 @@ JobResult DumpJob::run()
     switch (read_image(link, size)) {
     case ReadResult::complete: break;
     case ReadResult::failed: return failed();
-    case ReadResult::stopped: return failed();  // the bar stays where the read stopped
+    case ReadResult::stopped:  // the bar stays where the read stopped
+        emit line_reported(stopped_before_saving());
+        return failed();
     }
     emit progress_changed(100, 100);
 

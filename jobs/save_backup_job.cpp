@@ -43,7 +43,7 @@ JobResult SaveBackupJob::run()
     for (int i = 0; i < count; ++i) {
         const FlashSector& block = found.blocks[std::size_t(i)];
         if (stop_requested()) {
-            emit line_reported(tr("Stopped; no file was written."));
+            emit line_reported(stopped_before_saving());
             return failed();
         }
         emit progress_changed(i, count);

@@ -143,4 +143,9 @@ SavedFile save_output_file(const QString& path, const std::uint8_t* data, std::s
     return SavedFile{QFileInfo(path).absoluteFilePath(), QString()};
 }
 
+QString stopped_before_saving()
+{
+    return tr("Stopped; no file was written.");
+}
+
 }  // namespace harvell

@@ -41,4 +41,7 @@ struct SavedFile {
 // touches an existing file of that name (whose permissions the new one takes).
 SavedFile save_output_file(const QString& path, const std::uint8_t* data, std::size_t size);
 
+// The line of a job that was stopped before it saved its file.
+QString stopped_before_saving();
+
 }  // namespace harvell

@@ -300,7 +300,8 @@ void CliTest::interrupt_stops_the_dump()
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(report_lines(out),
              (QStringList{"Reader: NGP EMULATOR 1.0 at " + reader.root(),
-                          "Cartridge size not known: reading the whole 4096KB.", ">Failure!"}));
+                          "Cartridge size not known: reading the whole 4096KB.",
+                          "Stopped; no file was written.", ">Failure!"}));
     QCOMPARE(read_file(target), QByteArray("kept"));
     QCOMPARE(QDir(dir_.path()).entryList({"interrupted.ngp.*"}, QDir::Files), QStringList{});
 }

@@ -238,7 +238,8 @@ void WindowTest::stop_button_during_dump()
                              job_bound_ms);
     QTest::mouseClick(w.parts.stop_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
-    QCOMPARE(new_lines(w.parts).mid(2), (QStringList{">Failure!", "<hr>"}));
+    QCOMPARE(new_lines(w.parts).mid(2),
+             (QStringList{"Stopped; no file was written.", ">Failure!", "<hr>"}));
     QCOMPARE(read_file(target), QByteArray("kept"));
 }
 

@@ -429,7 +429,9 @@ void DumpJobTest::stop_mid_dump()
     });
     QVERIFY(record.done);  // a stopped job still ends, and its thread with it
     QCOMPARE(record.results, QList<int>{0});
-    QCOMPARE(record.lines, QStringList{"Cartridge size not known: reading the whole 4096KB."});
+    QCOMPARE(record.lines,
+             (QStringList{"Cartridge size not known: reading the whole 4096KB.",
+                          "Stopped; no file was written."}));
     // The bar stays where the dump stopped.
     QCOMPARE(record.progress.last(), qMakePair(0x10000 + 2048, 4 * mib));
     QCOMPARE(read_file(target_), precious);
