@@ -7,10 +7,9 @@
 #include "jobs/job_text.h"
 #include "jobs/known_dump_text.h"
 #include "jobs/session.h"
+#include "jobs/user_files.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <utility>
@@ -20,30 +19,6 @@ namespace harvell {
 namespace {
 
 constexpr std::uint32_t whole_address_space = 0x400000;
-
-// A write the disk took only in part sets no error; the write of the rest then fails with the
-// OS's reason (a full disk, a quota).
-bool write_all(QSaveFile& file, const std::uint8_t* data, std::uint32_t size)
-{
-    qint64 written = 0;
-    while (written < qint64(size)) {
-        const qint64 now
-            = file.write(reinterpret_cast<const char*>(data) + written, qint64(size) - written);
-        if (now <= 0)
-            return false;
-        written += now;
-    }
-    return true;
-}
-
-// The OS's reason for a failed save; Qt has none to give ("Unknown error") when a write was
-// only cut short.
-QString why(const QSaveFile& file)
-{
-    if (file.error() == QFileDevice::NoError)
-        return DumpJob::tr("the file could not be written in full");
-    return file.errorString();
-}
 
 }  // namespace
 
@@ -55,9 +30,10 @@ DumpJob::DumpJob(Session& session, QString target)
 
 JobResult DumpJob::run()
 {
-    if (!take_reader(tr("Can not open device.")))
+    // The target before the reader: a file that cannot be saved costs the reader nothing.
+    if (target_refused(output_problem(target_)))
         return failed();
-    if (!target_usable())
+    if (!take_reader(tr("Can not open device.")))
         return failed();
     ReaderLink& link = session().link();
     link.cmd_prepare();
@@ -86,7 +62,9 @@ JobResult DumpJob::run()
     switch (read_image(link, size)) {
     case ReadResult::complete: break;
     case ReadResult::failed: return failed();
-    case ReadResult::stopped: return failed();  // the bar stays where the read stopped
+    case ReadResult::stopped:  // the bar stays where the read stopped
+        emit line_reported(stopped_before_saving());
+        return failed();
     }
     emit progress_changed(100, 100);
 
@@ -97,12 +75,13 @@ JobResult DumpJob::run()
         return failed();
     }
 
-    if (!save_image(size))
+    const SavedFile saved = save_output_file(target_, image_.data(), size);
+    if (target_refused(saved.problem))
         return failed();
     emit line_reported(tr("Dump rom success!"));
     report_known_dump(size);
     JobResult result = JobResult::success();
-    result.saved_file = QFileInfo(target_).absoluteFilePath();
+    result.saved_file = saved.path;
     emit line_reported(tr("Saved as %1").arg(QDir::toNativeSeparators(result.saved_file)));
     return result;
 }
@@ -189,41 +168,15 @@ DumpJob::ReadResult DumpJob::read_image(ReaderLink& link, std::uint32_t size)
     return ReadResult::complete;
 }
 
-// An existing target must be a regular file (or a link to one): a device or a pipe would be
-// replaced by a new file, a folder cannot be. Asked before the cartridge is read and again
-// before the image is saved.
-bool DumpJob::target_usable()
+// Whether `problem` refuses the target (it says why); asked before the reader is taken, and
+// again when the image is saved.
+bool DumpJob::target_refused(const QString& problem)
 {
-    const QFileInfo target(target_);
-    if (!target.exists() || target.isFile())
-        return true;
-    emit line_reported(tr("Dump rom fail!"));
-    const QString name = QDir::toNativeSeparators(target_);
-    if (target.isDir())
-        emit line_reported(tr("Can not save %1: it is a folder; it was left as it is.").arg(name));
-    else
-        emit line_reported(
-            tr("Can not save %1: it is not a regular file (a device or a pipe); it was left "
-               "as it is.")
-                .arg(name));
-    return false;
-}
-
-// Through a temporary file renamed into place: a failed save never leaves a truncated file
-// and never touches an existing file of that name (whose permissions the new one takes).
-bool DumpJob::save_image(std::uint32_t size)
-{
-    if (!target_usable())
+    if (problem.isEmpty())
         return false;
-    QSaveFile target(target_);
-    const bool saved = target.open(QIODevice::WriteOnly) && write_all(target, image_.data(), size)
-        && target.commit();
-    if (!saved) {
-        emit line_reported(tr("Dump rom fail!"));
-        emit line_reported(
-            tr("Can not save %1: %2").arg(QDir::toNativeSeparators(target_), why(target)));
-    }
-    return saved;
+    emit line_reported(tr("Dump rom fail!"));
+    emit line_reported(problem);
+    return true;
 }
 
 void DumpJob::report_known_dump(std::uint32_t size)

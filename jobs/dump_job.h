@@ -23,12 +23,11 @@ protected:
     JobResult run() override;
 
 private:
-    bool target_usable();
+    bool target_refused(const QString& problem);
     std::uint32_t dump_size(const CartridgeProbe& probe);
     enum class ReadResult { complete, failed, stopped };
     ReadResult read_image(ReaderLink& link, std::uint32_t size);
     bool chips_read_as_probed(ReaderLink& link, const CartridgeProbe& probe, std::uint32_t size);
-    bool save_image(std::uint32_t size);
     void report_known_dump(std::uint32_t size);
 
     QString target_;

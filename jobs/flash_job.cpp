@@ -5,8 +5,8 @@
 #include "jobs/chip_wait_notice.h"
 #include "jobs/erase_plan.h"
 #include "jobs/job_text.h"
-#include "jobs/rom_file.h"
 #include "jobs/session.h"
+#include "jobs/user_files.h"
 
 #include <QElapsedTimer>
 
@@ -73,7 +73,7 @@ bool FlashJob::probe_flash_cart()
 // kept in whole write chunks whose bytes past the file's end are in the erased state.
 std::uint32_t FlashJob::load_image()
 {
-    const RomFile rom = read_rom_file(rom_file_, qint64(max_image_size) + 1);
+    const InputFile rom = read_input_file(rom_file_, InputKind::rom, qint64(max_image_size) + 1);
     if (!rom.problem.isEmpty()) {
         emit line_reported(tr("open rom file error."));
         emit line_reported(rom.problem);

@@ -5,7 +5,7 @@
 #include "jobs/game_report.h"
 #include "jobs/job_text.h"
 #include "jobs/known_dump_text.h"
-#include "jobs/rom_file.h"
+#include "jobs/user_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,7 +36,7 @@ FileIdentification identify_file(const QString& path)
 {
     const QString shown = QDir::toNativeSeparators(path);
     // One byte more than the largest image: a file that grew meanwhile is still refused.
-    const RomFile rom = read_rom_file(path, largest_image + 1);
+    const InputFile rom = read_input_file(path, InputKind::rom, largest_image + 1);
     if (!rom.problem.isEmpty())
         return refused(rom.problem);
     const QByteArray& bytes = rom.bytes;

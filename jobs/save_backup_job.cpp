@@ -4,10 +4,9 @@
 #include "jobs/job_text.h"
 #include "jobs/save_blocks.h"
 #include "jobs/session.h"
+#include "jobs/user_files.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <utility>
 
@@ -21,6 +20,12 @@ SaveBackupJob::SaveBackupJob(Session& session, QString target)
 
 JobResult SaveBackupJob::run()
 {
+    // The target before the reader: a file that cannot be saved costs the reader nothing.
+    const QString unusable = output_problem(target_);
+    if (!unusable.isEmpty()) {
+        emit line_reported(unusable);
+        return failed();
+    }
     if (!take_reader(tr("Can not open device.")))
         return failed();
     ReaderLink& link = session().link();
@@ -38,7 +43,7 @@ JobResult SaveBackupJob::run()
     for (int i = 0; i < count; ++i) {
         const FlashSector& block = found.blocks[std::size_t(i)];
         if (stop_requested()) {
-            emit line_reported(tr("Stopped; no file was written."));
+            emit line_reported(stopped_before_saving());
             return failed();
         }
         emit progress_changed(i, count);
@@ -53,19 +58,14 @@ JobResult SaveBackupJob::run()
     }
     emit progress_changed(count, count);
 
-    // Through a temporary file renamed into place, as a dump is saved.
     const std::vector<std::uint8_t> bytes = build_ngf(records);
-    QSaveFile target(target_);
-    const auto size = qint64(bytes.size());
-    if (!target.open(QIODevice::WriteOnly)
-        || target.write(reinterpret_cast<const char*>(bytes.data()), size) != size
-        || !target.commit()) {
-        emit line_reported(
-            tr("Can not save %1: %2").arg(QDir::toNativeSeparators(target_), target.errorString()));
+    const SavedFile saved = save_output_file(target_, bytes.data(), bytes.size());
+    if (!saved.problem.isEmpty()) {
+        emit line_reported(saved.problem);
         return failed();
     }
     JobResult result = JobResult::success();
-    result.saved_file = QFileInfo(target_).absoluteFilePath();
+    result.saved_file = saved.path;
     emit line_reported(tr("Saves backed up to %1 (%2).")
                            .arg(QDir::toNativeSeparators(result.saved_file), size_text(total)));
     return result;

@@ -4,9 +4,9 @@
 #include "jobs/job_text.h"
 #include "jobs/save_blocks.h"
 #include "jobs/session.h"
+#include "jobs/user_files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -22,7 +22,8 @@ SaveRestoreJob::SaveRestoreJob(Session& session, QString ngf_file)
 
 JobResult SaveRestoreJob::run()
 {
-    if (!take_reader(tr("Can not open device.")) || !load_records())
+    // The file before the reader: a file that cannot be used costs the reader nothing.
+    if (!load_records() || !take_reader(tr("Can not open device.")))
         return failed();
     ReaderLink& link = session().link();
     link.cmd_prepare();
@@ -62,17 +63,12 @@ JobResult SaveRestoreJob::run()
 bool SaveRestoreJob::load_records()
 {
     const QString name = QDir::toNativeSeparators(ngf_file_);
-    QFile in(ngf_file_);
-    QByteArray bytes;
-    bool readable = in.open(QIODevice::ReadOnly);  // refuses a directory
-    if (readable) {
-        bytes = in.read(max_file_size + 1);
-        readable = in.error() == QFileDevice::NoError;
-    }
-    if (!readable) {
-        emit line_reported(tr("Can not read %1: %2").arg(name, in.errorString()));
+    const InputFile input = read_input_file(ngf_file_, InputKind::save, max_file_size + 1);
+    if (!input.problem.isEmpty()) {
+        emit line_reported(input.problem);
         return false;
     }
+    const QByteArray& bytes = input.bytes;
     if (bytes.size() > max_file_size) {
         emit line_reported(
             tr("%1 is larger than any save file of a cartridge; nothing was written.").arg(name));

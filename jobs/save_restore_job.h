@@ -1,7 +1,7 @@
 // The Save restore job: writes the records of an emulator's save file (.ngf) into the
-// cartridge's save blocks. The whole file is checked against those blocks before anything is
-// written; then each block a record falls in is read, overlaid, erased, programmed and read
-// back. Blocks no record falls in are never touched.
+// cartridge's save blocks. The file is read and parsed before the reader is taken, and checked
+// whole against those blocks before anything is written; then each block a record falls in is
+// read, overlaid, erased, programmed and read back. Blocks no record falls in are never touched.
 #pragma once
 
 #include "cart/ngf_file.h"

@@ -216,7 +216,7 @@ void CliTest::dump_failure()
 }
 
 // A backup and its restore with their lines and exit codes; a file that is no save file is
-// refused with exit code 1 and the cartridge left alone.
+// refused with exit code 1 before the reader is looked for.
 void CliTest::saves()
 {
     SKIP_WITHOUT_FUSE();
@@ -244,8 +244,7 @@ void CliTest::saves()
     const Run refused = run_cli({"save-restore", rom, "--device", reader.root()});
     QCOMPARE(refused.exit_code, 1);
     QCOMPARE(report_lines(refused.out),
-             (QStringList{reader_line,
-                          rom
+             (QStringList{rom
                               + " is not a save file: it starts with 20 4C, not 53 00; nothing "
                                 "was written.",
                           ">Failure!"}));
@@ -302,7 +301,8 @@ void CliTest::interrupt_stops_the_dump()
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(report_lines(out),
              (QStringList{"Reader: NGP EMULATOR 1.0 at " + reader.root(),
-                          "Cartridge size not known: reading the whole 4096KB.", ">Failure!"}));
+                          "Cartridge size not known: reading the whole 4096KB.",
+                          "Stopped; no file was written.", ">Failure!"}));
     QCOMPARE(read_file(target), QByteArray("kept"));
     QCOMPARE(QDir(dir_.path()).entryList({"interrupted.ngp.*"}, QDir::Files), QStringList{});
     // Heard at once, on the terminal's side, with the way out when the reader does not answer.

@@ -200,13 +200,15 @@ void WindowTest::dump_into_missing_folder()
     QTest::mouseClick(w.parts.dump_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
 
-    const QStringList lines = new_lines(w.parts);
-    QCOMPARE(lines.size(), 6);
-    QCOMPARE(lines.at(2), QStringLiteral("Dump rom fail!"));
-    QVERIFY2(lines.at(3).startsWith("Can not save " + QDir::toNativeSeparators(target) + ": "),
-             qPrintable(lines.at(3)));
-    QCOMPARE(lines.mid(4), (QStringList{">Failure!", "<hr>"}));
+    // Refused before the reader is looked for: the cartridge is not read for a file that
+    // cannot be saved.
+    QCOMPARE(new_lines(w.parts),
+             (QStringList{"Dump rom fail!",
+                          "Can not save " + QDir::toNativeSeparators(target)
+                              + ": No such file or directory",
+                          ">Failure!", "<hr>"}));
     QVERIFY(!QFile::exists(target));
+    QCOMPARE(reader->log(), QStringList{});
 }
 
 void WindowTest::dump_dialog_cancelled()
@@ -240,7 +242,9 @@ void WindowTest::stop_button_during_dump()
                              job_bound_ms);
     QTest::mouseClick(w.parts.stop_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
-    QCOMPARE(new_lines(w.parts).mid(2), (QStringList{Job::stop_heard_line(), ">Failure!", "<hr>"}));
+    QCOMPARE(new_lines(w.parts).mid(2),
+             (QStringList{Job::stop_heard_line(), "Stopped; no file was written.", ">Failure!",
+                          "<hr>"}));
     QCOMPARE(read_file(target), QByteArray("kept"));
 }
 

@@ -1,6 +1,6 @@
 // The Dump job against the emulated reader: how it sizes the cartridge, what it saves, and
-// that a failed or stopped dump leaves no file and spares an existing one. Without a reader, and a
-// target in a missing folder: test_jobs_offline.cpp.
+// that a failed or stopped dump leaves no file and spares an existing one. Without a reader:
+// test_jobs_offline.cpp; a target that cannot take the file: test_user_files.cpp.
 #include "cart/crc32.h"
 #include "cart_images.h"
 #include "emulated_reader.h"
@@ -15,7 +15,6 @@
 #include <QtTest>
 
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/types.h>
 
 using namespace harvell;
@@ -64,10 +63,6 @@ QString sha1_of(const QByteArray& image)
 
 }  // namespace
 
-// What a path that is no regular file is made into.
-enum class NotAFile { pipe, link_to_pipe, device, folder, link_to_folder };
-Q_DECLARE_METATYPE(NotAFile)
-
 class DumpJobTest : public QObject {
     Q_OBJECT
 private slots:
@@ -83,8 +78,6 @@ private slots:
     void dropped_command_files_data();
     void dropped_command_files();
     void chip_left_in_id_mode_by_an_earlier_job();
-    void target_that_is_not_a_file_data();
-    void target_that_is_not_a_file();
     void target_becomes_a_pipe_during_the_dump();
     void replaced_file_keeps_its_permissions();
     void stop_mid_dump();
@@ -370,23 +363,6 @@ void DumpJobTest::chip_left_in_id_mode_by_an_earlier_job()
 
 namespace {
 
-bool make_target(NotAFile kind, const QString& path, const QString& aside)
-{
-    const QByteArray name = QFile::encodeName(path);
-    switch (kind) {
-    case NotAFile::pipe: return ::mkfifo(name.constData(), 0644) == 0;
-    case NotAFile::link_to_pipe:
-        return ::mkfifo(QFile::encodeName(aside).constData(), 0644) == 0
-            && QFile::link(aside, path);
-    case NotAFile::device:
-        // The null device's numbers; a node of our own, never the system's.
-        return ::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
-    case NotAFile::folder: return QDir().mkpath(path);
-    case NotAFile::link_to_folder: return QDir().mkpath(aside) && QFile::link(aside, path);
-    }
-    return false;
-}
-
 // The file type of `path` (links not followed) and of what it leads to.
 QPair<mode_t, mode_t> kind_of(const QString& path)
 {
@@ -398,49 +374,7 @@ QPair<mode_t, mode_t> kind_of(const QString& path)
     return {own.st_mode & S_IFMT, led_to.st_mode & S_IFMT};
 }
 
-bool reads_cartridge(const QStringList& log)
-{
-    return !log.filter(QRegularExpression("^read file=DUMP.ROM ")).isEmpty();
-}
-
 }  // namespace
-
-void DumpJobTest::target_that_is_not_a_file_data()
-{
-    QTest::addColumn<NotAFile>("kind");
-    QTest::addColumn<QString>("reason");
-    const QString device = "it is not a regular file (a device or a pipe); it was left as it is.";
-    const QString folder = "it is a folder; it was left as it is.";
-    QTest::newRow("named pipe") << NotAFile::pipe << device;
-    QTest::newRow("link to a named pipe") << NotAFile::link_to_pipe << device;
-    QTest::newRow("device node") << NotAFile::device << device;
-    QTest::newRow("folder") << NotAFile::folder << folder;
-    QTest::newRow("link to a folder") << NotAFile::link_to_folder << folder;
-}
-
-void DumpJobTest::target_that_is_not_a_file()
-{
-    QFETCH(NotAFile, kind);
-    QFETCH(QString, reason);
-    QTemporaryDir folder(dir_.filePath("target-XXXXXX"));
-    QVERIFY(folder.isValid());
-    const QString target = folder.filePath("game.ngp");
-    if (!make_target(kind, target, folder.filePath("elsewhere")))
-        QSKIP(qPrintable(QString("cannot make the target: %1").arg(qt_error_string())));
-    const auto before = kind_of(target);
-    const QStringList entries = QDir(folder.path()).entryList(QDir::AllEntries | QDir::System);
-
-    const JobRecord record
-        = dump({"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")}, target);
-    QCOMPARE(record.results, QList<int>{0});
-    QCOMPARE(record.lines,
-             (QStringList{"Dump rom fail!",
-                          "Can not save " + QDir::toNativeSeparators(target) + ": " + reason}));
-    QVERIFY2(!reads_cartridge(last_log_),
-             "the cartridge was read for a target that cannot take it");
-    QCOMPARE(kind_of(target), before);
-    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System), entries);
-}
 
 // The target is checked again when the image is saved: a pipe made in its place while the
 // cartridge was read stays a pipe.
@@ -495,7 +429,9 @@ void DumpJobTest::stop_mid_dump()
     });
     QVERIFY(record.done);  // a stopped job still ends, and its thread with it
     QCOMPARE(record.results, QList<int>{0});
-    QCOMPARE(record.lines, QStringList{"Cartridge size not known: reading the whole 4096KB."});
+    QCOMPARE(record.lines,
+             (QStringList{"Cartridge size not known: reading the whole 4096KB.",
+                          "Stopped; no file was written."}));
     // The bar stays where the dump stopped.
     QCOMPARE(record.progress.last(), qMakePair(0x10000 + 2048, 4 * mib));
     QCOMPARE(read_file(target_), precious);

@@ -355,8 +355,8 @@ void JobsOfflineTest::dump_saves_the_whole_cartridge()
              QStringList{"game.ngp"});
 }
 
-// The image is read in full, then cannot be saved: the job says so and fails, and leaves no file
-// (nor a temporary one) behind.
+// A target in a folder that does not exist is refused before the reader is looked for: nothing
+// on the drive is read or written, and no file (nor a temporary one) is left behind.
 void JobsOfflineTest::dump_into_a_missing_folder()
 {
     FakeReader reader(catalogued_);
@@ -366,12 +366,12 @@ void JobsOfflineTest::dump_into_a_missing_folder()
     const JobRecord record = run_job(new DumpJob(reader.session, target));
     QVERIFY(record.done);
     QCOMPARE(record.results, QList<int>{0});
-    QCOMPARE(record.lines.size(), 4);
-    QCOMPARE(record.lines.at(0), reader_line);
-    QCOMPARE(record.lines.at(1), QStringLiteral("Cartridge size: 32KB, from the game catalogue."));
-    QCOMPARE(record.lines.at(2), QStringLiteral("Dump rom fail!"));
-    QVERIFY2(record.lines.at(3).startsWith("Can not save " + QDir::toNativeSeparators(target)),
-             qPrintable(record.lines.at(3)));
+    QCOMPARE(record.lines.size(), 2);
+    QCOMPARE(record.lines.at(0), QStringLiteral("Dump rom fail!"));
+    QVERIFY2(record.lines.at(1).startsWith("Can not save " + QDir::toNativeSeparators(target)),
+             qPrintable(record.lines.at(1)));
+    QCOMPARE(reader.platform.read_files, std::vector<std::string>{});
+    QCOMPARE(reader.commands(), QList<QStringList>{});
     QVERIFY(!QFileInfo::exists(target));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{});

@@ -338,6 +338,7 @@ void SaveJobsTest::refusals_data()
         << "%1 is not a save file: its records do not add up to the 32 bytes its header says; "
            "nothing was written.";
     QTest::newRow("no records") << ngf_by_hand({}) << "%1 holds no saves; nothing was written.";
+    QTest::newRow("an empty file") << QByteArray() << "The file %1 is empty.";
 }
 
 // The whole file is refused before anything is erased or written.

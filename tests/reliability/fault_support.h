@@ -1,7 +1,7 @@
 // What the fault-matrix tests share: their rows as test data, pulling the reader out from under a
 // running job, running a job as root but without root's right to read any file, and the folder a
 // job writes into, on a small filesystem of the test's own where a row wants one (read-only, or
-// nearly full).
+// nearly full: the rows of tests/jobs/test_user_files.cpp).
 #pragma once
 
 #include "emulator_mount.h"

@@ -1,6 +1,7 @@
-// The Dump job against every fault of the reader and of the target file. Each row ends with
-// exactly one result and a line that says what happened; a failed dump leaves no file of its
-// own and spares the file it was to replace; a dump that succeeds holds the cartridge.
+// The Dump job against every fault of the reader. Each row ends with exactly one result and a
+// line that says what happened; a failed dump leaves no file of its own and spares the file it
+// was to replace; a dump that succeeds holds the cartridge. A target that cannot take the file
+// (a folder, a pipe, a missing folder, a read-only or full disk): tests/jobs/test_user_files.cpp.
 #include "cart_images.h"
 #include "emulated_reader.h"
 #include "emulator_mount.h"
@@ -16,8 +17,6 @@
 
 #include <atomic>
 
-#include <sys/stat.h>
-
 using namespace harvell;
 using namespace harvell::test;
 
@@ -25,20 +24,9 @@ namespace {
 
 constexpr int cart_size = 0x80000;  // one 4 Mbit chip: the size probe finds 512 KiB
 
-enum class Target {
-    replaces_file,  // an earlier dump of that name exists
-    missing_folder,
-    read_only_fs,
-    full_fs,  // a tmpfs too small for the image, with an earlier dump on it
-    is_directory,
-    is_fifo,
-    is_link_to_fifo,
-};
-
 struct Row {
     const char* name;
     QStringList options;  // the emulator's, beside the cartridge; "--cart" replaces it
-    Target target;
     bool unplug_mid_read;
     int result;
     QString line;                // a line of the job that starts with this
@@ -48,109 +36,38 @@ struct Row {
 const QByteArray precious("an earlier dump that must survive");
 
 const Row rows[] = {
-    {"reader unplugged mid-dump",
-     {},
-     Target::replaces_file,
-     true,
-     0,
-     "Can not read the cartridge at address "},
+    {"reader unplugged mid-dump", {}, true, 0, "Can not read the cartridge at address "},
     // Every third command file lost: the resets of the probe still take the chips back.
-    {"command files dropped, probe unharmed",
-     {"--drop-every", "3"},
-     Target::replaces_file,
-     false,
-     1,
-     "Dump rom success!"},
+    {"command files dropped, probe unharmed", {"--drop-every", "3"}, false, 1, "Dump rom success!"},
     // Lost resets are sent again until each chip reads as before its ID probe.
-    {"command files dropped, resets lost",
-     {"--drop-every", "5"},
-     Target::replaces_file,
-     false,
-     1,
-     "Dump rom success!"},
+    {"command files dropped, resets lost", {"--drop-every", "5"}, false, 1, "Dump rom success!"},
     {"command files dropped, chips left in ID mode",
      {"--drop-every", "4"},
-     Target::replaces_file,
      false,
      1,
      "Dump rom success!"},
     {"a chip that stays in ID mode",
      {"--id", "98:AB,98:AB", "--stuck-chip", "1"},
-     Target::replaces_file,
      false,
      0,
      "Flash chip 1 (at 0x200000) did not come back to read mode"},
-    {"no cartridge",
-     {"--cart", "none"},
-     Target::replaces_file,
-     false,
-     0,
-     "No cartridge in the reader."},
+    {"no cartridge", {"--cart", "none"}, false, 0, "No cartridge in the reader."},
     // The probe reads 13 KiB first: each chip's first block, chip 0's ID and the block after
     // its reset, and twice two reads for chip 1, which shows no ID (its blocks read twice).
     {"short reads",
      {"--short-read-after", QString::number(13 * 1024 + 16384 + 544)},
-     Target::replaces_file,
      false,
      0,
      "Can not read the cartridge at address 0x004000 (544 of 4096 bytes)"},
-    {"status file unreadable",
-     {"--status-unreadable"},
-     Target::replaces_file,
-     false,
-     0,
-     "Can not open device."},
+    {"status file unreadable", {"--status-unreadable"}, false, 0, "Can not open device."},
     {"reader in use by another job",
      {},
-     Target::replaces_file,
      false,
      0,
      "The reader is in use by another Harvell (process ",
      true},
-    {"status replies unreadable",
-     {"--reply-unreadable"},
-     Target::replaces_file,
-     false,
-     1,
-     "Dump rom success!"},
-    {"chip never ready", {"--never-ready"}, Target::replaces_file, false, 1, "Dump rom success!"},
-    // Save failures: "Dump rom fail!", then why, in the OS's words.
-    {"target in a missing folder",
-     {},
-     Target::missing_folder,
-     false,
-     0,
-     "Can not save %1: No such file or directory"},
-    {"target on a read-only filesystem",
-     {},
-     Target::read_only_fs,
-     false,
-     0,
-     "Can not save %1: Read-only file system"},
-    {"target on a full filesystem",
-     {},
-     Target::full_fs,
-     false,
-     0,
-     "Can not save %1: No space left on device"},
-    {"target is a directory",
-     {},
-     Target::is_directory,
-     false,
-     0,
-     "Can not save %1: it is a folder"},
-    {"target is a named pipe",
-     {},
-     Target::is_fifo,
-     false,
-     0,
-     "Can not save %1: it is not a regular file"},
-    {"target is a link to a named pipe",
-     {},
-     Target::is_link_to_fifo,
-     false,
-     0,
-     "Can not save %1: it is not a regular file"},
+    {"status replies unreadable", {"--reply-unreadable"}, false, 1, "Dump rom success!"},
+    {"chip never ready", {"--never-ready"}, false, 1, "Dump rom success!"},
 };
 
 bool has_line_starting(const QStringList& lines, const QString& start)
@@ -179,27 +96,11 @@ private slots:
         const Row& row = rows[index];
 
         // Where the dump goes, and what must still be there if it fails.
-        const TargetFolder folder(dir_.path(),
-                                  row.target == Target::read_only_fs  ? "ro"
-                                      : row.target == Target::full_fs ? "size=64k"
-                                                                      : "");
+        const TargetFolder folder(dir_.path());
         QVERIFY2(folder.made(), qPrintable(folder.error()));
-        if (!folder.ready())
-            QSKIP(qPrintable(folder.error()));
         const QString& target_dir = folder.path();
-        QString target = QDir(target_dir).filePath("cart.ngp");
-        if (row.target == Target::missing_folder)
-            target = QDir(target_dir).filePath("no such folder/cart.ngp");
-        if (row.target == Target::replaces_file || row.target == Target::full_fs)
-            QVERIFY(write_file(target, precious));
-        if (row.target == Target::is_directory)
-            QVERIFY(QDir().mkpath(target));
-        const QString pipe
-            = row.target == Target::is_link_to_fifo ? QDir(target_dir).filePath("pipe") : target;
-        if (row.target == Target::is_fifo || row.target == Target::is_link_to_fifo)
-            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
-        if (row.target == Target::is_link_to_fifo)
-            QVERIFY(QFile::link(pipe, target));
+        const QString target = QDir(target_dir).filePath("cart.ngp");
+        QVERIFY(write_file(target, precious));
         const QStringList before = entries(target_dir);
 
         std::vector<std::string> options;
@@ -229,11 +130,7 @@ private slots:
 
         QVERIFY(record.done);
         QCOMPARE(record.results, QList<int>{row.result});
-        const QString line
-            = row.line.contains("%1") ? row.line.arg(QDir::toNativeSeparators(target)) : row.line;
-        QVERIFY2(has_line_starting(record.lines, line), qPrintable(record.lines.join(" | ")));
-        if (line.startsWith("Can not save "))
-            QVERIFY(record.lines.contains("Dump rom fail!"));
+        QVERIFY2(has_line_starting(record.lines, row.line), qPrintable(record.lines.join(" | ")));
         QCOMPARE(unplugged.load(), row.unplug_mid_read);
         if (row.result == 1) {
             QCOMPARE(read_file(target), cartridge_);
@@ -244,18 +141,7 @@ private slots:
             QCOMPARE(reader.log("cmd").size(), std::size_t(0));
         // Nothing new beside the target, and the target as it was.
         QCOMPARE(entries(target_dir), before);
-        if (row.target == Target::replaces_file || row.target == Target::full_fs)
-            QCOMPARE(read_file(target), precious);
-        if (row.target == Target::is_directory)
-            QVERIFY(QFileInfo(target).isDir());
-        if (row.target == Target::is_fifo || row.target == Target::is_link_to_fifo) {
-            struct stat kind {};
-            QCOMPARE(::stat(QFile::encodeName(target).constData(), &kind), 0);
-            QVERIFY(S_ISFIFO(kind.st_mode));
-            QCOMPARE(QFileInfo(target).isSymLink(), row.target == Target::is_link_to_fifo);
-        }
-        if (row.target == Target::missing_folder)
-            QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(read_file(target), precious);
     }
 
 private:

@@ -1,8 +1,8 @@
-// Backing up and restoring saves against every fault of the reader and of the backup's file.
-// Each row ends with exactly one result and a line that says what happened. A failed backup
-// leaves no file of its own and spares the file it was to replace; a restore never touches a
-// byte outside the blocks its file names, and one that fails before its first erase touches
-// nothing at all.
+// Backing up and restoring saves against every fault of the reader. Each row ends with exactly
+// one result and a line that says what happened. A failed backup leaves no file of its own and
+// spares the file it was to replace; a restore never touches a byte outside the blocks its file
+// names, and one that fails before its first erase touches nothing at all. A backup's file that
+// cannot be written (a folder, a missing folder, a read-only disk): tests/jobs/test_user_files.cpp.
 #include "cart/ngf_file.h"
 #include "cart_images.h"
 #include "emulated_reader.h"
@@ -28,7 +28,6 @@ namespace {
 constexpr int cart_size = 0x400000;
 
 enum class Kind { backup, restore };
-enum class Target { replaces_file, missing_folder, read_only_fs, is_directory };
 
 struct Row {
     const char* name;
@@ -37,7 +36,6 @@ struct Row {
     int result;
     QString line;        // a line of the job that starts with this
     bool erases = true;  // restore: whether it may reach an erase
-    Target target = Target::replaces_file;
 };
 
 const Row rows[] = {
@@ -74,21 +72,6 @@ const Row rows[] = {
      0,
      "Can not open device."},
     {"backup, chip never ready", Kind::backup, {"--never-ready"}, 1, "Saves backed up to "},
-    {"backup into a missing folder",
-     Kind::backup,
-     {},
-     0,
-     "Can not save ",
-     true,
-     Target::missing_folder},
-    {"backup onto a read-only filesystem",
-     Kind::backup,
-     {},
-     0,
-     "Can not save ",
-     true,
-     Target::read_only_fs},
-    {"backup onto a directory", Kind::backup, {}, 0, "Can not save ", true, Target::is_directory},
     {"restore, chip 0 stuck in ID mode",
      Kind::restore,
      {"--stuck-chip", "0"},
@@ -202,18 +185,11 @@ private slots:
         QFETCH(int, index);
         const Row& row = rows[index];
 
-        const TargetFolder folder(dir_.path(), row.target == Target::read_only_fs ? "ro" : "");
+        const TargetFolder folder(dir_.path());
         QVERIFY2(folder.made(), qPrintable(folder.error()));
-        if (!folder.ready())
-            QSKIP(qPrintable(folder.error()));
         const QString& target_dir = folder.path();
-        QString target = QDir(target_dir).filePath("saves.ngf");
-        if (row.target == Target::missing_folder)
-            target = QDir(target_dir).filePath("no such folder/saves.ngf");
-        if (row.target == Target::replaces_file)
-            QVERIFY(write_file(target, precious));
-        if (row.target == Target::is_directory)
-            QVERIFY(QDir().mkpath(target));
+        const QString target = QDir(target_dir).filePath("saves.ngf");
+        QVERIFY(write_file(target, precious));
         const QStringList before = entries(target_dir);
 
         const QString saved = dir_.filePath("saved.bin");
@@ -266,12 +242,7 @@ private slots:
         }
         // Nothing new beside the target, and the target as it was.
         QCOMPARE(entries(target_dir), before);
-        if (row.target == Target::replaces_file)
-            QCOMPARE(read_file(target), precious);
-        if (row.target == Target::is_directory)
-            QVERIFY(QFileInfo(target).isDir());
-        if (row.target == Target::missing_folder)
-            QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(read_file(target), precious);
     }
 
 private:

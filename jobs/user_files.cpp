@@ -1,0 +1,151 @@
+#include "jobs/user_files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+
+#ifdef Q_OS_WIN
+#include <cstring>
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace harvell {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("UserFiles", text);
+}
+
+InputFile refused(const QString& problem)
+{
+    return InputFile{QByteArray(), problem};
+}
+
+// The system's text for the C library's error number `error`.
+QString system_reason(int error)
+{
+#ifdef Q_OS_WIN
+    // qt_error_string() takes Windows' error codes there, not the C library's.
+    return QString::fromLocal8Bit(std::strerror(error));
+#else
+    return qt_error_string(error);
+#endif
+}
+
+// The system's reason why this process may not write `path` (a file or a folder); empty when it
+// may. A missing or read-only folder, a read-only file or filesystem show beforehand; what only
+// the write itself finds (a full disk, Windows' access lists) the save reports.
+QString write_refusal(const QString& path)
+{
+#ifdef Q_OS_WIN
+    const int denied = ::_waccess(reinterpret_cast<const wchar_t*>(path.utf16()), 2);
+#else
+    const int denied = ::access(QFile::encodeName(path).constData(), W_OK);
+#endif
+    return denied == 0 ? QString() : system_reason(errno);
+}
+
+// A write the disk took only in part sets no error; the write of the rest then fails with the
+// system's reason (a full disk, a quota).
+bool write_all(QSaveFile& file, const std::uint8_t* data, std::size_t size)
+{
+    qint64 written = 0;
+    while (written < qint64(size)) {
+        const qint64 now
+            = file.write(reinterpret_cast<const char*>(data) + written, qint64(size) - written);
+        if (now <= 0)
+            return false;
+        written += now;
+    }
+    return true;
+}
+
+// The system's reason for a failed save; Qt has none to give ("Unknown error") when a write was
+// only cut short.
+QString why(const QSaveFile& file)
+{
+    if (file.error() == QFileDevice::NoError)
+        return tr("the file could not be written in full");
+    return file.errorString();
+}
+
+QString cannot_save(const QString& path, const QString& reason)
+{
+    return tr("Can not save %1: %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+}  // namespace
+
+InputFile read_input_file(const QString& path, InputKind kind, qint64 limit)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);  // follows symbolic links
+    if (!info.exists())
+        return refused(tr("The file %1 does not exist.").arg(shown));
+    if (info.isDir())
+        return refused(kind == InputKind::rom ? tr("%1 is a folder, not a ROM file.").arg(shown)
+                                              : tr("%1 is a folder, not a save file.").arg(shown));
+    if (!info.isFile())
+        return refused(tr("%1 is not a regular file (a device, a pipe or a socket).").arg(shown));
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refused(tr("Can not read %1: %2").arg(shown, file.errorString()));
+    InputFile input;
+    input.bytes = file.read(limit);
+    if (file.error() != QFileDevice::NoError)
+        return refused(tr("Can not read %1: %2").arg(shown, file.errorString()));
+    if (input.bytes.isEmpty())
+        return refused(tr("The file %1 is empty.").arg(shown));
+    return input;
+}
+
+QString output_problem(const QString& path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo target(path);  // follows symbolic links
+    if (target.exists()) {
+        if (target.isDir())
+            return tr("Can not save %1: it is a folder; it was left as it is.").arg(shown);
+        if (!target.isFile())
+            return tr("Can not save %1: it is not a regular file (a device or a pipe); it was "
+                      "left as it is.")
+                .arg(shown);
+        const QString refusal = write_refusal(path);
+        if (!refusal.isEmpty())
+            return cannot_save(path, refusal);
+    }
+    // The new file is made beside the file a link leads to, where the save renames it into place.
+    const QFileInfo folder(
+        QFileInfo(target.exists() ? target.canonicalFilePath() : path).absolutePath());
+    if (folder.exists() && !folder.isDir())
+        return cannot_save(path, system_reason(ENOTDIR));
+    const QString refusal = write_refusal(folder.filePath());
+    return refusal.isEmpty() ? QString() : cannot_save(path, refusal);
+}
+
+SavedFile save_output_file(const QString& path, const std::uint8_t* data, std::size_t size)
+{
+    const QString problem = output_problem(path);
+    if (!problem.isEmpty())
+        return SavedFile{QString(), problem};
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !write_all(file, data, size) || !file.commit())
+        return SavedFile{QString(), cannot_save(path, why(file))};
+    return SavedFile{QFileInfo(path).absoluteFilePath(), QString()};
+}
+
+QString stopped_before_saving()
+{
+    return tr("Stopped; no file was written.");
+}
+
+}  // namespace harvell

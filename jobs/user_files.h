@@ -1,0 +1,47 @@
+// The user's files, by one set of rules in every job. A file a job reads is read whole before the
+// job takes the reader. A file a job writes is checked before the reader is taken and again when
+// it is saved, and is written through a temporary file renamed into place. Each refusal is one
+// line, with the system's own reason wherever the system gave one.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace harvell {
+
+// What a file a job reads should hold, as its refusals name it.
+enum class InputKind { rom, save };
+
+struct InputFile {
+    QByteArray bytes;  // empty when the file was refused
+    QString problem;   // why it was refused, one line; empty when it was read
+};
+
+// Reads at most `limit` bytes of the file at `path`, which must be a regular file (or a link to
+// one) that is not empty. What the path names is checked before the file is opened: opening a
+// FIFO waits for a writer, and a device may never end.
+InputFile read_input_file(const QString& path, InputKind kind, qint64 limit);
+
+// Why no file can be saved at `path`, as one line ("Can not save PATH: ..."); empty when one can.
+// An existing `path` must be a regular file, or a link to one, that may be written: a device or a
+// pipe would be replaced by a new file, a folder cannot be. The folder the new file goes into
+// must exist and may be written. Nothing is changed; a full disk only shows when writing.
+QString output_problem(const QString& path);
+
+struct SavedFile {
+    QString path;     // the file written, absolute; empty when nothing was saved
+    QString problem;  // why nothing was saved, one line; empty when it was
+};
+
+// Checks `path` again as output_problem() does, then writes the `size` bytes at `data` through a
+// temporary file renamed into place: a failed save never leaves a truncated file and never
+// touches an existing file of that name (whose permissions the new one takes).
+SavedFile save_output_file(const QString& path, const std::uint8_t* data, std::size_t size);
+
+// The line of a job that was stopped before it saved its file.
+QString stopped_before_saving();
+
+}  // namespace harvell
