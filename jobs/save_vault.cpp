@@ -1,13 +1,13 @@
 #include "jobs/save_vault.h"
 
 #include "jobs/safe_name.h"
+#include "jobs/user_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -91,7 +91,7 @@ SaveVault::Kept SaveVault::keep(const QString& game, const QByteArray& ngf,
     Kept kept;
     const QString folder = game_folder(game);
     if (!QDir().mkpath(folder)) {
-        kept.error = QCoreApplication::translate("SaveVault", "the folder %1 can not be made")
+        kept.error = QCoreApplication::translate("SaveVault", "Can not make the folder %1.")
                          .arg(QDir::toNativeSeparators(folder));
         return kept;
     }
@@ -106,22 +106,14 @@ SaveVault::Kept SaveVault::keep(const QString& game, const QByteArray& ngf,
     QString path = QDir(folder).filePath(stamp + QStringLiteral(".ngf"));
     for (int number = 2; QFileInfo::exists(path); ++number)
         path = QDir(folder).filePath(QStringLiteral("%1 (%2).ngf").arg(stamp).arg(number));
-    QSaveFile file(path);
-    qint64 written = 0;
-    bool ok = file.open(QIODevice::WriteOnly);
-    while (ok && written < ngf.size()) {
-        const qint64 now = file.write(ngf.constData() + written, ngf.size() - written);
-        ok = now > 0;
-        written += std::max<qint64>(now, 0);
-    }
-    if (!ok || !file.commit()) {
-        kept.error = file.error() == QFileDevice::NoError
-            ? QCoreApplication::translate("SaveVault", "the file could not be written in full")
-            : file.errorString();
+    const SavedFile saved = save_output_file(
+        path, reinterpret_cast<const std::uint8_t*>(ngf.constData()), std::size_t(ngf.size()));
+    if (!saved.problem.isEmpty()) {
+        kept.error = saved.problem;
         return kept;
     }
     kept.outcome = Kept::Outcome::stored;
-    kept.path = path;
+    kept.path = saved.path;
 
     const std::vector<Copy> now_kept = copies_in(folder);
     for (std::size_t i = kept_per_game; i < now_kept.size(); ++i)

@@ -37,7 +37,7 @@ public:
         enum class Outcome {
             stored,          // `path` is the new copy
             same_as_newest,  // nothing stored: `path`, the game's newest copy, holds the same
-            failed,          // nothing stored: `error` says why, in the system's words
+            failed,          // nothing stored: `error` says why in one line, in the system's words
         };
         Outcome outcome = Outcome::failed;
         QString path;
