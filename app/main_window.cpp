@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QShortcut>
 #include <QThread>
 #include <QUrl>
@@ -123,7 +124,12 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
     verify_check->setObjectName(QStringLiteral("verify_check"));
     verify_check->setToolTip(
         tr("Flash then reads the cartridge back and compares it with the file."));
-    verify_check->setChecked(options_.check);
+    // On unless the user switched it off last time; -check ticks it whatever that was.
+    verify_check->setChecked(
+        options_.check
+        || settings()->value(QStringLiteral("verify_after_flashing"), true).toBool());
+    connect(verify_check, &QCheckBox::toggled, this,
+            [this](bool on) { settings()->setValue(QStringLiteral("verify_after_flashing"), on); });
     button_column->addSpacing(12);
     button_column->addWidget(verify_check);
     button_column->addStretch(1);
@@ -294,6 +300,13 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     QWidget::closeEvent(event);
+}
+
+std::unique_ptr<QSettings> MainWindow::settings() const
+{
+    if (options_.settings_file.isEmpty())
+        return std::make_unique<QSettings>();
+    return std::make_unique<QSettings>(options_.settings_file, QSettings::IniFormat);
 }
 
 void MainWindow::stop()

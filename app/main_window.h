@@ -11,12 +11,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QCloseEvent;
 class QGridLayout;
 class QHBoxLayout;
 class QProgressBar;
+class QSettings;
 class QPushButton;
 class QThread;
 class QVBoxLayout;
@@ -27,7 +29,11 @@ class Console;
 class Session;
 
 struct WindowOptions {
-    bool check = false;  // "Verify after flashing" ticked at start, from the command line
+    // "Verify after flashing" ticked at start whatever it was at the last run (-check).
+    bool check = false;
+    // Where the window keeps what it remembers between runs (the verify box); empty: the
+    // user's own settings.
+    QString settings_file;
 };
 
 class MainWindow : public QWidget {
@@ -80,6 +86,7 @@ private:
     QString dump_suffix() const;
     void reset_progress();
     void stop();
+    std::unique_ptr<QSettings> settings() const;
 
     Session& session_;
     WindowOptions options_;

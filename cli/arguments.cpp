@@ -26,7 +26,9 @@ QList<QCommandLineOption> options()
             QStringLiteral("DIR")),
         QCommandLineOption(QStringLiteral("check"),
                            tr("flash: read the cartridge back afterwards and compare it with "
-                              "FILE")),
+                              "FILE (the default)")),
+        QCommandLineOption(QStringLiteral("no-check"),
+                           tr("flash: write without reading the cartridge back")),
         QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")}, tr("show this text")),
         QCommandLineOption(QStringLiteral("version"), tr("show the version")),
     };
@@ -87,8 +89,10 @@ QString two_columns(const QString& left, const QString& right, int column)
     return text + QLatin1Char('\n');
 }
 
-// Checks the operands and options against what the job takes.
-void check_job(Invocation& call, const QString& name, QStringList operands)
+// Checks the operands and options against what the job takes. `check_option`: the check
+// option given, if any.
+void check_job(Invocation& call, const QString& name, QStringList operands,
+               const QString& check_option)
 {
     call.job = find_job_kind(name);
     if (!call.job) {
@@ -101,8 +105,8 @@ void check_job(Invocation& call, const QString& name, QStringList operands)
         call.error = tr("'%1' needs a %2 argument").arg(name, operand);
     else if (operands.size() > wanted)
         call.error = tr("unexpected argument '%1'").arg(operands.at(wanted));
-    else if (call.request.check && !call.job->takes_check)
-        call.error = tr("'%1' does not take --check").arg(name);
+    else if (!check_option.isEmpty() && !call.job->takes_check)
+        call.error = tr("'%1' does not take %2").arg(name, check_option);
     else if (wanted == 1)
         call.request.file = operands.first();
     if (!call.error.isEmpty())
@@ -120,6 +124,7 @@ Invocation parse_arguments(const QStringList& arguments)
     parser.addOptions(known);
     const QCommandLineOption& device = known[0];
     const QCommandLineOption& check = known[1];
+    const QCommandLineOption& no_check = known[2];
     // The parser takes the program name first.
     if (!parser.parse(QStringList{QStringLiteral("harvell-cli")} + arguments)) {
         call.error = parser.unknownOptionNames().isEmpty()
@@ -131,7 +136,15 @@ Invocation parse_arguments(const QStringList& arguments)
     call.version = parser.isSet(QStringLiteral("version"));
     if (call.help || call.version)
         return call;
-    call.request.check = parser.isSet(check);
+    if (parser.isSet(check) && parser.isSet(no_check)) {
+        call.error = tr("--check and --no-check contradict each other");
+        return call;
+    }
+    // The check is on unless switched off.
+    call.request.check = !parser.isSet(no_check);
+    const QString check_option = parser.isSet(check) ? QStringLiteral("--check")
+        : parser.isSet(no_check)                     ? QStringLiteral("--no-check")
+                                                     : QString();
     if (parser.isSet(device)) {
         call.device_dir = parser.value(device);
         if (call.device_dir.isEmpty()) {
@@ -145,7 +158,7 @@ Invocation parse_arguments(const QStringList& arguments)
         return call;
     }
     const QString name = words.takeFirst();
-    check_job(call, name, words);
+    check_job(call, name, words, check_option);
     return call;
 }
 
@@ -176,7 +189,7 @@ QString usage_text()
         usage += QStringLiteral("%1 harvell-cli [--device DIR] %2%3\n")
                      .arg(usage.isEmpty() ? tr("Usage:") : QString(6, QLatin1Char(' ')),
                           command_of(job),
-                          job.takes_check ? QStringLiteral(" [--check]") : QString());
+                          job.takes_check ? QStringLiteral(" [--no-check]") : QString());
         commands += two_columns(command_of(job), job_table_text(job.summary), column);
     }
     QString options_text;

@@ -53,6 +53,9 @@ JobResult FlashJob::run()
     if (!encipher_image() || !write_image(size))
         return failed();
 
+    if (!options_.check)
+        emit line_reported(tr("The cartridge was written, not read back: nothing checked that it "
+                              "holds the file."));
     const CheckOutcome checked = options_.check ? check_image(size) : CheckOutcome::matches;
     if (checked == CheckOutcome::unfinished)
         return failed();

@@ -13,7 +13,9 @@
 namespace harvell {
 
 struct FlashOptions {
-    bool check = false;  // read the cartridge back after writing and compare it with the file
+    // Read the cartridge back after writing and compare it with the file: on unless the user
+    // switches it off.
+    bool check = true;
 };
 
 class FlashJob : public Job {

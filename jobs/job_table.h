@@ -26,7 +26,7 @@ enum class WindowPlace { none, button, saves_menu };
 // What a front end asks of one run: the file, and the options the job takes.
 struct JobRequest {
     QString file;
-    bool check = false;  // read the cartridge back after writing it
+    bool check = true;  // read the cartridge back after writing it, unless switched off
 };
 
 struct JobKind {

@@ -87,8 +87,13 @@ struct Window {
     int close_questions = 0;         // times closing the window asked first
     bool close_answer = true;        // and what the user answered
 
-    explicit Window(const QString& file = QString(), bool check_option = false)
-        : gui(new MainWindow(session, harvell::WindowOptions{check_option})),
+    // `settings`: where the window remembers things; by default a file of this window's own.
+    explicit Window(const QString& file = QString(), bool check_option = false,
+                    const QString& settings = QString())
+        : gui(new MainWindow(
+            session,
+            harvell::WindowOptions{
+                check_option, settings.isEmpty() ? vault.filePath("settings.ini") : settings})),
           parts(*gui)
     {
         session.set_vault_folder(vault.path());
@@ -279,26 +284,37 @@ private slots:
     }
 
     // The box starts as the command line says and each Flash takes its state at the start.
+    // The box starts ticked, and as the user left it at the last run; -check ticks it whatever
+    // that was. Each Flash takes its state at the start.
     void verify_box_feeds_each_flash_data()
     {
         QTest::addColumn<bool>("check_option");
-        QTest::newRow("started without the check") << false;
-        QTest::newRow("started with the check") << true;
+        QTest::newRow("started without -check") << false;
+        QTest::newRow("started with -check") << true;
     }
 
     void verify_box_feeds_each_flash()
     {
         QFETCH(bool, check_option);
-        Window w(QStringLiteral("cart.ngp"), check_option);
-        QVERIFY(w.parts.verify_check);
-        QCOMPARE(w.parts.verify_check->text(), QStringLiteral("Verify after flashing"));
-        QCOMPARE(w.parts.verify_check->isChecked(), check_option);
-        w.parts.flash_button->click();
-        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
-        w.parts.verify_check->click();
-        w.parts.flash_button->click();
-        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
-        QCOMPARE(w.flash_checks, (std::vector<bool>{check_option, !check_option}));
+        QTemporaryDir dir;
+        const QString settings = dir.filePath("settings.ini");
+        {
+            Window first(QStringLiteral("cart.ngp"), false, settings);
+            QVERIFY(first.parts.verify_check);
+            QCOMPARE(first.parts.verify_check->text(), QStringLiteral("Verify after flashing"));
+            QVERIFY(first.parts.verify_check->isChecked());
+            first.parts.flash_button->click();
+            QTRY_COMPARE(button_pattern(first.parts), QStringLiteral("idle"));
+            first.parts.verify_check->click();
+            first.parts.flash_button->click();
+            QTRY_COMPARE(button_pattern(first.parts), QStringLiteral("idle"));
+            QCOMPARE(first.flash_checks, (std::vector<bool>{true, false}));
+        }
+        Window next(QStringLiteral("cart.ngp"), check_option, settings);
+        QCOMPARE(next.parts.verify_check->isChecked(), check_option);
+        next.parts.flash_button->click();
+        QTRY_COMPARE(button_pattern(next.parts), QStringLiteral("idle"));
+        QCOMPARE(next.flash_checks, std::vector<bool>{check_option});
     }
 
     // A name typed without a suffix gets ".ngp"; the job's result line follows its own lines.

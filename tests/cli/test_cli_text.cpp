@@ -13,6 +13,8 @@ class CliTextTest : public QObject {
 private slots:
     void arguments_data();
     void arguments();
+    void check_is_on_unless_switched_off_data();
+    void check_is_on_unless_switched_off();
     void usage_lists_every_verb();
     void progress_data();
     void progress();
@@ -70,6 +72,11 @@ void CliTextTest::arguments_data()
                                            << false << false << "'identify' needs a FILE argument";
     QTest::newRow("check on dump") << QStringList{"dump", "a", "--check"} << "dump" << none << none
                                    << false << false << "'dump' does not take --check";
+    QTest::newRow("no check on info") << QStringList{"info", "-no-check"} << "info" << none << none
+                                      << false << false << "'info' does not take --no-check";
+    QTest::newRow("check and no check")
+        << QStringList{"flash", "a", "--check", "--no-check"} << "flash" << none << none << false
+        << false << "--check and --no-check contradict each other";
 }
 
 void CliTextTest::arguments()
@@ -93,6 +100,26 @@ void CliTextTest::arguments()
     QCOMPARE(call.version, version);
 }
 
+void CliTextTest::check_is_on_unless_switched_off_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("check");
+    QTest::newRow("plain") << QStringList{"flash", "a.ngp"} << true;
+    QTest::newRow("--check") << QStringList{"flash", "a.ngp", "--check"} << true;
+    QTest::newRow("-check, as the window takes it")
+        << QStringList{"-check", "flash", "a.ngp"} << true;
+    QTest::newRow("--no-check") << QStringList{"flash", "--no-check", "a.ngp"} << false;
+}
+
+void CliTextTest::check_is_on_unless_switched_off()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, check);
+    const Invocation call = parse_arguments(args);
+    QCOMPARE(call.error, QString());
+    QCOMPARE(call.request.check, check);
+}
+
 // The usage text comes from the job table: every verb with its operand and --check where it
 // takes it, and within 80 columns.
 void CliTextTest::usage_lists_every_verb()
@@ -100,7 +127,7 @@ void CliTextTest::usage_lists_every_verb()
     const QString usage = harvell::cli::usage_text();
     QVERIFY(usage.startsWith("Usage: harvell-cli [--device DIR] info\n"
                              "       harvell-cli [--device DIR] dump FILE\n"
-                             "       harvell-cli [--device DIR] flash FILE [--check]\n"
+                             "       harvell-cli [--device DIR] flash FILE [--no-check]\n"
                              "       harvell-cli [--device DIR] identify FILE\n"
                              "       harvell-cli [--device DIR] save-backup FILE.ngf\n"
                              "       harvell-cli [--device DIR] save-restore FILE.ngf\n"

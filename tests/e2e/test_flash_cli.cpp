@@ -120,7 +120,8 @@ void FlashCliTest::round_trip()
     const CliRun flashed = run_cli({"--device", root, "flash", file});
     QCOMPARE(flashed.exit_code, 0);
     QCOMPARE(timeless(report_lines(flashed.out)),
-             flash_lines(reader, file, image.size()) << ">Success!");
+             flash_lines(reader, file, image.size()) << "check data,please wait."
+                                                      << ">Success!");
 
     const QString dumped_file = dir_.filePath("dumped.ngp");
     const CliRun dumped = run_cli({"--device", root, "dump", dumped_file});
@@ -255,7 +256,7 @@ void FlashCliTest::usage()
     QCOMPARE(check_on_dump.exit_code, 2);
     QVERIFY(check_on_dump.err.startsWith("harvell-cli: 'dump' does not take --check\n"));
     const CliRun help = run_cli({"--help"});
-    QVERIFY(help.out.contains("harvell-cli [--device DIR] flash FILE [--check]\n"));
+    QVERIFY(help.out.contains("harvell-cli [--device DIR] flash FILE [--no-check]\n"));
 }
 
 // Ctrl-C asks the job to stop: the erase under way finishes, nothing is written, and the

@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -39,11 +40,13 @@ QStringList new_lines(const WindowParts& w)
     return lines;
 }
 
-// The window's options from the command line it was started with, as main() takes them.
-WindowOptions start_with(QStringList arguments)
+// The window's options from the command line it was started with, as main() takes them, and
+// the settings file it remembers the verify box in.
+WindowOptions start_with(QStringList arguments, const QString& settings)
 {
     WindowOptions options;
     options.check = read_command_line(QStringList{"harvell"} + arguments).check;
+    options.settings_file = settings;
     return options;
 }
 
@@ -53,7 +56,7 @@ struct Window {
     MainWindow gui;
     WindowParts parts{gui};
 
-    Window(const std::string& reader_root, WindowOptions options = WindowOptions())
+    Window(const std::string& reader_root, WindowOptions options)
         : gui(session, options)
     {
         session.set_device_dir(reader_root);
@@ -96,20 +99,30 @@ std::unique_ptr<EmulatorMount> FlashWindowTest::plug_in(const std::vector<std::s
 void FlashWindowTest::flash_button_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("box_left_unticked");  // by the user at the last run
     QTest::addColumn<QStringList>("check_lines");
-    QTest::newRow("plain") << QStringList{} << QStringList{};
-    QTest::newRow("-check") << QStringList{"-check"} << QStringList{"check data,please wait."};
+    const QStringList checked{"check data,please wait."};
+    QTest::newRow("plain: checked") << QStringList{} << false << checked;
+    QTest::newRow("-check") << QStringList{"-check"} << false << checked;
+    QTest::newRow("box left unticked")
+        << QStringList{} << true
+        << QStringList{
+               "The cartridge was written, not read back: nothing checked that it holds the file."};
+    QTest::newRow("box left unticked, -check") << QStringList{"-check"} << true << checked;
 }
 
 void FlashWindowTest::flash_button()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(bool, box_left_unticked);
     QFETCH(QStringList, check_lines);
 
     const auto reader
         = plug_in({"--cart", "flash", "--save", dir_.filePath("saved.bin").toStdString()});
     QVERIFY(reader->mounted());
-    Window w(reader->root(), start_with(arguments));
+    const QString settings = dir_.filePath(QString("%1.ini").arg(QTest::currentDataTag()));
+    QSettings(settings, QSettings::IniFormat).setValue("verify_after_flashing", !box_left_unticked);
+    Window w(reader->root(), start_with(arguments, settings));
     w.gui.ask_file = [this](const JobKind&, const QString&) { return image_; };
     int highest_max = 0;
     const auto make_job = w.gui.make_job;
@@ -145,7 +158,7 @@ void FlashWindowTest::stop_button_during_erase()
 {
     const auto reader = plug_in({"--cart", "flash", "--busy-ms", "100"});
     QVERIFY(reader->mounted());
-    Window w(reader->root());
+    Window w(reader->root(), start_with({}, dir_.filePath("settings.ini")));
     w.gui.ask_file = [this](const JobKind&, const QString&) { return image_; };
     QTest::mouseClick(w.parts.flash_button, Qt::LeftButton);
     QVERIFY(reader->wait_for_log([](const LogLine& line) { return line.kind == "erase"; }));
@@ -178,7 +191,8 @@ void FlashWindowTest::closing_the_window_during_a_flash()
     QFETCH(bool, confirmed);
     const auto reader = plug_in({"--cart", "flash", "--busy-ms", "100"});
     QVERIFY(reader->mounted());
-    auto w = std::make_unique<Window>(reader->root());
+    auto w
+        = std::make_unique<Window>(reader->root(), start_with({}, dir_.filePath("settings.ini")));
     w->gui.ask_file = [this](const JobKind&, const QString&) { return image_; };
     int questions = 0;
     w->gui.ask_close_while_writing = [&questions, confirmed] {
@@ -195,8 +209,8 @@ void FlashWindowTest::closing_the_window_during_a_flash()
     if (!confirmed) {
         QTRY_VERIFY_WITH_TIMEOUT(idle(w->parts), job_bound_ms);
         QCOMPARE(new_lines(w->parts).mid(5),
-                 (QStringList{"Erase finish. Time: Ns", "Flash finished. Time: Ns", ">Success!",
-                              "<hr>"}));
+                 (QStringList{"Erase finish. Time: Ns", "Flash finished. Time: Ns",
+                              "check data,please wait.", ">Success!", "<hr>"}));
         QCOMPARE(reader->log("erase").size(), std::size_t(4));  // 200000 bytes need 4 sectors
         QCOMPARE(reader->stop(), 0);
         return;

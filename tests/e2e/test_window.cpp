@@ -46,7 +46,8 @@ QStringList new_lines(const WindowParts& w)
 // A window on its own session, as main() builds it.
 struct Window {
     Session session;
-    MainWindow gui{session, WindowOptions()};
+    QTemporaryDir settings;
+    MainWindow gui{session, WindowOptions{false, settings.filePath("settings.ini")}};
     WindowParts parts{gui};
 
     Window() { session.set_listed_drives(drives_listed_in_environment()); }

@@ -255,8 +255,9 @@ void FlashJobTest::plan_by_size()
     QStringList lines = head_lines(file, size);
     lines << "Erase finish. Time: Ns"
           << "Flash finished. Time: Ns";
-    if (check)
-        lines << "check data,please wait.";
+    lines << (check ? "check data,please wait."
+                    : "The cartridge was written, not read back: nothing checked that it holds "
+                      "the file.");
     QCOMPARE(timeless(record.lines), lines);
 
     // The emulator saw exactly the planned sectors erased, in order.
