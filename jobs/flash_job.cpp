@@ -100,7 +100,7 @@ void FlashJob::report_image(std::uint32_t size)
 {
     emit line_reported(tr("Flashing cartridge,please wait ..."));
     emit line_reported(tr("FILE: ") + rom_file_);
-    emit line_reported(tr("SIZE: ") + size_text(size));
+    emit line_reported(tr("SIZE: ") + size_field(size));
 }
 
 // Erases whatever the cartridge holds in the area the image needs; the job never tests

@@ -1,5 +1,7 @@
 #include "jobs/job_text.h"
 
+#include <QCoreApplication>
+
 namespace harvell {
 
 QString hex_address(std::uint32_t address)
@@ -9,6 +11,13 @@ QString hex_address(std::uint32_t address)
 }
 
 QString size_text(std::uint32_t bytes)
+{
+    if (bytes % 1024 == 0)
+        return QCoreApplication::translate("JobText", "%1 KiB").arg(bytes / 1024);
+    return QCoreApplication::translate("JobText", "%1 bytes").arg(bytes);
+}
+
+QString size_field(std::uint32_t bytes)
 {
     if (bytes % 1024 == 0)
         return QString::number(bytes / 1024) + QStringLiteral("KB");

@@ -176,7 +176,7 @@ void CliTest::dump()
     const QStringList lines = report_lines(run.out);
     QCOMPARE(lines.size(), 9);
     QCOMPARE(lines.at(0), "Reader: NGP EMULATOR 1.0 at " + reader.root());
-    QCOMPARE(lines.at(1), QStringLiteral("Cartridge size: 32KB, from the game catalogue."));
+    QCOMPARE(lines.at(1), QStringLiteral("Cartridge size: 32 KiB, from the game catalogue."));
     QCOMPARE(lines.at(2), QStringLiteral("Dump rom success!"));
     QVERIFY(lines.at(3).startsWith("CRC-32 "));
     QCOMPARE(lines.at(5), QStringLiteral("MAME software list: no entry"));
@@ -230,7 +230,7 @@ void CliTest::saves()
     QCOMPARE(backup.exit_code, 0);
     QCOMPARE(
         report_lines(backup.out),
-        (QStringList{reader_line, blocks, "Saves backed up to " + ngf + " (16KB).", ">Success!"}));
+        (QStringList{reader_line, blocks, "Saves backed up to " + ngf + " (16 KiB).", ">Success!"}));
     QCOMPARE(read_file(ngf).size(), 8 + 8 + 0x4000);
 
     const Run restore = run_cli({"save-restore", ngf, "--device", reader.root()});
@@ -301,7 +301,7 @@ void CliTest::interrupt_stops_the_dump()
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(report_lines(out),
              (QStringList{"Reader: NGP EMULATOR 1.0 at " + reader.root(),
-                          "Cartridge size not known: reading the whole 4096KB.",
+                          "Cartridge size not known: reading the whole 4096 KiB.",
                           "Stopped; no file was written.", ">Failure!"}));
     QCOMPARE(read_file(target), QByteArray("kept"));
     QCOMPARE(QDir(dir_.path()).entryList({"interrupted.ngp.*"}, QDir::Files), QStringList{});

@@ -72,7 +72,7 @@ void IdentifyCliTest::identified_data()
     const QString fixture = QStringLiteral(HARVELL_ROM_FIXTURES "/sample_scroll_cc900.ngp");
     QTest::newRow("homebrew fixture")
         << fixture
-        << QStringList{"File: " + QDir::toNativeSeparators(fixture) + ", 16KB.",
+        << QStringList{"File: " + QDir::toNativeSeparators(fixture) + ", 16 KiB.",
                        "--Game cart information--",
                        "Title: SAMPLESCROLL",
                        "System: Color",
@@ -83,7 +83,7 @@ void IdentifyCliTest::identified_data()
     const QString kof = dir_.filePath("kof.ngp");
     QTest::newRow("known in both databases")
         << kof
-        << QStringList{"File: " + kof + ", 2048KB.",
+        << QStringList{"File: " + kof + ", 2048 KiB.",
                        "--Game cart information--",
                        "Description: Pocket Fighting Series - King of Fighters R-1 (Euro, Jpn)",
                        "SIZE: 2048KB",
@@ -96,20 +96,20 @@ void IdentifyCliTest::identified_data()
     const QString tennis = dir_.filePath("tennis whole chip.ngp");
     QTest::newRow("whole-chip image of a 512 KiB game")
         << tennis
-        << QStringList{"File: " + tennis + ", 4096KB.",
+        << QStringList{"File: " + tennis + ", 4096 KiB.",
                        "--Game cart information--",
                        "Description: Pocket Sports Series - Pocket Tennis (Euro, Jpn)",
                        "SIZE: 512KB",
                        "System: Monochrome",
                        hash_line(read_file(tennis)),
                        "No-Intro 2026.08.01: matches Pocket Tennis - Pocket Sports Series (Japan, "
-                       "Europe) (En,Ja) in the first 512KB of this 4096KB image",
+                       "Europe) (En,Ja) in the first 512 KiB of this 4096 KiB image",
                        "MAME software list: matches Pocket Sports Series - Pocket Tennis (Euro, "
-                       "Jpn) in the first 512KB of this 4096KB image"};
+                       "Jpn) in the first 512 KiB of this 4096 KiB image"};
     const QString odd = dir_.filePath("<b>no header<b> & co.bin");
     QTest::newRow("no header, a name with markup")
         << odd
-        << QStringList{"File: " + odd + ", 1000B.",
+        << QStringList{"File: " + odd + ", 1000 bytes.",
                        "No cartridge header: the file does not start with the console's licence "
                        "text.",
                        hash_line(read_file(odd)),
@@ -158,7 +158,7 @@ void IdentifyCliTest::refused_data()
     const QString large = dir_.filePath("large.ngp");
     QVERIFY(write_file(large, QByteArray(4 * mib + 1, '\0')));
     QTest::newRow("larger than a cartridge")
-        << large << "The file " + large + " is larger than a cartridge (4096KB).";
+        << large << "The file " + large + " is larger than a cartridge (4096 KiB).";
     const QString locked = dir_.filePath("locked.ngp");
     QVERIFY(write_file(locked, QByteArray(1024, '\0')));
     QVERIFY(QFile::setPermissions(locked, QFileDevice::WriteOwner));

@@ -178,7 +178,7 @@ void WindowTest::dump_button()
     const QStringList lines = new_lines(w.parts);
     QCOMPARE(lines.size(), 10);
     QCOMPARE(lines.at(0), "Reader: NGP-EMU at " + dir_.filePath("NGP"));
-    QCOMPARE(lines.at(1), QStringLiteral("Cartridge size: 32KB, from the game catalogue."));
+    QCOMPARE(lines.at(1), QStringLiteral("Cartridge size: 32 KiB, from the game catalogue."));
     QCOMPARE(lines.at(2), QStringLiteral("Dump rom success!"));
     QVERIFY(lines.at(3).startsWith("CRC-32 "));
     QCOMPARE(lines.at(4), QStringLiteral("No-Intro 2026.08.01: no entry"));
@@ -299,7 +299,7 @@ void WindowTest::saves_menu_backs_up_and_restores()
     const QString reader_line = "Reader: NGP-EMU at " + dir_.filePath("NGP");
     QCOMPARE(new_lines(w.parts),
              (QStringList{reader_line, blocks,
-                          "Saves backed up to " + QDir::toNativeSeparators(target) + " (128KB).",
+                          "Saves backed up to " + QDir::toNativeSeparators(target) + " (128 KiB).",
                           ">Success!", "<hr>"}));
     QCOMPARE(read_file(target).size(), 8 + 8 * 8 + 0x20000);
 

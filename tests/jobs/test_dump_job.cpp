@@ -152,41 +152,41 @@ void DumpJobTest::sizes_data()
     QTest::newRow("catalogue") << QStringList{"--cart", "rom",
                                               "--rom",  dir_.filePath("catalogued.ngp"),
                                               "--id",   "EC:2C"}
-                               << "Cartridge size: 32KB, from the game catalogue." << catalogued;
+                               << "Cartridge size: 32 KiB, from the game catalogue." << catalogued;
     QTest::newRow("catalogue by game id")
         << QStringList{"--cart", "rom", "--rom", dir_.filePath("kof_r1.ngp")}
-        << "Cartridge size: 2048KB, from the game catalogue by game id 1." << kof;
+        << "Cartridge size: 2048 KiB, from the game catalogue by game id 1." << kof;
     QTest::newRow("game id before the chip IDs")
         << QStringList{"--cart", "rom", "--rom", dir_.filePath("kof_r1.ngp"), "--id", "EC:2C,EC:2C"}
-        << "Cartridge size: 2048KB, from the game catalogue by game id 1." << kof;
+        << "Cartridge size: 2048 KiB, from the game catalogue by game id 1." << kof;
     // A flash cartridge holds what was written to it, whatever its header names.
     QTest::newRow("flash cartridge holding a catalogued head")
         << QStringList{"--cart", "flash", "--rom", dir_.filePath("catalogued.ngp")}
-        << "Cartridge size: 4096KB, from the flash chip IDs." << padded(catalogued, 4 * mib);
+        << "Cartridge size: 4096 KiB, from the flash chip IDs." << padded(catalogued, 4 * mib);
     QTest::newRow("flash cartridge holding a catalogued game id")
         << QStringList{"--cart", "flash", "--rom", dir_.filePath("kof_r1.ngp")}
-        << "Cartridge size: 4096KB, from the flash chip IDs." << padded(kof, 4 * mib);
+        << "Cartridge size: 4096 KiB, from the flash chip IDs." << padded(kof, 4 * mib);
     QTest::newRow("chip 0 of 512 KiB")
         << rom(mib / 2) + QStringList{"--id", "98:AB"}
-        << "Cartridge size: 512KB, from the flash chip IDs." << unknown(mib / 2);
+        << "Cartridge size: 512 KiB, from the flash chip IDs." << unknown(mib / 2);
     QTest::newRow("chip 0 of 1 MiB")
         << rom(mib) + QStringList{"--id", "EC:2C"}
-        << "Cartridge size: 1024KB, from the flash chip IDs." << unknown(mib);
+        << "Cartridge size: 1024 KiB, from the flash chip IDs." << unknown(mib);
     QTest::newRow("unknown second chip is absent")
         << rom(2 * mib) + QStringList{"--id", "B0:2F,12:34"}
-        << "Cartridge size: 2048KB, from the flash chip IDs." << unknown(2 * mib);
+        << "Cartridge size: 2048 KiB, from the flash chip IDs." << unknown(2 * mib);
     QTest::newRow("two chips of 2 MiB")
         << rom(4 * mib) + QStringList{"--id", "98:2F,B0:2F"}
-        << "Cartridge size: 4096KB, from the flash chip IDs." << unknown(4 * mib);
+        << "Cartridge size: 4096 KiB, from the flash chip IDs." << unknown(4 * mib);
     QTest::newRow("unknown maker")
         << rom(mib) + QStringList{"--id", "01:2C"}
-        << "Cartridge size not known: reading the whole 4096KB." << mirrored(unknown(mib), 4 * mib);
+        << "Cartridge size not known: reading the whole 4096 KiB." << mirrored(unknown(mib), 4 * mib);
     QTest::newRow("no ID mode, no catalogue row")
-        << rom(mib) << "Cartridge size not known: reading the whole 4096KB."
+        << rom(mib) << "Cartridge size not known: reading the whole 4096 KiB."
         << mirrored(unknown(mib), 4 * mib);
     QTest::newRow("flash cartridge with a homebrew image")
         << QStringList{"--cart", "flash", "--rom", fixture("pdroms401.ngp")}
-        << "Cartridge size: 4096KB, from the flash chip IDs."
+        << "Cartridge size: 4096 KiB, from the flash chip IDs."
         << padded(read_file(fixture("pdroms401.ngp")), 4 * mib);
 }
 
@@ -234,26 +234,26 @@ void DumpJobTest::known_good_dump_data()
 
     QTest::newRow("MAME's Delta Warp, which No-Intro lists larger")
         << QStringList{"--cart", "rom", "--rom", dir_.filePath("delta.ngp")}
-        << QStringList{"Cartridge size: 512KB, from the game catalogue.", "Dump rom success!",
+        << QStringList{"Cartridge size: 512 KiB, from the game catalogue.", "Dump rom success!",
                        "CRC-32 ADD4FDFF, SHA-1 " + sha1_of(read_file(dir_.filePath("delta.ngp")))
                            + ".",
                        "No-Intro 2026.08.01: no entry; for game id 103 it lists Delta Warp "
-                       "(Japan) (En,Ja) at 1024KB, larger than this 512KB image",
+                       "(Japan) (En,Ja) at 1024 KiB, larger than this 512 KiB image",
                        "MAME software list: matches Delta Warp (Jpn)"};
     // A flash cartridge is dumped whole: the game is its first 512 KiB.
     const QByteArray whole_chip = padded(read_file(dir_.filePath("tennis.ngp")), 4 * mib);
     QTest::newRow("whole-chip dump of a 512 KiB game")
         << QStringList{"--cart", "flash", "--rom", dir_.filePath("tennis.ngp")}
-        << QStringList{"Cartridge size: 4096KB, from the flash chip IDs.", "Dump rom success!",
+        << QStringList{"Cartridge size: 4096 KiB, from the flash chip IDs.", "Dump rom success!",
                        QString("CRC-32 %1, SHA-1 %2.").arg(crc_of(whole_chip), sha1_of(whole_chip)),
                        "No-Intro 2026.08.01: matches Pocket Tennis - Pocket Sports Series (Japan, "
-                       "Europe) (En,Ja) in the first 512KB of this 4096KB image",
+                       "Europe) (En,Ja) in the first 512 KiB of this 4096 KiB image",
                        "MAME software list: matches Pocket Sports Series - Pocket Tennis (Euro, "
-                       "Jpn) in the first 512KB of this 4096KB image"};
+                       "Jpn) in the first 512 KiB of this 4096 KiB image"};
     const QByteArray catalogued = read_file(dir_.filePath("catalogued.ngp"));
     QTest::newRow("no entry")
         << QStringList{"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")}
-        << QStringList{"Cartridge size: 32KB, from the game catalogue.", "Dump rom success!",
+        << QStringList{"Cartridge size: 32 KiB, from the game catalogue.", "Dump rom success!",
                        QString("CRC-32 %1, SHA-1 %2.").arg(crc_of(catalogued), sha1_of(catalogued))}
             + unknown_dump_lines;
 }
@@ -339,7 +339,7 @@ void DumpJobTest::dropped_command_files()
         target_);
     QCOMPARE(record.results, QList<int>{1});
     QCOMPARE(record.lines.first(),
-             QStringLiteral("Cartridge size: 4096KB, from the flash chip IDs."));
+             QStringLiteral("Cartridge size: 4096 KiB, from the flash chip IDs."));
     QVERIFY2(read_file(target_) == read_file(image), "saved bytes differ from the cartridge's");
 }
 
@@ -430,7 +430,7 @@ void DumpJobTest::stop_mid_dump()
     QVERIFY(record.done);  // a stopped job still ends, and its thread with it
     QCOMPARE(record.results, QList<int>{0});
     QCOMPARE(record.lines,
-             (QStringList{"Cartridge size not known: reading the whole 4096KB.",
+             (QStringList{"Cartridge size not known: reading the whole 4096 KiB.",
                           "Stopped; no file was written."}));
     // The bar stays where the dump stopped.
     QCOMPARE(record.progress.last(), qMakePair(0x10000 + 2048, 4 * mib));

@@ -319,9 +319,9 @@ void JobsOfflineTest::dump_saves_the_whole_cartridge_data()
     QTest::addColumn<QString>("size_line");
 
     QTest::newRow("size from the catalogue")
-        << catalogued_ << false << "Cartridge size: 32KB, from the game catalogue.";
+        << catalogued_ << false << "Cartridge size: 32 KiB, from the game catalogue.";
     QTest::newRow("size from the flash chip IDs")
-        << unknown_ << true << "Cartridge size: 512KB, from the flash chip IDs.";
+        << unknown_ << true << "Cartridge size: 512 KiB, from the flash chip IDs.";
 }
 
 void JobsOfflineTest::dump_saves_the_whole_cartridge()

@@ -60,20 +60,20 @@ void KnownDumpLinesTest::verdicts_data()
     QTest::newRow("prefix: a whole-chip dump of a 512 KiB game")
         << image_with(4 * mib, 9, 0x00, 512 * kib, 0x4B1EED05)
         << QStringList{"No-Intro 2026.08.01: matches Pocket Tennis - Pocket Sports Series (Japan, "
-                       "Europe) (En,Ja) in the first 512KB of this 4096KB image",
+                       "Europe) (En,Ja) in the first 512 KiB of this 4096 KiB image",
                        "MAME software list: matches Pocket Sports Series - Pocket Tennis (Euro, "
-                       "Jpn) in the first 512KB of this 4096KB image"};
+                       "Jpn) in the first 512 KiB of this 4096 KiB image"};
     QTest::newRow("prefix: a 2 MiB game in a 4 MiB dump")
         << image_with(4 * mib, 1, 0x00, 2 * mib, 0xDCEB7E11)
         << QStringList{"No-Intro 2026.08.01: matches King of Fighters R-1 - Pocket Fighting "
-                       "Series (Japan, Europe) (En,Ja) in the first 2048KB of this 4096KB image",
+                       "Series (Japan, Europe) (En,Ja) in the first 2048 KiB of this 4096 KiB image",
                        "MAME software list: matches Pocket Fighting Series - King of Fighters R-1 "
-                       "(Euro, Jpn) in the first 2048KB of this 4096KB image"};
+                       "(Euro, Jpn) in the first 2048 KiB of this 4096 KiB image"};
     // MAME lists Delta Warp at 512 KiB, No-Intro at the whole chip's 1 MiB.
     QTest::newRow("MAME's 512 KiB Delta Warp: No-Intro lists it larger")
         << image_with(512 * kib, 103, 0x10, 512 * kib, 0xADD4FDFF)
         << QStringList{"No-Intro 2026.08.01: no entry; for game id 103 it lists Delta Warp "
-                       "(Japan) (En,Ja) at 1024KB, larger than this 512KB image",
+                       "(Japan) (En,Ja) at 1024 KiB, larger than this 512 KiB image",
                        "MAME software list: matches Delta Warp (Jpn)"};
     QTest::newRow("No-Intro's 1 MiB Delta Warp: MAME's 512 KiB is its prefix")
         <<
@@ -83,8 +83,8 @@ void KnownDumpLinesTest::verdicts_data()
             return image;
         }()
         << QStringList{"No-Intro 2026.08.01: matches Delta Warp (Japan) (En,Ja)",
-                       "MAME software list: matches Delta Warp (Jpn) in the first 512KB of this "
-                       "1024KB image"};
+                       "MAME software list: matches Delta Warp (Jpn) in the first 512 KiB of this "
+                       "1024 KiB image"};
     // The databases disagree: No-Intro's re-dump of Metal Slug 1st Mission.
     QTest::newRow("No-Intro only") << image_with(2 * mib, 33, 0x10, 2 * mib, 0xD29EC1BA)
                                    << QStringList{"No-Intro 2026.08.01: matches Metal Slug - 1st "
@@ -107,19 +107,19 @@ void KnownDumpLinesTest::verdicts_data()
     QTest::newRow("a 2 MiB image of a 4 MiB game: both list it larger")
         << image_with(2 * mib, 97, 0x10, 2 * mib, 0)
         << QStringList{"No-Intro 2026.08.01: no entry; for game id 97 it lists Metal Slug - 2nd "
-                       "Mission (World) (En,Ja) at 4096KB, larger than this 2048KB image",
+                       "Mission (World) (En,Ja) at 4096 KiB, larger than this 2048 KiB image",
                        "MAME software list: no entry; for game id 97 it lists Metal Slug - 2nd "
-                       "Mission (World) at 4096KB, larger than this 2048KB image",
+                       "Mission (World) at 4096 KiB, larger than this 2048 KiB image",
                        played_hint};
     // A bad dump of the catalogue is no known good dump, even by its exact CRC. Game id 103 is
     // two games in each database: the line names the id it went by.
     QTest::newRow("known bad dump")
         << image_with(525178, 103, 0x10, 525178, 0x70340F30)
         << QStringList{"No-Intro 2026.08.01: no entry; for game id 103 it lists Delta Warp "
-                       "(Japan) (En,Ja) at 1024KB, larger than this 525178B image",
+                       "(Japan) (En,Ja) at 1024 KiB, larger than this 525178 bytes image",
                        "MAME software list: no entry; for game id 103 it lists SNK vs. Capcom - "
-                       "Card Fighters' Clash - SNK Cardfighter's Version (Euro, USA) at 2048KB, "
-                       "larger than this 525178B image",
+                       "Card Fighters' Clash - SNK Cardfighter's Version (Euro, USA) at 2048 KiB, "
+                       "larger than this 525178 bytes image",
                        played_hint};
     QTest::newRow("no header: no game id, no larger row")
         <<

@@ -121,8 +121,8 @@ private slots:
             (QStringList{
                 "The vault at " + QDir::toNativeSeparators(vault.folder())
                     + " holds 2 saves, newest first:",
-                "2026-12-17 12:00:00  Delta Warp (Jpn)  3B  " + QDir::toNativeSeparators(newer),
-                "2026-12-16 12:00:00  ASTEROIDS  2KB  " + QDir::toNativeSeparators(older)}));
+                "2026-12-17 12:00:00  Delta Warp (Jpn)  3 bytes  " + QDir::toNativeSeparators(newer),
+                "2026-12-16 12:00:00  ASTEROIDS  2 KiB  " + QDir::toNativeSeparators(older)}));
     }
 };
 
