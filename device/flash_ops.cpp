@@ -30,19 +30,30 @@ bool send_cycles(ReaderLink& link, std::uint32_t chip_base, const BusCycle* cycl
     return link.cmd_write_sequence(addresses, values, static_cast<int>(count));
 }
 
+bool send_reset(ReaderLink& link, std::uint32_t chip_base, ResetDelivery delivery)
+{
+    if (delivery == ResetDelivery::one_file)
+        return send_cycles(link, chip_base, reset_cycles);
+    bool sent = true;
+    for (const BusCycle& cycle : reset_cycles)
+        sent = link.cmd_write_byte(chip_base + cycle.address, cycle.value) && sent;
+    return sent;
+}
+
+bool send_id_mode(ReaderLink& link, std::uint32_t chip_base, IdModeEntry entry)
+{
+    std::array<BusCycle, reset_cycles.size() + id_mode_cycles.size()> cycles{};
+    auto end = cycles.begin();
+    if (entry == IdModeEntry::reset_then_id_mode)
+        end = std::copy(reset_cycles.begin(), reset_cycles.end(), end);
+    end = std::copy(id_mode_cycles.begin(), id_mode_cycles.end(), end);
+    return send_cycles(link, chip_base, cycles.data(),
+                       static_cast<std::size_t>(end - cycles.begin()));
+}
+
 FlashOps::FlashOps(ReaderLink& link)
     : link_(link)
 {
-}
-
-bool FlashOps::send_reset(std::uint32_t chip_base)
-{
-    return send_cycles(link_, chip_base, reset_cycles);
-}
-
-bool FlashOps::send_id_mode(std::uint32_t chip_base)
-{
-    return send_cycles(link_, chip_base, id_mode_cycles);
 }
 
 bool FlashOps::send_sector_erase(std::uint32_t chip_base, std::uint32_t sector_address)
@@ -86,7 +97,7 @@ bool FlashOps::erase_sector_at(std::uint32_t address)
         return false;
     const bool ready = wait_flash_ready(chip_base);
     // Also after a time-out: a chip that did finish is left in read mode.
-    send_reset(chip_base);
+    send_reset(link_, chip_base);
     return ready;
 }
 

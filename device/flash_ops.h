@@ -32,6 +32,25 @@ bool send_cycles(ReaderLink& link, std::uint32_t chip_base, const std::array<Bus
     return send_cycles(link, chip_base, cycles.data(), N);
 }
 
+// How a reset reaches the reader. The chip takes the same three cycles either way.
+enum class ResetDelivery {
+    one_file,       // one command file of three writes
+    single_writes,  // three command files of one write each
+};
+
+// Returns the chip at `chip_base` to read mode. False when a command file could not be written.
+bool send_reset(ReaderLink& link, std::uint32_t chip_base,
+                ResetDelivery delivery = ResetDelivery::one_file);
+
+enum class IdModeEntry {
+    id_mode,             // the ID-mode sequence alone: one command file of three writes
+    reset_then_id_mode,  // the reset and the ID-mode sequence: one command file of six writes
+};
+
+// Puts the chip at `chip_base` into ID mode. False when the command file could not be written.
+bool send_id_mode(ReaderLink& link, std::uint32_t chip_base,
+                  IdModeEntry entry = IdModeEntry::id_mode);
+
 class FlashOps {
 public:
     explicit FlashOps(ReaderLink& link);
@@ -52,9 +71,6 @@ public:
     // False when `length` exceeds max_write_data_length (nothing sent) or the command file
     // could not be written.
     bool write_data(std::uint32_t address, const std::uint8_t* source, std::size_t length);
-
-    bool send_reset(std::uint32_t chip_base);    // one three-block command file
-    bool send_id_mode(std::uint32_t chip_base);  // one three-block command file
 
     // Called in the waiting thread after each pause of a ready wait, with the time the wait
     // has taken so far, so that a front end can show it is waiting. Empty: nobody is told.

@@ -127,9 +127,9 @@ bool FlashJob::erase(std::uint32_t size)
             }
             // Not ready within the bound, or the erase never reached the reader. A chip that
             // is still erasing may yet take the reset and return to read mode.
-            ops.send_reset(0);
+            send_reset(session().link(), 0);
             if (plan.unit == EraseUnit::pair)
-                ops.send_reset(chip1_base);
+                send_reset(session().link(), chip1_base);
             emit line_reported(
                 tr("Erase failed: the flash chip did not become ready. It was reset; "
                    "the cartridge is partly erased and nothing was written."));

@@ -201,7 +201,7 @@ bool SaveRestoreJob::erase_block(const FlashSector& block)
             tr("Erase of the save block at %1 failed: the reader stopped answering.").arg(at));
         return false;
     }
-    ops.send_reset(block.address >= chip1_base ? chip1_base : 0);
+    send_reset(session().link(), block.address >= chip1_base ? chip1_base : 0);
     emit line_reported(
         tr("Erase of the save block at %1 failed: the flash chip did not become ready. It "
            "was reset; the block may be partly erased.")

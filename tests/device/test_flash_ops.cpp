@@ -243,15 +243,30 @@ void out_of_range_sectors_send_nothing()
     CHECK(reader.platform.writes.empty());
 }
 
+// Each way a reset or the ID mode reaches the reader: the same cycles, in one command file or
+// in one file a write.
 void id_mode_and_reset_files()
 {
     Reader reader;
-    CHECK(reader.flash.send_id_mode(0));
-    CHECK(reader.flash.send_reset(0x200000));
+    CHECK(send_id_mode(reader.link, 0));
+    CHECK(send_reset(reader.link, 0x200000));
+    CHECK(send_reset(reader.link, 0, ResetDelivery::single_writes));
+    CHECK(send_id_mode(reader.link, 0x200000, IdModeEntry::reset_then_id_mode));
+    const std::vector<Block> id_mode
+        = {{0x0208, 0x5555, 0xAA}, {0x0208, 0x2AAA, 0x55}, {0x0208, 0x5555, 0x90}};
+    std::vector<Block> reset_then_id_mode = reset_blocks(0x200000);
+    for (const Block& block : id_mode)
+        reset_then_id_mode.push_back({block.code, block.address + 0x200000, block.value});
+    const std::vector<Block> reset = reset_blocks(0);
     const std::vector<std::vector<Block>> expected
-        = {{{0x0208, 0x5555, 0xAA}, {0x0208, 0x2AAA, 0x55}, {0x0208, 0x5555, 0x90}},
-           reset_blocks(0x200000)};
+        = {id_mode, reset_blocks(0x200000), {reset[0]}, {reset[1]}, {reset[2]}, reset_then_id_mode};
     CHECK(reader.command_files() == expected);
+
+    Reader refused;
+    refused.platform.refuse_writes = true;
+    CHECK(!send_reset(refused.link, 0));
+    CHECK(!send_reset(refused.link, 0, ResetDelivery::single_writes));
+    CHECK(!send_id_mode(refused.link, 0));
 }
 
 Bytes source_bytes(std::size_t length)

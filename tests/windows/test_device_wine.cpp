@@ -237,12 +237,12 @@ int run_flash(int argc, char** argv)
 
     // ID probe: chip 0 shows maker, device and type bytes until the reset.
     Bytes piece(Platform::piece_size, 0);
-    CHECK(flash.send_id_mode(0));
+    CHECK(send_id_mode(link, 0));
     CHECK_EQ(link.read_cartridge(piece.data(), piece.size(), 0), piece.size());
     const FlashId id{piece[0], piece[1], piece[3]};
     CHECK(classify(id).flash_cart);
     CHECK_EQ(id.type, type);
-    CHECK(flash.send_reset(0));
+    CHECK(send_reset(link, 0));
     CHECK_EQ(link.read_cartridge(piece.data(), piece.size(), 0), piece.size());
     CHECK(std::equal(piece.begin(), piece.end(), cart.begin()));
 
