@@ -1,5 +1,6 @@
 #include "device/chip_probe.h"
 
+#include "device/cartridge_reads.h"
 #include "device/flash_ops.h"
 
 #include <algorithm>
@@ -105,9 +106,9 @@ std::optional<std::vector<bool>> read_sector_protection(ReaderLink& link, std::u
 
 bool read_chip_block(ReaderLink& link, std::uint32_t chip_base, ChipBlock& block)
 {
-    if (chip_base == chip1_base)
-        link.read_cartridge(block.data(), block.size(), chip_base);
-    return link.read_cartridge(block.data(), block.size(), chip_base) == block.size();
+    return read_switching_chips(link, block.data(), block.size(), chip_base,
+                                ChipSwitch::into_second_chip)
+        == block.size();
 }
 
 void read_first_block_in_read_mode(ReaderLink& link, const FlashId& id, bool answered,

@@ -41,8 +41,8 @@ std::optional<std::vector<bool>> read_sector_protection(ReaderLink& link, std::u
 constexpr std::size_t chip_block_size = 1024;
 using ChipBlock = std::array<std::uint8_t, chip_block_size>;
 
-// Reads the first block of the chip at `chip_base`; false when it came back short. The reader
-// wants the first block of the second chip read twice: the first read only switches chips.
+// Reads the first block of the chip at `chip_base`; false when it came back short. It may be the
+// first read in its chip: in the second chip a switch read goes first (cartridge_reads.h).
 bool read_chip_block(ReaderLink& link, std::uint32_t chip_base, ChipBlock& block);
 
 // Resets sent to bring a chip back to read mode before the probe gives up on it, and ID probes

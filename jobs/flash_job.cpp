@@ -1,6 +1,7 @@
 #include "jobs/flash_job.h"
 
 #include "cart/header_cipher.h"
+#include "device/cartridge_reads.h"
 #include "device/chip_probe.h"
 #include "jobs/chip_wait_notice.h"
 #include "jobs/erase_plan.h"
@@ -201,7 +202,9 @@ bool FlashJob::write_image(std::uint32_t size)
 FlashJob::CheckOutcome FlashJob::check_image(std::uint32_t size)
 {
     emit line_reported(tr("check data,please wait."));
-    ReaderLink& link = session().link();
+    // After the writes the reader's chip is not known: each chip's first chunk gets a short
+    // switch read first.
+    AscendingReads reads(session().link(), ChipSwitch::into_either_chip, chip_switch_read);
     std::copy(plain_header_.begin(), plain_header_.end(), image_.begin());
     std::vector<std::uint8_t> reply(check_chunk);
 
@@ -211,10 +214,7 @@ FlashJob::CheckOutcome FlashJob::check_image(std::uint32_t size)
             return CheckOutcome::unfinished;
         const std::uint32_t length = std::min(check_chunk, size - offset);
         emit progress_changed(int(offset + chip_switch_read / 2), int(size));
-        // At the start of each chip the reader is read once more; that read only switches chips.
-        if (offset == 0 || offset == chip1_base)
-            link.read_cartridge(reply.data(), chip_switch_read, offset);
-        const std::size_t got = link.read_cartridge(reply.data(), length, offset);
+        const std::size_t got = reads.read(reply.data(), length, offset);
         if (got == 0) {
             emit line_reported(
                 tr("The reader stopped answering during the check (at address %1); the "

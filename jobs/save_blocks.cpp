@@ -1,6 +1,7 @@
 #include "jobs/save_blocks.h"
 
 #include "cart/identify.h"
+#include "device/cartridge_reads.h"
 #include "device/chip_probe.h"
 #include "device/reader_link.h"
 #include "jobs/job_text.h"
@@ -142,10 +143,10 @@ QString save_blocks_line(const std::vector<FlashSector>& blocks)
 bool read_block(ReaderLink& link, const FlashSector& block, std::vector<std::uint8_t>& bytes)
 {
     bytes.assign(block.size, 0);
-    // The reader wants a read in a chip other than the last one read made twice; the first
-    // read only switches chips. Save blocks are few and small, so every one is read twice.
-    link.read_cartridge(bytes.data(), bytes.size(), block.address);
-    return link.read_cartridge(bytes.data(), bytes.size(), block.address) == bytes.size();
+    // Save blocks are few and small, and read between erases and writes: each gets a switch read.
+    return read_switching_chips(link, bytes.data(), bytes.size(), block.address,
+                                ChipSwitch::into_either_chip)
+        == bytes.size();
 }
 
 }  // namespace harvell

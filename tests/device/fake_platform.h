@@ -21,6 +21,7 @@ public:
     std::vector<Drive> drive_list;
     std::map<std::string, Bytes> files;
     std::vector<std::string> read_files;                // path of every open_unbuffered
+    std::vector<std::uint32_t> read_offsets;            // and the offset it opened at
     std::vector<std::pair<std::string, Bytes>> writes;  // every write_whole_file that succeeded
     bool refuse_writes = false;
     std::string open_error;  // what last_error_text says after a failed open (after a read: "")
@@ -35,6 +36,7 @@ public:
                                                std::uint32_t offset) override
     {
         read_files.push_back(path);
+        read_offsets.push_back(offset);
         const auto file = files.find(path);
         last_error_ = file == files.end() ? open_error : std::string();
         if (file == files.end())
