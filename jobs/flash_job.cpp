@@ -3,8 +3,8 @@
 #include "cart/header_cipher.h"
 #include "device/cartridge_reads.h"
 #include "device/chip_probe.h"
+#include "device/erase_plan.h"
 #include "jobs/chip_wait_notice.h"
-#include "jobs/erase_plan.h"
 #include "jobs/job_text.h"
 #include "jobs/rom_file.h"
 #include "jobs/session.h"
@@ -109,31 +109,25 @@ bool FlashJob::erase(std::uint32_t size)
     emit line_reported(tr("Cartridge is not empty,please wait erase..."));
     FlashOps& ops = session().flash();
     const ChipWaitNotice notice(ops, *this);
+    const QString partly_erased
+        = tr("The cartridge is now partly erased: flash it again before use.");
     QElapsedTimer timer;
     timer.start();
     for (int step = 0; step < plan.steps; ++step) {
         if (stopped(step == 0 ? tr("Stopped before the erase: the cartridge was not changed.")
-                              : tr("The cartridge is now partly erased: flash it again before "
-                                   "use.")))
+                              : partly_erased))
             return false;
-        const bool ready
-            = plan.unit == EraseUnit::pair ? ops.erase_sector_pair(step) : ops.erase_sector(step);
-        if (!ready) {
-            // A reader that has gone cannot take the reset either.
-            if (!session().link().cmd_read_byte(0)) {
-                emit line_reported(
-                    tr("Erase failed: the reader stopped answering. The cartridge is "
-                       "partly erased and nothing was written."));
-                return false;
-            }
-            // Not ready within the bound, or the erase never reached the reader. A chip that
-            // is still erasing may yet take the reset and return to read mode.
-            send_reset(session().link(), 0);
-            if (plan.unit == EraseUnit::pair)
-                send_reset(session().link(), chip1_base);
+        switch (erase_step(ops, plan, step)) {
+        case EraseOutcome::ready: break;
+        case EraseOutcome::busy_at_bound:
             emit line_reported(
                 tr("Erase failed: the flash chip did not become ready. It was reset; "
                    "the cartridge is partly erased and nothing was written."));
+            return false;
+        case EraseOutcome::reader_gone:
+        case EraseOutcome::not_sent:
+            emit line_reported(tr("Erase failed: the reader stopped answering. The cartridge is "
+                                  "partly erased and nothing was written."));
             return false;
         }
         const EraseProgress progress = erase_step_progress(plan, step);

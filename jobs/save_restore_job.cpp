@@ -189,23 +189,26 @@ bool SaveRestoreJob::restore_block(const FlashSector& block)
 bool SaveRestoreJob::erase_block(const FlashSector& block)
 {
     FlashOps& ops = session().flash();
+    EraseOutcome outcome = EraseOutcome::ready;
     {
         const ChipWaitNotice notice(ops, *this);
-        if (ops.erase_sector_at(block.address))
-            return true;
+        outcome = ops.erase_sector_at(block.address);
     }
     const QString at = hex_address(block.address);
-    // A reader that has gone cannot take the reset either.
-    if (!session().link().cmd_read_byte(block.address)) {
+    switch (outcome) {
+    case EraseOutcome::ready: return true;
+    case EraseOutcome::busy_at_bound:
+        emit line_reported(
+            tr("Erase of the save block at %1 failed: the flash chip did not become ready. It "
+               "was reset; the block may be partly erased.")
+                .arg(at));
+        return false;
+    case EraseOutcome::reader_gone:
+    case EraseOutcome::not_sent:
         emit line_reported(
             tr("Erase of the save block at %1 failed: the reader stopped answering.").arg(at));
         return false;
     }
-    send_reset(session().link(), block.address >= chip1_base ? chip1_base : 0);
-    emit line_reported(
-        tr("Erase of the save block at %1 failed: the flash chip did not become ready. It "
-           "was reset; the block may be partly erased.")
-            .arg(at));
     return false;
 }
 

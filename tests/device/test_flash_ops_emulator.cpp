@@ -164,7 +164,7 @@ void erase_sector_0()
     Emulated e({"--busy-reads", "4"});
     if (!e.ready())
         return;
-    CHECK(e.flash.erase_sector(0));
+    CHECK_EQ(e.flash.erase_sector(0), EraseOutcome::ready);
     CHECK(e.platform.sleeps > 0u);  // the chip was busy for a few reads
     const auto lines = e.new_lines();
     const auto files = Emulated::files_in(lines);
@@ -182,7 +182,7 @@ void erase_sector_35()
     Emulated e({"--busy-reads", "4"});
     if (!e.ready())
         return;
-    CHECK(e.flash.erase_sector(35));
+    CHECK_EQ(e.flash.erase_sector(35), EraseOutcome::ready);
     CHECK(e.platform.sleeps > 0u);  // the chip was busy for a few reads
     const auto lines = e.new_lines();
     const auto files = Emulated::files_in(lines);
@@ -200,7 +200,7 @@ void erase_sector_pair_31()
     Emulated e({"--busy-reads", "4"});
     if (!e.ready())
         return;
-    CHECK(e.flash.erase_sector_pair(31));
+    CHECK_EQ(e.flash.erase_sector_pair(31), EraseOutcome::ready);
     CHECK(e.platform.sleeps > 0u);  // the chip was busy for a few reads
     const auto lines = e.new_lines();
     const auto files = Emulated::files_in(lines);
@@ -224,7 +224,7 @@ void a_ready_chip_costs_two_reads_and_no_pause()
     Emulated e({});
     if (!e.ready())
         return;
-    CHECK(e.flash.wait_flash_ready(0x200000));
+    CHECK_EQ(e.flash.wait_flash_ready(0x200000), EraseOutcome::ready);
     CHECK_EQ(e.platform.sleeps, 0u);
     const auto files = Emulated::files_in(e.new_lines());
     CHECK((files == std::vector<LoggedFile>{poll_file(0x200000), poll_file(0x200000)}));
@@ -237,7 +237,7 @@ void a_never_ready_chip_ends_at_the_bound()
         return;
     // Long enough for a pause between polls even on a machine under heavy load.
     e.flash.set_ready_timeout_ms(1000);
-    CHECK(!e.flash.erase_sector(2));
+    CHECK_EQ(e.flash.erase_sector(2), EraseOutcome::busy_at_bound);
     CHECK(e.platform.sleeps > 0u);
     const auto files = Emulated::files_in(e.new_lines());
     if (!CHECK(files.size() >= 4))
@@ -253,7 +253,7 @@ void an_unreadable_status_file_is_not_ready()
     if (!e.ready())
         return;
     e.flash.set_ready_timeout_ms(50);
-    CHECK(!e.flash.wait_flash_ready(0));
+    CHECK_EQ(e.flash.wait_flash_ready(0), EraseOutcome::reader_gone);
 }
 
 Bytes source_bytes(std::size_t length)
@@ -319,7 +319,7 @@ void erase_sector_at_a_boot_block_of_chip_1()
     Emulated e({"--busy-reads", "4"});
     if (!e.ready())
         return;
-    CHECK(e.flash.erase_sector_at(0x3FA000));
+    CHECK_EQ(e.flash.erase_sector_at(0x3FA000), EraseOutcome::ready);
     const auto lines = e.new_lines();
     const auto files = Emulated::files_in(lines);
     if (!CHECK(files.size() >= 4))
@@ -394,7 +394,7 @@ void protected_blocks_through_the_reader()
         harvell::test::current_case() = "block " + hex6(block);
         e.new_lines();
         const bool unprotected = block == 0xFA000;
-        CHECK(e.flash.erase_sector_at(block));
+        CHECK_EQ(e.flash.erase_sector_at(block), EraseOutcome::ready);
         CHECK(e.flash.write_data(block, zeros.data(), zeros.size()));
         const auto lines = e.new_lines();
         CHECK_EQ(Emulated::erases_in(lines).size(), unprotected ? 1u : 0u);

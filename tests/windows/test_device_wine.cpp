@@ -249,10 +249,10 @@ int run_flash(int argc, char** argv)
     // Erases: the ready wait must outlast the reader's busy reads before the sector reads
     // back erased.
     Bytes sector(0x10000, 0);
-    CHECK(flash.erase_sector(0));
+    CHECK(flash.erase_sector(0) == EraseOutcome::ready);
     CHECK_EQ(link.read_cartridge(sector.data(), sector.size(), 0), sector.size());
     CHECK(all_erased(sector));
-    CHECK(flash.erase_sector_pair(1));
+    CHECK(flash.erase_sector_pair(1) == EraseOutcome::ready);
     CHECK_EQ(link.read_cartridge(sector.data(), sector.size(), 0x10000), sector.size());
     CHECK(all_erased(sector));
 
