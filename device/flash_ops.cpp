@@ -81,6 +81,8 @@ EraseOutcome FlashOps::wait_flash_ready(std::uint32_t chip_base)
         platform.sleep_ms(ready_poll_pause_ms);
         if (wait_observer_)
             wait_observer_(platform.now_ms() - start);
+        if (stop_check_ && stop_check_())
+            return EraseOutcome::stopped;
     }
 }
 

@@ -52,7 +52,7 @@ enum class IdModeEntry {
 bool send_id_mode(ReaderLink& link, std::uint32_t chip_base,
                   IdModeEntry entry = IdModeEntry::id_mode);
 
-// How an erase, or a ready wait, ended. After busy_at_bound an erase has reset its
+// How an erase, or a ready wait, ended. After busy_at_bound and stopped an erase has reset its
 // chips (a chip that is still erasing may yet take the reset); after reader_gone and not_sent it
 // has not, as the reader could not take it. A wait alone resets nothing.
 enum class EraseOutcome {
@@ -62,6 +62,7 @@ enum class EraseOutcome {
                     // reset after the bound
     not_sent,       // the erase command could not be written, or the sector is out of range:
                     // nothing was waited for
+    stopped,        // the caller's stop check ended the wait
 };
 
 class FlashOps {
@@ -74,13 +75,13 @@ public:
     // The sector that starts at `address` (chip 1's from chip1_base), in any chip's map.
     EraseOutcome erase_sector_at(std::uint32_t address);
     // Sector k of both chips at once: chip 0's erase, chip 1's, then a wait for each. No reset
-    // once both are ready (reads follow); after busy_at_bound both chips are reset.
+    // once both are ready (reads follow); after busy_at_bound or stopped both chips are reset.
     // Once chip 0 has failed the pair has, so chip 1's wait would only add its own bound.
     EraseOutcome erase_sector_pair(int k);  // 0..34
     // Toggle test at the chip base: ready once two successive reads agree. Sleeps 1 ms between
-    // passes; busy_at_bound at the bound; reader_gone at once after three passes in a row in
-    // which the reader took no command or gave no reply (it has gone and will not report
-    // ready). Never not_sent.
+    // passes and asks the stop check after each pause; busy_at_bound at the bound; reader_gone
+    // at once after three passes in a row in which the reader took no command or gave no reply
+    // (it has gone and will not report ready). Never not_sent.
     EraseOutcome wait_flash_ready(std::uint32_t chip_base);
 
     // Sends `length` bytes as write-data blocks in one command file (an empty one for 0).
@@ -92,6 +93,11 @@ public:
     // has taken so far, so that a front end can show it is waiting. Empty: nobody is told.
     using WaitObserver = std::function<void(std::uint64_t elapsed_ms)>;
     void set_wait_observer(WaitObserver observer) { wait_observer_ = std::move(observer); }
+
+    // Asked in the waiting thread after each pause of a ready wait (every pass, a few
+    // milliseconds apart): true ends the wait as stopped. Empty: the wait runs to its end.
+    using StopCheck = std::function<bool()>;
+    void set_stop_check(StopCheck check) { stop_check_ = std::move(check); }
 
     // Longest a ready wait may take before it gives up.
     void set_ready_timeout_ms(std::uint64_t ms) { ready_timeout_ms_ = ms; }
@@ -105,6 +111,7 @@ private:
     std::vector<std::uint8_t> staging_;
     std::uint64_t ready_timeout_ms_ = default_ready_timeout_ms;
     WaitObserver wait_observer_;
+    StopCheck stop_check_;
 };
 
 }  // namespace harvell

@@ -108,7 +108,7 @@ bool FlashJob::erase(std::uint32_t size)
     const ErasePlan plan = erase_plan(size);
     emit line_reported(tr("Cartridge is not empty,please wait erase..."));
     FlashOps& ops = session().flash();
-    const ChipWaitNotice notice(ops, *this);
+    const ChipWaitNotice notice(ops, *this, [this] { return stop_requested(); });
     const QString partly_erased
         = tr("The cartridge is now partly erased: flash it again before use.");
     QElapsedTimer timer;
@@ -119,6 +119,7 @@ bool FlashJob::erase(std::uint32_t size)
             return false;
         switch (erase_step(ops, plan, step)) {
         case EraseOutcome::ready: break;
+        case EraseOutcome::stopped: emit line_reported(partly_erased); return false;
         case EraseOutcome::busy_at_bound:
             emit line_reported(
                 tr("Erase failed: the flash chip did not become ready. It was reset; "
@@ -226,7 +227,8 @@ FlashJob::CheckOutcome FlashJob::check_image(std::uint32_t size)
 }
 
 // Honoured before each erase step, write chunk and check chunk: the one under way finishes
-// first. `state` tells the user what the stop left behind. The bar stays where it was.
+// first (an erase step's ready wait also ends at a stop, see erase()). `state` tells the user
+// what the stop left behind. The bar stays where it was.
 bool FlashJob::stopped(const QString& state)
 {
     if (!stop_requested())

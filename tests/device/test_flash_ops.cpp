@@ -234,6 +234,39 @@ void an_unreadable_status_file_ends_the_wait_early()
     CHECK(erasing.command_files().back() == poll(0));
 }
 
+// A stop ends a wait at its next pass: the stop check is asked after every pause, and the erase
+// still resets its chip (a pair both chips).
+void a_stop_ends_the_wait()
+{
+    struct Row {
+        const char* name;
+        std::function<EraseOutcome(FlashOps&)> erase;
+        std::vector<std::vector<Block>> last_files;
+    };
+    const std::vector<Row> rows = {
+        {"wait_flash_ready(0)", [](FlashOps& f) { return f.wait_flash_ready(0); }, {poll(0)}},
+        {"erase_sector(3)", [](FlashOps& f) { return f.erase_sector(3); }, {reset_blocks(0)}},
+        {"erase_sector_pair(2)",
+         [](FlashOps& f) { return f.erase_sector_pair(2); },
+         {reset_blocks(0), reset_blocks(0x200000)}},
+    };
+    for (const Row& row : rows) {
+        harvell::test::current_case() = row.name;
+        Reader reader;
+        reader.reply = [](int n) { return std::uint8_t(n % 2 ? 0x40 : 0x00); };
+        unsigned asked = 0;
+        reader.flash.set_stop_check([&asked] { return ++asked == 5; });
+        CHECK_EQ(row.erase(reader.flash), EraseOutcome::stopped);
+        CHECK_EQ(asked, 5u);
+        CHECK_EQ(reader.platform.sleeps, asked);
+        const auto files = reader.command_files();
+        if (CHECK(files.size() >= row.last_files.size()))
+            CHECK((std::vector<std::vector<Block>>(files.end() - long(row.last_files.size()),
+                                                   files.end())
+                   == row.last_files));
+    }
+}
+
 void an_erase_that_cannot_be_sent_does_not_wait()
 {
     Reader reader;
@@ -362,6 +395,7 @@ int main()
         {"a never-ready chip ends at the bound", a_never_ready_chip_ends_at_the_bound},
         {"an unreadable status file ends the wait early",
          an_unreadable_status_file_ends_the_wait_early},
+        {"a stop ends the wait", a_stop_ends_the_wait},
         {"an erase that cannot be sent does not wait", an_erase_that_cannot_be_sent_does_not_wait},
         {"out-of-range sectors send nothing", out_of_range_sectors_send_nothing},
         {"ID-mode and reset files", id_mode_and_reset_files},
