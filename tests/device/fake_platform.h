@@ -117,6 +117,10 @@ public:
     unsigned opens = 0;
     unsigned pieces = 0;
     unsigned sleeps = 0;
+    // Stepped time: sleep_ms advances `clock_ms` at once and now_ms reads it, so that a wait's
+    // bound is a number of pauses, not a time.
+    bool stepped_clock = false;
+    std::uint64_t clock_ms = 0;
 
     std::vector<Drive> drives() override { return inner_.drives(); }
     std::unique_ptr<RawReader> open_unbuffered(const std::string& path,
@@ -141,9 +145,12 @@ public:
     void sleep_ms(unsigned milliseconds) override
     {
         ++sleeps;
-        inner_.sleep_ms(milliseconds);
+        if (stepped_clock)
+            clock_ms += milliseconds;
+        else
+            inner_.sleep_ms(milliseconds);
     }
-    std::uint64_t now_ms() override { return inner_.now_ms(); }
+    std::uint64_t now_ms() override { return stepped_clock ? clock_ms : inner_.now_ms(); }
 
 private:
     class Reader : public RawReader {

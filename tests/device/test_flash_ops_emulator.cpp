@@ -230,30 +230,109 @@ void a_ready_chip_costs_two_reads_and_no_pause()
     CHECK((files == std::vector<LoggedFile>{poll_file(0x200000), poll_file(0x200000)}));
 }
 
-void a_never_ready_chip_ends_at_the_bound()
+// What each of the reader's faults, and a stop, make of an erase of sector 2 (at 0x020000): its
+// outcome, whether the erase reached the chip, and the last command file the reader took. After
+// an outcome the reader can take a reset after (ready, busy at the bound, stopped) the reset is
+// that file, after polls at the chip; after the others no reset is sent. Time is stepped: the
+// wait's bound is a number of pauses.
+void emulator_faults_end_an_erase_as()
 {
-    Emulated e({"--never-ready"});
-    if (!e.ready())
-        return;
-    // Long enough for a pause between polls even on a machine under heavy load.
-    e.flash.set_ready_timeout_ms(1000);
-    CHECK_EQ(e.flash.erase_sector(2), EraseOutcome::busy_at_bound);
-    CHECK(e.platform.sleeps > 0u);
-    const auto files = Emulated::files_in(e.new_lines());
-    if (!CHECK(files.size() >= 4))
-        return;
-    CHECK(files.front() == erase_file(0, 0x020000));
-    CHECK(polls_between(files, 1, files.size() - 1, 0x000000));
-    CHECK(files.back() == reset_file(0));
-}
+    struct Row {
+        const char* name;
+        std::vector<std::string> options;
+        bool prepare_first;  // a prepare command file goes before the erase
+        bool stop;           // the stop check says stop at its third ask
+        EraseOutcome outcome;
+        bool erased;      // the emulator started the erase
+        LoggedFile last;  // the last command file the reader logged
+    };
+    const LoggedFile prepare{"0108"};
+    const LoggedFile dropped{};  // a command file the reader ignored: no blocks
+    const Row rows[] = {
+        {"clean", {"--busy-reads", "4"}, false, false, EraseOutcome::ready, true, reset_file(0)},
+        {"never ready",
+         {"--never-ready"},
+         false,
+         false,
+         EraseOutcome::busy_at_bound,
+         true,
+         reset_file(0)},
+        {"never ready, stop requested",
+         {"--never-ready"},
+         false,
+         true,
+         EraseOutcome::stopped,
+         true,
+         reset_file(0)},
+        {"replies unreadable",
+         {"--reply-unreadable"},
+         false,
+         false,
+         EraseOutcome::reader_gone,
+         true,
+         poll_file(0)},
+        {"unplugged after the erase",
+         {"--unplug-after", "1"},
+         false,
+         false,
+         EraseOutcome::reader_gone,
+         true,
+         erase_file(0, 0x020000)},
+        {"hangs after the erase",
+         {"--hang-after", "1"},
+         false,
+         false,
+         EraseOutcome::reader_gone,
+         true,
+         poll_file(0)},
+        {"unplugged before the erase",
+         {"--unplug-after", "1"},
+         true,
+         false,
+         EraseOutcome::not_sent,
+         false,
+         prepare},
+        // A lost erase looks like a ready chip: only a read-back shows it.
+        {"every command file dropped",
+         {"--drop-every", "1"},
+         false,
+         false,
+         EraseOutcome::ready,
+         false,
+         dropped},
+    };
+    for (const Row& row : rows) {
+        harvell::test::current_case() = row.name;
+        Emulated e(row.options);
+        if (!e.ready())
+            continue;
+        e.platform.stepped_clock = true;
+        e.flash.set_ready_timeout_ms(50);
+        int asked = 0;
+        if (row.stop) {
+            e.flash.set_ready_timeout_ms(default_ready_timeout_ms);
+            e.flash.set_stop_check([&asked] { return ++asked == 3; });
+        }
+        if (row.prepare_first)
+            CHECK(e.link.cmd_prepare());
 
-void an_unreadable_status_file_is_not_ready()
-{
-    Emulated e({"--reply-unreadable"});
-    if (!e.ready())
-        return;
-    e.flash.set_ready_timeout_ms(50);
-    CHECK_EQ(e.flash.wait_flash_ready(0), EraseOutcome::reader_gone);
+        CHECK_EQ(e.flash.erase_sector(2), row.outcome);
+
+        CHECK_EQ(asked, row.stop ? 3 : 0);
+        const auto lines = e.new_lines();
+        CHECK_EQ(Emulated::erases_in(lines),
+                 row.erased ? std::vector<std::string>{"0 0x020000"} : std::vector<std::string>{});
+        const auto files = Emulated::files_in(lines);
+        if (!CHECK(!files.empty()))
+            continue;
+        CHECK(files.back() == row.last);
+        if (row.last == reset_file(0) && CHECK(files.size() >= 4)) {
+            CHECK(files.front() == erase_file(0, 0x020000));
+            CHECK(polls_between(files, 1, files.size() - 1, 0x000000));
+        }
+        if (row.outcome == EraseOutcome::busy_at_bound)
+            CHECK(e.platform.sleeps > 0u);
+    }
 }
 
 Bytes source_bytes(std::size_t length)
@@ -419,8 +498,7 @@ int main()
         {"erase_sector(35)", erase_sector_35},
         {"erase_sector_pair(31)", erase_sector_pair_31},
         {"a ready chip costs two reads and no pause", a_ready_chip_costs_two_reads_and_no_pause},
-        {"a never-ready chip ends at the bound", a_never_ready_chip_ends_at_the_bound},
-        {"an unreadable status file is not ready", an_unreadable_status_file_is_not_ready},
+        {"emulator faults end an erase as", emulator_faults_end_an_erase_as},
         {"write_data reaches the cartridge", write_data_reaches_the_cartridge},
         {"erase_sector_at a boot block of chip 1", erase_sector_at_a_boot_block_of_chip_1},
         {"sector protection in ID mode", sector_protection_in_id_mode},
