@@ -1,8 +1,9 @@
 // Flash procedures against the emulated reader: the command files it received, the polls,
-// and what ended up on the emulated cartridge.
+// what ended up on the emulated cartridge, and where each cartridge keeps its saves.
 #include "check.h"
 #include "device/chip_probe.h"
 #include "device/flash_ops.h"
+#include "device/save_blocks.h"
 #include "emulator_mount.h"
 #include "fake_platform.h"
 
@@ -487,6 +488,81 @@ void protected_blocks_through_the_reader()
     }
 }
 
+// Where each cartridge keeps its saves, or why none are found, with the chip a problem is
+// about. The game size comes from the caller, asked once with chip 0's first block.
+void save_blocks_of_each_cartridge()
+{
+    struct Row {
+        const char* name;
+        std::vector<std::string> options;
+        std::uint32_t game_size;  // what the caller's catalogue says
+        std::vector<std::uint32_t> blocks;
+        SaveBlocksProblem problem;
+        std::uint32_t chip_base;
+        bool filled = true;  // a ROM image in the emulator
+    };
+    const std::vector<std::uint32_t> flash_top
+        = {0x1F0000, 0x1F8000, 0x1FA000, 0x1FC000, 0x3F0000, 0x3F8000, 0x3FA000, 0x3FC000};
+    std::vector<std::uint32_t> flash_1_mib_game = flash_top;
+    flash_1_mib_game.insert(flash_1_mib_game.begin(), 0x0F0000);
+    const Row rows[] = {
+        {"flash cartridge", {}, 0, flash_top, SaveBlocksProblem::none, 0},
+        {"flash cartridge, a 1 MiB game",
+         {},
+         0x100000,
+         flash_1_mib_game,
+         SaveBlocksProblem::none,
+         0},
+        {"official cartridge: its unprotected blocks",
+         {"--cart", "official", "--id", "98:2C:00", "--protect", "0-E0000,F8000"},
+         0x100000,
+         {0xF0000, 0xFA000, 0xFC000},
+         SaveBlocksProblem::none,
+         0},
+        {"official cartridge, every block protected",
+         {"--cart", "official", "--id", "98:2C:00", "--protect", "0-FC000"},
+         0,
+         {},
+         SaveBlocksProblem::all_protected,
+         0},
+        {"no cartridge", {"--cart", "none"}, 0, {}, SaveBlocksProblem::no_chip, 0, false},
+        {"a flash cartridge's chip 0 alone",
+         {"--cart", "official", "--id", "98:2F:85"},
+         0,
+         {},
+         SaveBlocksProblem::chip_silent,
+         0x200000},
+        {"chip 1 stuck in ID mode",
+         {"--stuck-chip", "1"},
+         0,
+         {},
+         SaveBlocksProblem::stayed_in_id_mode,
+         0x200000},
+        {"short reads", {"--short-read-after", "1024"}, 0, {}, SaveBlocksProblem::short_read, 0},
+    };
+    for (const Row& row : rows) {
+        harvell::test::current_case() = row.name;
+        Emulated e(row.options, row.filled);
+        if (!e.ready())
+            continue;
+        std::vector<Bytes> heads;
+        const SaveBlockSearch search = search_save_blocks(e.link, [&](const ChipBlock& head) {
+            heads.emplace_back(head.begin(), head.end());
+            return row.game_size;
+        });
+        std::vector<std::uint32_t> blocks;
+        for (const FlashSector& block : search.blocks)
+            blocks.push_back(block.address);
+        CHECK(blocks == row.blocks);
+        CHECK_EQ(search.problem, row.problem);
+        CHECK_EQ(search.chip_base, row.chip_base);
+        if (!row.blocks.empty() && CHECK_EQ(heads.size(), 1u)) {
+            const Bytes head = e.cartridge(0, 1024);
+            CHECK(heads[0] == head);
+        }
+    }
+}
+
 }  // namespace
 
 int main()
@@ -503,5 +579,6 @@ int main()
         {"erase_sector_at a boot block of chip 1", erase_sector_at_a_boot_block_of_chip_1},
         {"sector protection in ID mode", sector_protection_in_id_mode},
         {"protected blocks through the reader", protected_blocks_through_the_reader},
+        {"save blocks of each cartridge", save_blocks_of_each_cartridge},
     });
 }
