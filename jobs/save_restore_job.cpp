@@ -37,8 +37,8 @@ JobResult SaveRestoreJob::run()
 
     const int count = int(touched_.size());
     for (int i = 0; i < count; ++i) {
-        // Between blocks, and during an erase's wait: a block once erased is always
-        // programmed and checked.
+        // Between blocks: a block whose erase has finished is always programmed and checked.
+        // A stop while the chip is still erasing ends the wait there (erase_block).
         if (stop_requested()) {
             emit line_reported(tr("Stopped after %1 of %2 blocks; the others were not touched.")
                                    .arg(i)
