@@ -1,5 +1,6 @@
 #include "device/chip_probe.h"
 
+#include "device/cartridge_reads.h"
 #include "device/flash_ops.h"
 
 #include <algorithm>
@@ -19,6 +20,12 @@ FlashId id_in(const ChipBlock& block)
     return FlashId{block[maker_offset], block[device_offset], block[type_offset]};
 }
 
+bool shows_id(const ChipBlock& block, const FlashId& id)
+{
+    const FlashId shown = id_in(block);
+    return shown.maker == id.maker && shown.device == id.device && shown.type == id.type;
+}
+
 enum class Step { ok, short_read, failed };
 
 // Resets the chip until its first block reads the same twice in a row, or as the block it
@@ -29,7 +36,7 @@ Step back_to_read_mode(ReaderLink& link, ProbedChip& chip)
     const bool answered = chip.kind.present;
     ChipBlock previous = chip.block;
     for (int attempt = 0; attempt < reset_attempts; ++attempt) {
-        send_cycles(link, chip.base, reset_cycles);
+        send_reset(link, chip.base);
         ChipBlock now{};
         if (!read_chip_block(link, chip.base, now))
             return Step::short_read;
@@ -46,7 +53,7 @@ Step back_to_read_mode(ReaderLink& link, ProbedChip& chip)
 Step probe_chip(ReaderLink& link, ProbedChip& chip)
 {
     for (int attempt = 0; attempt < id_attempts; ++attempt) {
-        send_cycles(link, chip.base, id_mode_cycles);
+        send_id_mode(link, chip.base);
         const bool complete = read_chip_block(link, chip.base, chip.id_view);
         chip.id = complete ? id_in(chip.id_view) : FlashId{};
         chip.kind = classify(chip.id);
@@ -61,27 +68,11 @@ Step probe_chip(ReaderLink& link, ProbedChip& chip)
     return Step::ok;
 }
 
-void enter_id_mode(ReaderLink& link, std::uint32_t chip_base, IdModeEntry entry)
-{
-    std::array<BusCycle, reset_cycles.size() + id_mode_cycles.size()> cycles{};
-    auto end = cycles.begin();
-    if (entry == IdModeEntry::reset_then_id_mode)
-        end = std::copy(reset_cycles.begin(), reset_cycles.end(), end);
-    end = std::copy(id_mode_cycles.begin(), id_mode_cycles.end(), end);
-    send_cycles(link, chip_base, cycles.data(), static_cast<std::size_t>(end - cycles.begin()));
-}
-
 }  // namespace
-
-void send_reset_by_single_writes(ReaderLink& link, std::uint32_t chip_base)
-{
-    for (const BusCycle& cycle : reset_cycles)
-        link.cmd_write_byte(chip_base + cycle.address, cycle.value);
-}
 
 FlashIdRead read_flash_id(ReaderLink& link, std::uint32_t chip_base, IdModeEntry entry)
 {
-    enter_id_mode(link, chip_base, entry);
+    send_id_mode(link, chip_base, entry);
 
     ChipBlock bytes{};
     static_assert(chip_block_size == flash_id_read_size, "an ID read is one chip block");
@@ -89,7 +80,7 @@ FlashIdRead read_flash_id(ReaderLink& link, std::uint32_t chip_base, IdModeEntry
     read.count = link.read_cartridge(bytes.data(), bytes.size(), chip_base);
     read.id = id_in(bytes);
 
-    send_reset_by_single_writes(link, chip_base);
+    send_reset(link, chip_base, ResetDelivery::single_writes);
     return read;
 }
 
@@ -97,18 +88,17 @@ std::optional<std::vector<bool>> read_sector_protection(ReaderLink& link, std::u
                                                         const FlashId& id,
                                                         const std::vector<FlashSector>& sectors)
 {
-    enter_id_mode(link, chip_base, IdModeEntry::reset_then_id_mode);
+    send_id_mode(link, chip_base, IdModeEntry::reset_then_id_mode);
     std::vector<bool> protection;
-    std::array<std::uint8_t, flash_id_read_size> bytes{};
+    ChipBlock bytes{};
     for (const FlashSector& sector : sectors) {
         const std::size_t got
             = link.read_cartridge(bytes.data(), bytes.size(), chip_base + sector.address);
-        if (got < bytes.size() || bytes[maker_offset] != id.maker
-            || bytes[device_offset] != id.device || bytes[type_offset] != id.type)
+        if (got < bytes.size() || !shows_id(bytes, id))
             break;
         protection.push_back(bytes[protection_offset] != 0);
     }
-    send_reset_by_single_writes(link, chip_base);
+    send_reset(link, chip_base, ResetDelivery::single_writes);
     if (protection.size() != sectors.size())
         return std::nullopt;
     return protection;
@@ -116,9 +106,19 @@ std::optional<std::vector<bool>> read_sector_protection(ReaderLink& link, std::u
 
 bool read_chip_block(ReaderLink& link, std::uint32_t chip_base, ChipBlock& block)
 {
-    if (chip_base == chip1_base)
-        link.read_cartridge(block.data(), block.size(), chip_base);
-    return link.read_cartridge(block.data(), block.size(), chip_base) == block.size();
+    return read_switching_chips(link, block.data(), block.size(), chip_base,
+                                ChipSwitch::into_second_chip)
+        == block.size();
+}
+
+void read_first_block_in_read_mode(ReaderLink& link, const FlashId& id, bool answered,
+                                   ChipBlock& block)
+{
+    link.read_cartridge(block.data(), block.size(), 0);
+    for (int attempt = 0; attempt < reset_attempts && answered && shows_id(block, id); ++attempt) {
+        send_reset(link, 0, ResetDelivery::single_writes);
+        link.read_cartridge(block.data(), block.size(), 0);
+    }
 }
 
 std::uint32_t CartridgeProbe::size_by_ids() const
@@ -152,7 +152,7 @@ CartridgeProbe probe_cartridge(ReaderLink& link)
     probe.chips[0].base = 0;
     probe.chips[1].base = chip1_base;
     for (const ProbedChip& chip : probe.chips)
-        send_cycles(link, chip.base, reset_cycles);
+        send_reset(link, chip.base);
     for (ProbedChip& chip : probe.chips) {
         if (!read_chip_block(link, chip.base, chip.block)) {
             probe.outcome = ProbeOutcome::short_read;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "device/flash_data.h"
+#include "device/flash_ops.h"
 #include "device/reader_link.h"
 
 #include <array>
@@ -15,23 +16,15 @@ namespace harvell {
 
 constexpr std::size_t flash_id_read_size = 1024;
 
-enum class IdModeEntry {
-    id_mode,             // the ID-mode sequence alone: one command file of three writes
-    reset_then_id_mode,  // the reset and the ID-mode sequence: one command file of six writes
-};
-
 struct FlashIdRead {
     FlashId id;             // bytes the read did not reach are 0
     std::size_t count = 0;  // bytes of the cartridge data file read, of flash_id_read_size
     bool complete() const { return count == flash_id_read_size; }
 };
 
-// Sends the reset sequence to the chip at `chip_base` as three separate write-byte commands.
-void send_reset_by_single_writes(ReaderLink& link, std::uint32_t chip_base);
-
 // Puts the chip at `chip_base` into ID mode, reads `flash_id_read_size` bytes of the cartridge
 // data file at `chip_base` (the maker byte at 0, the device byte at 1, the type byte at 3),
-// then returns the chip to read mode whatever the read gave.
+// then returns the chip to read mode whatever the read gave (a reset of three single writes).
 FlashIdRead read_flash_id(ReaderLink& link, std::uint32_t chip_base,
                           IdModeEntry entry = IdModeEntry::id_mode);
 
@@ -48,14 +41,21 @@ std::optional<std::vector<bool>> read_sector_protection(ReaderLink& link, std::u
 constexpr std::size_t chip_block_size = 1024;
 using ChipBlock = std::array<std::uint8_t, chip_block_size>;
 
-// Reads the first block of the chip at `chip_base`; false when it came back short. The reader
-// wants the first block of the second chip read twice: the first read only switches chips.
+// Reads the first block of the chip at `chip_base`; false when it came back short. It may be the
+// first read in its chip: in the second chip a switch read goes first (cartridge_reads.h).
 bool read_chip_block(ReaderLink& link, std::uint32_t chip_base, ChipBlock& block);
 
 // Resets sent to bring a chip back to read mode before the probe gives up on it, and ID probes
 // of a chip that did not answer (its ID-mode command may have been lost).
 constexpr int reset_attempts = 3;
 constexpr int id_attempts = 2;
+
+// Reads chip 0's first block, where the cartridge's header is, after an ID read. A reset the
+// reader lost leaves the chip in ID mode, where the block shows its ID bytes instead of the
+// game: where the chip answered (`answered`, with `id`), the reset (three single writes) is sent
+// again, up to `reset_attempts` times, until the block no longer shows them.
+void read_first_block_in_read_mode(ReaderLink& link, const FlashId& id, bool answered,
+                                   ChipBlock& block);
 
 struct ProbedChip {
     std::uint32_t base = 0;

@@ -57,16 +57,9 @@ FlashIdClass classify(const FlashId& id)
 
 std::vector<FlashSector> chip_sectors(std::uint32_t chip_size)
 {
-    constexpr std::uint32_t uniform_size = 0x10000;
-    constexpr std::uint32_t boot_sectors[] = {0x8000, 0x2000, 0x2000, 0x4000};
     std::vector<FlashSector> sectors;
-    std::uint32_t address = 0;
-    for (; address + uniform_size < chip_size; address += uniform_size)
-        sectors.push_back({address, uniform_size});
-    for (std::uint32_t size : boot_sectors) {
-        sectors.push_back({address, size});
-        address += size;
-    }
+    for (int index = 0; index < sectors_in_chip(chip_size); ++index)
+        sectors.push_back(detail::chip_sector(chip_size, index));
     return sectors;
 }
 

@@ -38,12 +38,11 @@ constexpr std::array<BusCycle, 9> sector_erase_cycles{
     {detail::unlock_1, detail::unlock_2, detail::command(0xF0), detail::unlock_1, detail::unlock_2,
      detail::command(0x80), detail::unlock_1, detail::unlock_2, BusCycle{0, 0x30}}};
 
-// The sector map of a rewritable cartridge: per chip 31 sectors of 64 KiB, then the boot
-// sectors of 32, 8, 8 and 16 KiB at its top; chip 1 follows chip 0.
+// The sector layout of the chips: 64 KiB sectors from the chip's base, then the boot sectors of
+// 32, 8, 8 and 16 KiB at its top. The flash cartridge has two chips of 2 MiB, chip 1 following
+// chip 0; a cartridge sold with its game has chips of 512 KiB, 1 MiB or 2 MiB laid out alike.
 constexpr std::uint32_t flash_cart_chip_size = 0x200000;
 constexpr std::uint32_t chip1_base = flash_cart_chip_size;
-constexpr int sectors_per_chip = 35;
-constexpr int sector_count = 2 * sectors_per_chip;
 
 struct FlashSector {
     std::uint32_t address;  // from the cartridge's start, chip 1's sectors from 0x200000
@@ -51,32 +50,62 @@ struct FlashSector {
 };
 
 namespace detail {
-constexpr std::uint32_t chip_sector_size(int index)
+constexpr std::uint32_t uniform_sector_size = 0x10000;
+constexpr std::array<std::uint32_t, 4> boot_sector_sizes{{0x8000, 0x2000, 0x2000, 0x4000}};
+// The boot sectors fill the chip's top 64 KiB.
+static_assert(boot_sector_sizes[0] + boot_sector_sizes[1] + boot_sector_sizes[2]
+                      + boot_sector_sizes[3]
+                  == uniform_sector_size,
+              "the boot sectors take the place of one uniform sector");
+
+constexpr int uniform_sectors_in(std::uint32_t chip_size)
 {
-    constexpr std::uint32_t boot_sectors[] = {0x8000, 0x2000, 0x2000, 0x4000};
-    constexpr int uniform_sectors = sectors_per_chip - 4;
-    return index < uniform_sectors ? 0x10000 : boot_sectors[index - uniform_sectors];
+    return static_cast<int>(chip_size / uniform_sector_size) - 1;
 }
 
+// Sector `index` of a chip of `chip_size` bytes, relative to the chip's base.
+constexpr FlashSector chip_sector(std::uint32_t chip_size, int index)
+{
+    const int uniform = uniform_sectors_in(chip_size);
+    if (index < uniform)
+        return {static_cast<std::uint32_t>(index) * uniform_sector_size, uniform_sector_size};
+    std::uint32_t address = static_cast<std::uint32_t>(uniform) * uniform_sector_size;
+    for (int boot = 0; boot < index - uniform; ++boot)
+        address += boot_sector_sizes[static_cast<std::size_t>(boot)];
+    return {address, boot_sector_sizes[static_cast<std::size_t>(index - uniform)]};
+}
+}  // namespace detail
+
+// Sectors in a chip of `chip_size` bytes (512 KiB, 1 MiB or 2 MiB).
+constexpr int sectors_in_chip(std::uint32_t chip_size)
+{
+    return detail::uniform_sectors_in(chip_size)
+        + static_cast<int>(detail::boot_sector_sizes.size());
+}
+
+constexpr int sectors_per_chip = sectors_in_chip(flash_cart_chip_size);
+constexpr int sector_count = 2 * sectors_per_chip;
+
+namespace detail {
 constexpr std::array<FlashSector, sector_count> build_sector_map()
 {
     std::array<FlashSector, sector_count> map{};
     for (int chip = 0; chip < 2; ++chip) {
-        std::uint32_t address = static_cast<std::uint32_t>(chip) * flash_cart_chip_size;
         for (int index = 0; index < sectors_per_chip; ++index) {
-            const std::uint32_t size = chip_sector_size(index);
-            map[static_cast<std::size_t>(chip * sectors_per_chip + index)] = {address, size};
-            address += size;
+            FlashSector sector = chip_sector(flash_cart_chip_size, index);
+            sector.address += static_cast<std::uint32_t>(chip) * flash_cart_chip_size;
+            map[static_cast<std::size_t>(chip * sectors_per_chip + index)] = sector;
         }
     }
     return map;
 }
 }  // namespace detail
 
+// The flash cartridge's 70 sectors: chip 0's, then chip 1's.
 constexpr std::array<FlashSector, sector_count> sector_map = detail::build_sector_map();
 
 // The sectors (blocks) of one chip of `chip_size` bytes (512 KiB, 1 MiB or 2 MiB), from its
-// base: 64 KiB each, then 32, 8, 8 and 16 KiB at its top, as in the flash cartridge's chips.
+// base.
 std::vector<FlashSector> chip_sectors(std::uint32_t chip_size);
 
 // The bytes a chip in ID mode shows at offsets 0, 1 and 3 of its address range.

@@ -30,19 +30,30 @@ bool send_cycles(ReaderLink& link, std::uint32_t chip_base, const BusCycle* cycl
     return link.cmd_write_sequence(addresses, values, static_cast<int>(count));
 }
 
+bool send_reset(ReaderLink& link, std::uint32_t chip_base, ResetDelivery delivery)
+{
+    if (delivery == ResetDelivery::one_file)
+        return send_cycles(link, chip_base, reset_cycles);
+    bool sent = true;
+    for (const BusCycle& cycle : reset_cycles)
+        sent = link.cmd_write_byte(chip_base + cycle.address, cycle.value) && sent;
+    return sent;
+}
+
+bool send_id_mode(ReaderLink& link, std::uint32_t chip_base, IdModeEntry entry)
+{
+    std::array<BusCycle, reset_cycles.size() + id_mode_cycles.size()> cycles{};
+    auto end = cycles.begin();
+    if (entry == IdModeEntry::reset_then_id_mode)
+        end = std::copy(reset_cycles.begin(), reset_cycles.end(), end);
+    end = std::copy(id_mode_cycles.begin(), id_mode_cycles.end(), end);
+    return send_cycles(link, chip_base, cycles.data(),
+                       static_cast<std::size_t>(end - cycles.begin()));
+}
+
 FlashOps::FlashOps(ReaderLink& link)
     : link_(link)
 {
-}
-
-bool FlashOps::send_reset(std::uint32_t chip_base)
-{
-    return send_cycles(link_, chip_base, reset_cycles);
-}
-
-bool FlashOps::send_id_mode(std::uint32_t chip_base)
-{
-    return send_cycles(link_, chip_base, id_mode_cycles);
 }
 
 bool FlashOps::send_sector_erase(std::uint32_t chip_base, std::uint32_t sector_address)
@@ -52,7 +63,7 @@ bool FlashOps::send_sector_erase(std::uint32_t chip_base, std::uint32_t sector_a
     return send_cycles(link_, chip_base, cycles);
 }
 
-bool FlashOps::wait_flash_ready(std::uint32_t chip_base)
+EraseOutcome FlashOps::wait_flash_ready(std::uint32_t chip_base)
 {
     Platform& platform = link_.platform();
     const std::uint64_t start = platform.now_ms();
@@ -61,46 +72,61 @@ bool FlashOps::wait_flash_ready(std::uint32_t chip_base)
         const std::optional<std::uint8_t> a = link_.cmd_read_byte(chip_base);
         const std::optional<std::uint8_t> b = link_.cmd_read_byte(chip_base);
         if (a && b && *a == *b)
-            return true;
+            return EraseOutcome::ready;
         unanswered = a && b ? 0 : unanswered + 1;
-        if (unanswered >= max_unanswered_polls || platform.now_ms() - start >= ready_timeout_ms_)
-            return false;
+        if (unanswered >= max_unanswered_polls)
+            return EraseOutcome::reader_gone;
+        if (platform.now_ms() - start >= ready_timeout_ms_)
+            return EraseOutcome::busy_at_bound;
         platform.sleep_ms(ready_poll_pause_ms);
         if (wait_observer_)
             wait_observer_(platform.now_ms() - start);
+        if (stop_check_ && stop_check_())
+            return EraseOutcome::stopped;
     }
 }
 
-bool FlashOps::erase_sector(int index)
+// Resets each of `chips` after the wait's `outcome` where the reader can take it.
+EraseOutcome FlashOps::reset_after(EraseOutcome outcome, std::initializer_list<std::uint32_t> chips)
 {
-    if (index < 0 || index >= 2 * sectors_per_chip)
-        return false;
+    if (outcome == EraseOutcome::reader_gone || outcome == EraseOutcome::not_sent)
+        return outcome;
+    bool taken = true;
+    for (std::uint32_t chip_base : chips)
+        taken = send_reset(link_, chip_base) && taken;
+    return !taken && outcome == EraseOutcome::busy_at_bound ? EraseOutcome::reader_gone : outcome;
+}
+
+EraseOutcome FlashOps::erase_sector(int index)
+{
+    if (index < 0 || index >= sector_count)
+        return EraseOutcome::not_sent;
     return erase_sector_at(sector_map[static_cast<std::size_t>(index)].address);
 }
 
-bool FlashOps::erase_sector_at(std::uint32_t address)
+EraseOutcome FlashOps::erase_sector_at(std::uint32_t address)
 {
     const std::uint32_t chip_base = address >= chip1_base ? chip1_base : 0;
-    // An erase that never reached the reader has nothing to wait for.
     if (!send_sector_erase(chip_base, address))
-        return false;
-    const bool ready = wait_flash_ready(chip_base);
-    // Also after a time-out: a chip that did finish is left in read mode.
-    send_reset(chip_base);
-    return ready;
+        return EraseOutcome::not_sent;
+    // Also after a ready wait: the chip is left in read mode.
+    return reset_after(wait_flash_ready(chip_base), {chip_base});
 }
 
-bool FlashOps::erase_sector_pair(int k)
+EraseOutcome FlashOps::erase_sector_pair(int k)
 {
     if (k < 0 || k >= sectors_per_chip)
-        return false;
+        return EraseOutcome::not_sent;
     const std::size_t chip0_sector = static_cast<std::size_t>(k);
     if (!send_sector_erase(0, sector_map[chip0_sector].address)
         || !send_sector_erase(chip1_base, sector_map[sectors_per_chip + chip0_sector].address))
-        return false;
-    // Both chips erase at once; once chip 0 has failed the pair has, so chip 1's wait would
-    // only add its own bound.
-    return wait_flash_ready(0) && wait_flash_ready(chip1_base);
+        return EraseOutcome::not_sent;
+    EraseOutcome outcome = wait_flash_ready(0);
+    if (outcome == EraseOutcome::ready)
+        outcome = wait_flash_ready(chip1_base);
+    if (outcome == EraseOutcome::ready)
+        return outcome;
+    return reset_after(outcome, {0, chip1_base});
 }
 
 bool FlashOps::write_data(std::uint32_t address, const std::uint8_t* source, std::size_t length)

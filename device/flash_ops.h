@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -32,34 +33,71 @@ bool send_cycles(ReaderLink& link, std::uint32_t chip_base, const std::array<Bus
     return send_cycles(link, chip_base, cycles.data(), N);
 }
 
+// How a reset reaches the reader. The chip takes the same three cycles either way.
+enum class ResetDelivery {
+    one_file,       // one command file of three writes
+    single_writes,  // three command files of one write each
+};
+
+// Returns the chip at `chip_base` to read mode. False when a command file could not be written.
+bool send_reset(ReaderLink& link, std::uint32_t chip_base,
+                ResetDelivery delivery = ResetDelivery::one_file);
+
+enum class IdModeEntry {
+    id_mode,             // the ID-mode sequence alone: one command file of three writes
+    reset_then_id_mode,  // the reset and the ID-mode sequence: one command file of six writes
+};
+
+// Puts the chip at `chip_base` into ID mode. False when the command file could not be written.
+bool send_id_mode(ReaderLink& link, std::uint32_t chip_base,
+                  IdModeEntry entry = IdModeEntry::id_mode);
+
+// How an erase, or a ready wait, ended. After busy_at_bound and stopped an erase has reset its
+// chips (a chip that is still erasing may yet take the reset); after reader_gone and not_sent it
+// has not, as the reader could not take it. A wait alone resets nothing.
+enum class EraseOutcome {
+    ready,          // two reads in a row agreed: the chip is done (a lost erase looks the same)
+    busy_at_bound,  // the chip was still busy when the wait's bound came
+    reader_gone,    // the reader took no command or gave no reply, pass after pass, or took no
+                    // reset after the bound
+    not_sent,       // the erase command could not be written, or the sector is out of range:
+                    // nothing was waited for
+    stopped,        // the caller's stop check ended the wait
+};
+
 class FlashOps {
 public:
     explicit FlashOps(ReaderLink& link);
 
-    // Each returns false when a chip did not become ready within the bound, when the reader
-    // stopped answering, when the erase command could not be written (no wait then), or when
-    // the index is out of range (nothing is sent).
-    bool erase_sector(int index);  // 0..69, into sector_map
+    // Sends the erase, waits until the chip is ready and resets it, whatever the wait's outcome
+    // but reader_gone.
+    EraseOutcome erase_sector(int index);  // 0..69, into sector_map
     // The sector that starts at `address` (chip 1's from chip1_base), in any chip's map.
-    bool erase_sector_at(std::uint32_t address);
-    bool erase_sector_pair(int k);  // 0..34
-    // Toggle test at the chip base: true once two successive reads agree. Sleeps 1 ms between
-    // passes; false at the bound, or at once after three passes in a row in which the reader
-    // took no command or gave no reply (it has gone and will not report ready).
-    bool wait_flash_ready(std::uint32_t chip_base);
+    EraseOutcome erase_sector_at(std::uint32_t address);
+    // Sector k of both chips at once: chip 0's erase, chip 1's, then a wait for each. No reset
+    // once both are ready (reads follow); after busy_at_bound or stopped both chips are reset.
+    // Once chip 0 has failed the pair has, so chip 1's wait would only add its own bound.
+    EraseOutcome erase_sector_pair(int k);  // 0..34
+    // Toggle test at the chip base: ready once two successive reads agree. Sleeps 1 ms between
+    // passes and asks the stop check after each pause; busy_at_bound at the bound; reader_gone
+    // at once after three passes in a row in which the reader took no command or gave no reply
+    // (it has gone and will not report ready). Never not_sent.
+    EraseOutcome wait_flash_ready(std::uint32_t chip_base);
 
     // Sends `length` bytes as write-data blocks in one command file (an empty one for 0).
     // False when `length` exceeds max_write_data_length (nothing sent) or the command file
     // could not be written.
     bool write_data(std::uint32_t address, const std::uint8_t* source, std::size_t length);
 
-    bool send_reset(std::uint32_t chip_base);    // one three-block command file
-    bool send_id_mode(std::uint32_t chip_base);  // one three-block command file
-
     // Called in the waiting thread after each pause of a ready wait, with the time the wait
     // has taken so far, so that a front end can show it is waiting. Empty: nobody is told.
     using WaitObserver = std::function<void(std::uint64_t elapsed_ms)>;
     void set_wait_observer(WaitObserver observer) { wait_observer_ = std::move(observer); }
+
+    // Asked in the waiting thread after each pause of a ready wait (every pass, a few
+    // milliseconds apart): true ends the wait as stopped. Empty: the wait runs to its end.
+    using StopCheck = std::function<bool()>;
+    void set_stop_check(StopCheck check) { stop_check_ = std::move(check); }
 
     // Longest a ready wait may take before it gives up.
     void set_ready_timeout_ms(std::uint64_t ms) { ready_timeout_ms_ = ms; }
@@ -67,11 +105,13 @@ public:
 
 private:
     bool send_sector_erase(std::uint32_t chip_base, std::uint32_t sector_address);
+    EraseOutcome reset_after(EraseOutcome outcome, std::initializer_list<std::uint32_t> chips);
 
     ReaderLink& link_;
     std::vector<std::uint8_t> staging_;
     std::uint64_t ready_timeout_ms_ = default_ready_timeout_ms;
     WaitObserver wait_observer_;
+    StopCheck stop_check_;
 };
 
 }  // namespace harvell

@@ -5,11 +5,14 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace harvell {
 
-ChipWaitNotice::ChipWaitNotice(FlashOps& ops, Job& job)
+ChipWaitNotice::ChipWaitNotice(FlashOps& ops, Job& job, std::function<bool()> stop_requested)
     : ops_(ops)
 {
+    ops_.set_stop_check(std::move(stop_requested));
     ops_.set_wait_observer([this, &job](std::uint64_t elapsed_ms) {
         if (elapsed_ms < waiting_notice_ms) {
             announced_ = false;
@@ -25,6 +28,7 @@ ChipWaitNotice::ChipWaitNotice(FlashOps& ops, Job& job)
 ChipWaitNotice::~ChipWaitNotice()
 {
     ops_.set_wait_observer(nullptr);
+    ops_.set_stop_check(nullptr);
 }
 
 }  // namespace harvell

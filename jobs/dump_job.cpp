@@ -3,6 +3,7 @@
 #include "cart/crc32.h"
 #include "cart/identify.h"
 #include "cart/known_dump_check.h"
+#include "device/cartridge_reads.h"
 #include "device/chip_probe.h"
 #include "jobs/job_text.h"
 #include "jobs/known_dump_text.h"
@@ -146,16 +147,13 @@ DumpJob::ReadResult DumpJob::read_image(ReaderLink& link, std::uint32_t size)
     // Whole blocks: the last one may reach past the image's end.
     image_.assign((size + block_size - 1) / block_size * block_size, 0);
     std::uint8_t* image = image_.data();
+    AscendingReads reads(link, ChipSwitch::into_second_chip);
     for (std::uint32_t offset = 0; offset < size; offset += block_size) {
         if (stop_requested())
             return ReadResult::stopped;
         emit progress_changed(int(offset + block_size / 2), int(size));
-        // The reader wants the first block of the second chip read twice; the first read
-        // only switches chips and is overwritten.
-        if (offset == chip1_base)
-            link.read_cartridge(image + offset, block_size, offset);
         const std::size_t needed = std::min(block_size, size - offset);
-        const std::size_t got = link.read_cartridge(image + offset, block_size, offset);
+        const std::size_t got = reads.read(image + offset, block_size, offset);
         if (got < needed) {
             emit line_reported(tr("Can not read the cartridge at address %1 (%2 of %3 bytes); "
                                   "no file was written.")

@@ -1,9 +1,10 @@
 #include "jobs/flash_job.h"
 
 #include "cart/header_cipher.h"
+#include "device/cartridge_reads.h"
 #include "device/chip_probe.h"
+#include "device/erase_plan.h"
 #include "jobs/chip_wait_notice.h"
-#include "jobs/erase_plan.h"
 #include "jobs/job_text.h"
 #include "jobs/session.h"
 #include "jobs/user_files.h"
@@ -110,32 +111,27 @@ bool FlashJob::erase(std::uint32_t size)
     const ErasePlan plan = erase_plan(size);
     emit line_reported(tr("Cartridge is not empty,please wait erase..."));
     FlashOps& ops = session().flash();
-    const ChipWaitNotice notice(ops, *this);
+    const ChipWaitNotice notice(ops, *this, [this] { return stop_requested(); });
+    const QString partly_erased
+        = tr("The cartridge is now partly erased: flash it again before use.");
     QElapsedTimer timer;
     timer.start();
     for (int step = 0; step < plan.steps; ++step) {
         if (stopped(step == 0 ? tr("Stopped before the erase: the cartridge was not changed.")
-                              : tr("The cartridge is now partly erased: flash it again before "
-                                   "use.")))
+                              : partly_erased))
             return false;
-        const bool ready
-            = plan.unit == EraseUnit::pair ? ops.erase_sector_pair(step) : ops.erase_sector(step);
-        if (!ready) {
-            // A reader that has gone cannot take the reset either.
-            if (!session().link().cmd_read_byte(0)) {
-                emit line_reported(
-                    tr("Erase failed: the reader stopped answering. The cartridge is "
-                       "partly erased and nothing was written."));
-                return false;
-            }
-            // Not ready within the bound, or the erase never reached the reader. A chip that
-            // is still erasing may yet take the reset and return to read mode.
-            ops.send_reset(0);
-            if (plan.unit == EraseUnit::pair)
-                ops.send_reset(chip1_base);
+        switch (erase_step(ops, plan, step)) {
+        case EraseOutcome::ready: break;
+        case EraseOutcome::stopped: emit line_reported(partly_erased); return false;
+        case EraseOutcome::busy_at_bound:
             emit line_reported(
                 tr("Erase failed: the flash chip did not become ready. It was reset; "
                    "the cartridge is partly erased and nothing was written."));
+            return false;
+        case EraseOutcome::reader_gone:
+        case EraseOutcome::not_sent:
+            emit line_reported(tr("Erase failed: the reader stopped answering. The cartridge is "
+                                  "partly erased and nothing was written."));
             return false;
         }
         const EraseProgress progress = erase_step_progress(plan, step);
@@ -204,7 +200,9 @@ bool FlashJob::write_image(std::uint32_t size)
 FlashJob::CheckOutcome FlashJob::check_image(std::uint32_t size)
 {
     emit line_reported(tr("check data,please wait."));
-    ReaderLink& link = session().link();
+    // After the writes the reader's chip is not known: each chip's first chunk gets a short
+    // switch read first.
+    AscendingReads reads(session().link(), ChipSwitch::into_either_chip, chip_switch_read);
     std::copy(plain_header_.begin(), plain_header_.end(), image_.begin());
     std::vector<std::uint8_t> reply(check_chunk);
 
@@ -214,10 +212,7 @@ FlashJob::CheckOutcome FlashJob::check_image(std::uint32_t size)
             return CheckOutcome::unfinished;
         const std::uint32_t length = std::min(check_chunk, size - offset);
         emit progress_changed(int(offset + chip_switch_read / 2), int(size));
-        // At the start of each chip the reader is read once more; that read only switches chips.
-        if (offset == 0 || offset == chip1_base)
-            link.read_cartridge(reply.data(), chip_switch_read, offset);
-        const std::size_t got = link.read_cartridge(reply.data(), length, offset);
+        const std::size_t got = reads.read(reply.data(), length, offset);
         if (got == 0) {
             emit line_reported(
                 tr("The reader stopped answering during the check (at address %1); the "
@@ -235,7 +230,8 @@ FlashJob::CheckOutcome FlashJob::check_image(std::uint32_t size)
 }
 
 // Honoured before each erase step, write chunk and check chunk: the one under way finishes
-// first. `state` tells the user what the stop left behind. The bar stays where it was.
+// first (an erase step's ready wait also ends at a stop, see erase()). `state` tells the user
+// what the stop left behind. The bar stays where it was.
 bool FlashJob::stopped(const QString& state)
 {
     if (!stop_requested())

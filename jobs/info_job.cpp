@@ -6,29 +6,7 @@
 #include "jobs/save_blocks.h"
 #include "jobs/session.h"
 
-#include <array>
-#include <cstdint>
-
 namespace harvell {
-
-namespace {
-
-// A reset the reader lost leaves chip 0 in ID mode, where the header shows its ID bytes instead
-// of the game: the reset is sent again, a bounded number of times, before the header is read.
-void read_header_in_read_mode(ReaderLink& link, const FlashId& id, bool answered,
-                              std::array<std::uint8_t, cart_head_size>& header)
-{
-    auto shows_id = [&] {
-        return answered && header[0] == id.maker && header[1] == id.device && header[3] == id.type;
-    };
-    link.read_cartridge(header.data(), header.size(), 0);
-    for (int attempt = 0; attempt < reset_attempts && shows_id(); ++attempt) {
-        send_reset_by_single_writes(link, 0);
-        link.read_cartridge(header.data(), header.size(), 0);
-    }
-}
-
-}  // namespace
 
 InfoJob::InfoJob(Session& session)
     : Job(session)
@@ -54,7 +32,8 @@ JobResult InfoJob::run()
     if (stopped())
         return failed();
 
-    std::array<std::uint8_t, cart_head_size> buffer{};
+    static_assert(chip_block_size == cart_head_size, "the header is chip 0's first block");
+    ChipBlock buffer{};
     link.cmd_prepare();
     link.read_cartridge(buffer.data(), buffer.size(), 0);
     const FlashIdRead id = read_flash_id(link, 0);  // leaves the chip in read mode
@@ -80,7 +59,7 @@ JobResult InfoJob::run()
         emit line_reported(saves.blocks.empty() ? saves.problem : save_blocks_line(saves.blocks));
     };
 
-    read_header_in_read_mode(link, id.id, chip.present, buffer);
+    read_first_block_in_read_mode(link, id.id, chip.present, buffer);
     CartInfo info;
     if (!identify_cart(buffer.data(), info)) {
         emit line_reported(tr("Can not detected cartridge info\n"));

@@ -38,7 +38,8 @@ JobResult SaveRestoreJob::run()
 
     const int count = int(touched_.size());
     for (int i = 0; i < count; ++i) {
-        // Between blocks only: a block once erased is always programmed and checked.
+        // Between blocks: a block whose erase has finished is always programmed and checked.
+        // A stop while the chip is still erasing ends the wait there (erase_block).
         if (stop_requested()) {
             emit line_reported(tr("Stopped after %1 of %2 blocks; the others were not touched.")
                                    .arg(i)
@@ -46,7 +47,7 @@ JobResult SaveRestoreJob::run()
             return failed();
         }
         emit progress_changed(i, count);
-        if (!restore_block(touched_[std::size_t(i)]))
+        if (!restore_block(touched_[std::size_t(i)], i))
             return failed();
     }
     emit progress_changed(count, count);
@@ -146,7 +147,7 @@ bool SaveRestoreJob::place_records(const std::vector<FlashSector>& blocks)
 
 // Read, overlay, erase, program, read back and compare: a cell's bits only go from 1 to 0 when
 // programmed, so the block is written whole, its other bytes as they were.
-bool SaveRestoreJob::restore_block(const FlashSector& block)
+bool SaveRestoreJob::restore_block(const FlashSector& block, int restored)
 {
     ReaderLink& link = session().link();
     const QString at = hex_address(block.address);
@@ -160,7 +161,7 @@ bool SaveRestoreJob::restore_block(const FlashSector& block)
             std::copy(p.bytes->begin(), p.bytes->end(),
                       bytes.begin() + (p.address - block.address));
 
-    if (!erase_block(block))
+    if (!erase_block(block, restored))
         return false;
     if (!session().flash().write_data(block.address, bytes.data(), bytes.size())) {
         emit line_reported(
@@ -182,26 +183,38 @@ bool SaveRestoreJob::restore_block(const FlashSector& block)
     return true;
 }
 
-bool SaveRestoreJob::erase_block(const FlashSector& block)
+// `restored`: the blocks restored before this one, for the line a stop leaves.
+bool SaveRestoreJob::erase_block(const FlashSector& block, int restored)
 {
     FlashOps& ops = session().flash();
+    EraseOutcome outcome = EraseOutcome::ready;
     {
-        const ChipWaitNotice notice(ops, *this);
-        if (ops.erase_sector_at(block.address))
-            return true;
+        const ChipWaitNotice notice(ops, *this, [this] { return stop_requested(); });
+        outcome = ops.erase_sector_at(block.address);
     }
     const QString at = hex_address(block.address);
-    // A reader that has gone cannot take the reset either.
-    if (!session().link().cmd_read_byte(block.address)) {
+    switch (outcome) {
+    case EraseOutcome::ready: return true;
+    case EraseOutcome::stopped:
+        emit line_reported(tr("Stopped during the erase of the save block at %1: that block may be "
+                              "partly erased. %2 of %3 blocks were restored before it; the others "
+                              "were not touched.")
+                               .arg(at)
+                               .arg(restored)
+                               .arg(int(touched_.size())));
+        return false;
+    case EraseOutcome::busy_at_bound:
+        emit line_reported(
+            tr("Erase of the save block at %1 failed: the flash chip did not become ready. It "
+               "was reset; the block may be partly erased.")
+                .arg(at));
+        return false;
+    case EraseOutcome::reader_gone:
+    case EraseOutcome::not_sent:
         emit line_reported(
             tr("Erase of the save block at %1 failed: the reader stopped answering.").arg(at));
         return false;
     }
-    ops.send_reset(block.address >= chip1_base ? chip1_base : 0);
-    emit line_reported(
-        tr("Erase of the save block at %1 failed: the flash chip did not become ready. It "
-           "was reset; the block may be partly erased.")
-            .arg(at));
     return false;
 }
 

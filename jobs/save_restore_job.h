@@ -30,8 +30,8 @@ private:
     };
     bool load_records();
     bool place_records(const std::vector<FlashSector>& blocks);
-    bool restore_block(const FlashSector& block);
-    bool erase_block(const FlashSector& block);
+    bool restore_block(const FlashSector& block, int restored);
+    bool erase_block(const FlashSector& block, int restored);
 
     QString ngf_file_;
     std::vector<SaveRecord> records_;

@@ -23,6 +23,7 @@ public:
     std::vector<Drive> drive_list;
     std::map<std::string, Bytes> files;
     std::vector<std::string> read_files;                // path of every open_unbuffered
+    std::vector<std::uint32_t> read_offsets;            // and the offset it opened at
     std::vector<std::pair<std::string, Bytes>> writes;  // every write_whole_file that succeeded
     bool refuse_writes = false;
     std::string open_error;  // what last_error_text says after a failed open (after a read: "")
@@ -37,6 +38,7 @@ public:
                                                std::uint32_t offset) override
     {
         read_files.push_back(path);
+        read_offsets.push_back(offset);
         const auto file = files.find(path);
         last_error_ = file == files.end() ? open_error : std::string();
         if (file == files.end())
@@ -147,6 +149,10 @@ public:
     unsigned opens = 0;
     unsigned pieces = 0;
     unsigned sleeps = 0;
+    // Stepped time: sleep_ms advances `clock_ms` at once and now_ms reads it, so that a wait's
+    // bound is a number of pauses, not a time.
+    bool stepped_clock = false;
+    std::uint64_t clock_ms = 0;
 
     std::vector<Drive> drives() override { return inner_.drives(); }
     std::unique_ptr<RawReader> open_unbuffered(const std::string& path,
@@ -172,9 +178,12 @@ public:
     void sleep_ms(unsigned milliseconds) override
     {
         ++sleeps;
-        inner_.sleep_ms(milliseconds);
+        if (stepped_clock)
+            clock_ms += milliseconds;
+        else
+            inner_.sleep_ms(milliseconds);
     }
-    std::uint64_t now_ms() override { return inner_.now_ms(); }
+    std::uint64_t now_ms() override { return stepped_clock ? clock_ms : inner_.now_ms(); }
 
 private:
     class Reader : public RawReader {

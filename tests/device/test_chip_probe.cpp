@@ -1,11 +1,14 @@
 // The chip probe over an in-memory reader: the command files of an ID read and the ID bytes it
-// returns (also after a short or failed read), and the dump's probe of both chips over chips
-// that change mode, lose command files or stay in ID mode, and a probed chip reset again.
+// returns (also after a short or failed read), the dump's probe of both chips over chips that
+// change mode, lose command files or stay in ID mode, a probed chip reset again, and which
+// reads of the cartridge get a switch read first.
 #include "check.h"
+#include "device/cartridge_reads.h"
 #include "device/chip_probe.h"
 #include "fake_platform.h"
 
 #include <cstdio>
+#include <functional>
 
 using namespace harvell;
 using harvell::test::Block;
@@ -35,6 +38,7 @@ struct Reader {
         platform.files[cartridge_path] = cartridge;
         platform.writes.clear();
         platform.read_files.clear();
+        platform.read_offsets.clear();
     }
 
     std::vector<std::vector<Block>> command_files() const
@@ -277,6 +281,54 @@ void probe_of_chips_without_id_mode()
     CHECK(probe_cartridge(short_file.link).outcome == ProbeOutcome::short_read);
 }
 
+// A switch read goes before the first read in the second chip, and before a read in either chip
+// where the caller asks for that; an ascending run of reads gets one at each chip's first read
+// only. Each read is one open of the data file, at its offset.
+void switch_reads_before_the_first_read_in_a_chip()
+{
+    struct Row {
+        const char* name;
+        std::function<void(ReaderLink&, std::uint8_t*)> reads;
+        std::vector<std::uint32_t> opened_at;
+    };
+    constexpr auto second = ChipSwitch::into_second_chip;
+    constexpr auto either = ChipSwitch::into_either_chip;
+    const std::vector<Row> rows = {
+        {"a chip 0 read that may be its first",
+         [=](ReaderLink& l, std::uint8_t* b) { read_switching_chips(l, b, 1024, 0x1000, second); },
+         {0x1000}},
+        {"a chip 1 read that may be its first",
+         [=](ReaderLink& l, std::uint8_t* b) {
+             read_switching_chips(l, b, 1024, 0x3F0000, second);
+         },
+         {0x3F0000, 0x3F0000}},
+        {"in either chip",
+         [=](ReaderLink& l, std::uint8_t* b) { read_switching_chips(l, b, 2048, 0x1000, either); },
+         {0x1000, 0x1000}},
+        {"ascending, into the second chip",
+         [=](ReaderLink& l, std::uint8_t* b) {
+             AscendingReads reads(l, second);
+             for (std::uint32_t at : {0x1FE000u, 0x1FF000u, 0x200000u, 0x201000u})
+                 reads.read(b, 4096, at);
+         },
+         {0x1FE000, 0x1FF000, 0x200000, 0x200000, 0x201000}},
+        {"ascending, into either chip",
+         [=](ReaderLink& l, std::uint8_t* b) {
+             AscendingReads reads(l, either, 1024);
+             for (std::uint32_t at : {0x1FE000u, 0x1FF000u, 0x200000u, 0x201000u})
+                 reads.read(b, 4096, at);
+         },
+         {0x1FE000, 0x1FE000, 0x1FF000, 0x200000, 0x200000, 0x201000}},
+    };
+    for (const Row& row : rows) {
+        harvell::test::current_case() = row.name;
+        Reader reader(game(0x1000, 1), game(0x1000, 2));
+        std::vector<std::uint8_t> buffer(4096);
+        row.reads(reader.link, buffer.data());
+        CHECK(reader.platform.read_offsets == row.opened_at);
+    }
+}
+
 // Every chip size ends in the same four blocks and is covered without a gap.
 void sector_maps_of_the_three_chip_sizes()
 {
@@ -325,6 +377,8 @@ int main()
         {"reset brings a probed chip back to read mode",
          reset_brings_a_probed_chip_back_to_read_mode},
         {"probe of chips without ID mode", probe_of_chips_without_id_mode},
+        {"switch reads before the first read in a chip",
+         switch_reads_before_the_first_read_in_a_chip},
         {"sector maps of the three chip sizes", sector_maps_of_the_three_chip_sizes},
     });
 }

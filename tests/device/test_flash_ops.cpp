@@ -137,7 +137,7 @@ void flash_ids_classified()
 
 struct EraseRow {
     const char* name;
-    std::function<bool(FlashOps&)> erase;
+    std::function<EraseOutcome(FlashOps&)> erase;
     std::vector<std::vector<Block>> files;
 };
 
@@ -162,7 +162,7 @@ void erase_command_files_and_polls()
     for (const EraseRow& row : rows) {
         std::printf("  row: %s\n", row.name);
         Reader reader;
-        CHECK(row.erase(reader.flash));
+        CHECK_EQ(row.erase(reader.flash), EraseOutcome::ready);
         CHECK(reader.command_files() == row.files);
         CHECK_EQ(reader.platform.sleeps, 0u);  // first two reads agreed: no pause
     }
@@ -174,7 +174,7 @@ void ready_wait_polls_until_two_reads_agree()
     // DQ6 toggles for the first six reads (three passes), then holds.
     reader.reply
         = [](int n) { return n < 6 ? std::uint8_t(n % 2 ? 0x40 : 0x00) : std::uint8_t{0xFF}; };
-    CHECK(reader.flash.wait_flash_ready(0x200000));
+    CHECK_EQ(reader.flash.wait_flash_ready(0x200000), EraseOutcome::ready);
     CHECK_EQ(reader.reads, 8);
     CHECK_EQ(reader.platform.sleeps, 3u);
     for (const auto& file : reader.command_files())
@@ -189,7 +189,7 @@ void a_never_ready_chip_ends_at_the_bound()
     std::vector<std::uint64_t> told;  // what the wait's observer heard
     reader.flash.set_wait_observer(
         [&told](std::uint64_t elapsed_ms) { told.push_back(elapsed_ms); });
-    CHECK(!reader.flash.wait_flash_ready(0));
+    CHECK_EQ(reader.flash.wait_flash_ready(0), EraseOutcome::busy_at_bound);
     CHECK(reader.platform.clock_ms >= 50);
     CHECK(reader.platform.clock_ms <= 51);
     CHECK_EQ(reader.platform.sleeps, static_cast<unsigned>(reader.platform.clock_ms));
@@ -202,17 +202,20 @@ void a_never_ready_chip_ends_at_the_bound()
     Reader erasing;
     erasing.reply = reader.reply;
     erasing.flash.set_ready_timeout_ms(20);
-    CHECK(!erasing.flash.erase_sector(3));
+    CHECK_EQ(erasing.flash.erase_sector(3), EraseOutcome::busy_at_bound);
     const auto files = erasing.command_files();
     CHECK(files.back() == reset_blocks(0));
 
-    // A pair whose chip 0 never settles does not go on to wait for chip 1.
+    // A pair whose chip 0 never settles does not go on to wait for chip 1, and resets both.
     Reader pair;
     pair.reply = reader.reply;
     pair.flash.set_ready_timeout_ms(20);
-    CHECK(!pair.flash.erase_sector_pair(0));
-    for (const auto& file : pair.command_files())
+    CHECK_EQ(pair.flash.erase_sector_pair(0), EraseOutcome::busy_at_bound);
+    const auto pair_files = pair.command_files();
+    for (const auto& file : pair_files)
         CHECK(!(file == poll(0x200000)));
+    CHECK((std::vector<std::vector<Block>>(pair_files.end() - 2, pair_files.end())
+           == std::vector<std::vector<Block>>{reset_blocks(0), reset_blocks(0x200000)}));
 }
 
 // A reader that has gone gives no reply: the wait ends after a few passes, long before the bound.
@@ -221,37 +224,91 @@ void an_unreadable_status_file_ends_the_wait_early()
     Reader reader;
     reader.platform.files.erase(status_path);
     reader.flash.set_ready_timeout_ms(60000);
-    CHECK(!reader.flash.wait_flash_ready(0));
+    CHECK_EQ(reader.flash.wait_flash_ready(0), EraseOutcome::reader_gone);
     CHECK_EQ(reader.platform.sleeps, 2u);
+
+    // An erase then sends no reset: the reader could not take it.
+    Reader erasing;
+    erasing.platform.files.erase(status_path);
+    CHECK_EQ(erasing.flash.erase_sector(0), EraseOutcome::reader_gone);
+    CHECK(erasing.command_files().back() == poll(0));
+}
+
+// A stop ends a wait at its next pass: the stop check is asked after every pause, and the erase
+// still resets its chip (a pair both chips).
+void a_stop_ends_the_wait()
+{
+    struct Row {
+        const char* name;
+        std::function<EraseOutcome(FlashOps&)> erase;
+        std::vector<std::vector<Block>> last_files;
+    };
+    const std::vector<Row> rows = {
+        {"wait_flash_ready(0)", [](FlashOps& f) { return f.wait_flash_ready(0); }, {poll(0)}},
+        {"erase_sector(3)", [](FlashOps& f) { return f.erase_sector(3); }, {reset_blocks(0)}},
+        {"erase_sector_pair(2)",
+         [](FlashOps& f) { return f.erase_sector_pair(2); },
+         {reset_blocks(0), reset_blocks(0x200000)}},
+    };
+    for (const Row& row : rows) {
+        harvell::test::current_case() = row.name;
+        Reader reader;
+        reader.reply = [](int n) { return std::uint8_t(n % 2 ? 0x40 : 0x00); };
+        unsigned asked = 0;
+        reader.flash.set_stop_check([&asked] { return ++asked == 5; });
+        CHECK_EQ(row.erase(reader.flash), EraseOutcome::stopped);
+        CHECK_EQ(asked, 5u);
+        CHECK_EQ(reader.platform.sleeps, asked);
+        const auto files = reader.command_files();
+        if (CHECK(files.size() >= row.last_files.size()))
+            CHECK((std::vector<std::vector<Block>>(files.end() - long(row.last_files.size()),
+                                                   files.end())
+                   == row.last_files));
+    }
 }
 
 void an_erase_that_cannot_be_sent_does_not_wait()
 {
     Reader reader;
     reader.platform.refuse_writes = true;
-    CHECK(!reader.flash.erase_sector(0));
-    CHECK(!reader.flash.erase_sector_pair(0));
+    CHECK_EQ(reader.flash.erase_sector(0), EraseOutcome::not_sent);
+    CHECK_EQ(reader.flash.erase_sector_pair(0), EraseOutcome::not_sent);
     CHECK_EQ(reader.platform.sleeps, 0u);
 }
 
 void out_of_range_sectors_send_nothing()
 {
     Reader reader;
-    CHECK(!reader.flash.erase_sector(-1));
-    CHECK(!reader.flash.erase_sector(70));
-    CHECK(!reader.flash.erase_sector_pair(35));
+    CHECK_EQ(reader.flash.erase_sector(-1), EraseOutcome::not_sent);
+    CHECK_EQ(reader.flash.erase_sector(70), EraseOutcome::not_sent);
+    CHECK_EQ(reader.flash.erase_sector_pair(35), EraseOutcome::not_sent);
     CHECK(reader.platform.writes.empty());
 }
 
+// Each way a reset or the ID mode reaches the reader: the same cycles, in one command file or
+// in one file a write.
 void id_mode_and_reset_files()
 {
     Reader reader;
-    CHECK(reader.flash.send_id_mode(0));
-    CHECK(reader.flash.send_reset(0x200000));
+    CHECK(send_id_mode(reader.link, 0));
+    CHECK(send_reset(reader.link, 0x200000));
+    CHECK(send_reset(reader.link, 0, ResetDelivery::single_writes));
+    CHECK(send_id_mode(reader.link, 0x200000, IdModeEntry::reset_then_id_mode));
+    const std::vector<Block> id_mode
+        = {{0x0208, 0x5555, 0xAA}, {0x0208, 0x2AAA, 0x55}, {0x0208, 0x5555, 0x90}};
+    std::vector<Block> reset_then_id_mode = reset_blocks(0x200000);
+    for (const Block& block : id_mode)
+        reset_then_id_mode.push_back({block.code, block.address + 0x200000, block.value});
+    const std::vector<Block> reset = reset_blocks(0);
     const std::vector<std::vector<Block>> expected
-        = {{{0x0208, 0x5555, 0xAA}, {0x0208, 0x2AAA, 0x55}, {0x0208, 0x5555, 0x90}},
-           reset_blocks(0x200000)};
+        = {id_mode, reset_blocks(0x200000), {reset[0]}, {reset[1]}, {reset[2]}, reset_then_id_mode};
     CHECK(reader.command_files() == expected);
+
+    Reader refused;
+    refused.platform.refuse_writes = true;
+    CHECK(!send_reset(refused.link, 0));
+    CHECK(!send_reset(refused.link, 0, ResetDelivery::single_writes));
+    CHECK(!send_id_mode(refused.link, 0));
 }
 
 Bytes source_bytes(std::size_t length)
@@ -338,6 +395,7 @@ int main()
         {"a never-ready chip ends at the bound", a_never_ready_chip_ends_at_the_bound},
         {"an unreadable status file ends the wait early",
          an_unreadable_status_file_ends_the_wait_early},
+        {"a stop ends the wait", a_stop_ends_the_wait},
         {"an erase that cannot be sent does not wait", an_erase_that_cannot_be_sent_does_not_wait},
         {"out-of-range sectors send nothing", out_of_range_sectors_send_nothing},
         {"ID-mode and reset files", id_mode_and_reset_files},

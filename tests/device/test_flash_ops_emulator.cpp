@@ -1,8 +1,9 @@
 // Flash procedures against the emulated reader: the command files it received, the polls,
-// and what ended up on the emulated cartridge.
+// what ended up on the emulated cartridge, and where each cartridge keeps its saves.
 #include "check.h"
 #include "device/chip_probe.h"
 #include "device/flash_ops.h"
+#include "device/save_blocks.h"
 #include "emulator_mount.h"
 #include "fake_platform.h"
 
@@ -164,7 +165,7 @@ void erase_sector_0()
     Emulated e({"--busy-reads", "4"});
     if (!e.ready())
         return;
-    CHECK(e.flash.erase_sector(0));
+    CHECK_EQ(e.flash.erase_sector(0), EraseOutcome::ready);
     CHECK(e.platform.sleeps > 0u);  // the chip was busy for a few reads
     const auto lines = e.new_lines();
     const auto files = Emulated::files_in(lines);
@@ -182,7 +183,7 @@ void erase_sector_35()
     Emulated e({"--busy-reads", "4"});
     if (!e.ready())
         return;
-    CHECK(e.flash.erase_sector(35));
+    CHECK_EQ(e.flash.erase_sector(35), EraseOutcome::ready);
     CHECK(e.platform.sleeps > 0u);  // the chip was busy for a few reads
     const auto lines = e.new_lines();
     const auto files = Emulated::files_in(lines);
@@ -200,7 +201,7 @@ void erase_sector_pair_31()
     Emulated e({"--busy-reads", "4"});
     if (!e.ready())
         return;
-    CHECK(e.flash.erase_sector_pair(31));
+    CHECK_EQ(e.flash.erase_sector_pair(31), EraseOutcome::ready);
     CHECK(e.platform.sleeps > 0u);  // the chip was busy for a few reads
     const auto lines = e.new_lines();
     const auto files = Emulated::files_in(lines);
@@ -224,36 +225,115 @@ void a_ready_chip_costs_two_reads_and_no_pause()
     Emulated e({});
     if (!e.ready())
         return;
-    CHECK(e.flash.wait_flash_ready(0x200000));
+    CHECK_EQ(e.flash.wait_flash_ready(0x200000), EraseOutcome::ready);
     CHECK_EQ(e.platform.sleeps, 0u);
     const auto files = Emulated::files_in(e.new_lines());
     CHECK((files == std::vector<LoggedFile>{poll_file(0x200000), poll_file(0x200000)}));
 }
 
-void a_never_ready_chip_ends_at_the_bound()
+// What each of the reader's faults, and a stop, make of an erase of sector 2 (at 0x020000): its
+// outcome, whether the erase reached the chip, and the last command file the reader took. After
+// an outcome the reader can take a reset after (ready, busy at the bound, stopped) the reset is
+// that file, after polls at the chip; after the others no reset is sent. Time is stepped: the
+// wait's bound is a number of pauses.
+void emulator_faults_end_an_erase_as()
 {
-    Emulated e({"--never-ready"});
-    if (!e.ready())
-        return;
-    // Long enough for a pause between polls even on a machine under heavy load.
-    e.flash.set_ready_timeout_ms(1000);
-    CHECK(!e.flash.erase_sector(2));
-    CHECK(e.platform.sleeps > 0u);
-    const auto files = Emulated::files_in(e.new_lines());
-    if (!CHECK(files.size() >= 4))
-        return;
-    CHECK(files.front() == erase_file(0, 0x020000));
-    CHECK(polls_between(files, 1, files.size() - 1, 0x000000));
-    CHECK(files.back() == reset_file(0));
-}
+    struct Row {
+        const char* name;
+        std::vector<std::string> options;
+        bool prepare_first;  // a prepare command file goes before the erase
+        bool stop;           // the stop check says stop at its third ask
+        EraseOutcome outcome;
+        bool erased;      // the emulator started the erase
+        LoggedFile last;  // the last command file the reader logged
+    };
+    const LoggedFile prepare{"0108"};
+    const LoggedFile dropped{};  // a command file the reader ignored: no blocks
+    const Row rows[] = {
+        {"clean", {"--busy-reads", "4"}, false, false, EraseOutcome::ready, true, reset_file(0)},
+        {"never ready",
+         {"--never-ready"},
+         false,
+         false,
+         EraseOutcome::busy_at_bound,
+         true,
+         reset_file(0)},
+        {"never ready, stop requested",
+         {"--never-ready"},
+         false,
+         true,
+         EraseOutcome::stopped,
+         true,
+         reset_file(0)},
+        {"replies unreadable",
+         {"--reply-unreadable"},
+         false,
+         false,
+         EraseOutcome::reader_gone,
+         true,
+         poll_file(0)},
+        {"unplugged after the erase",
+         {"--unplug-after", "1"},
+         false,
+         false,
+         EraseOutcome::reader_gone,
+         true,
+         erase_file(0, 0x020000)},
+        {"hangs after the erase",
+         {"--hang-after", "1"},
+         false,
+         false,
+         EraseOutcome::reader_gone,
+         true,
+         poll_file(0)},
+        {"unplugged before the erase",
+         {"--unplug-after", "1"},
+         true,
+         false,
+         EraseOutcome::not_sent,
+         false,
+         prepare},
+        // A lost erase looks like a ready chip: only a read-back shows it.
+        {"every command file dropped",
+         {"--drop-every", "1"},
+         false,
+         false,
+         EraseOutcome::ready,
+         false,
+         dropped},
+    };
+    for (const Row& row : rows) {
+        harvell::test::current_case() = row.name;
+        Emulated e(row.options);
+        if (!e.ready())
+            continue;
+        e.platform.stepped_clock = true;
+        e.flash.set_ready_timeout_ms(50);
+        int asked = 0;
+        if (row.stop) {
+            e.flash.set_ready_timeout_ms(default_ready_timeout_ms);
+            e.flash.set_stop_check([&asked] { return ++asked == 3; });
+        }
+        if (row.prepare_first)
+            CHECK(e.link.cmd_prepare());
 
-void an_unreadable_status_file_is_not_ready()
-{
-    Emulated e({"--reply-unreadable"});
-    if (!e.ready())
-        return;
-    e.flash.set_ready_timeout_ms(50);
-    CHECK(!e.flash.wait_flash_ready(0));
+        CHECK_EQ(e.flash.erase_sector(2), row.outcome);
+
+        CHECK_EQ(asked, row.stop ? 3 : 0);
+        const auto lines = e.new_lines();
+        CHECK_EQ(Emulated::erases_in(lines),
+                 row.erased ? std::vector<std::string>{"0 0x020000"} : std::vector<std::string>{});
+        const auto files = Emulated::files_in(lines);
+        if (!CHECK(!files.empty()))
+            continue;
+        CHECK(files.back() == row.last);
+        if (row.last == reset_file(0) && CHECK(files.size() >= 4)) {
+            CHECK(files.front() == erase_file(0, 0x020000));
+            CHECK(polls_between(files, 1, files.size() - 1, 0x000000));
+        }
+        if (row.outcome == EraseOutcome::busy_at_bound)
+            CHECK(e.platform.sleeps > 0u);
+    }
 }
 
 Bytes source_bytes(std::size_t length)
@@ -319,7 +399,7 @@ void erase_sector_at_a_boot_block_of_chip_1()
     Emulated e({"--busy-reads", "4"});
     if (!e.ready())
         return;
-    CHECK(e.flash.erase_sector_at(0x3FA000));
+    CHECK_EQ(e.flash.erase_sector_at(0x3FA000), EraseOutcome::ready);
     const auto lines = e.new_lines();
     const auto files = Emulated::files_in(lines);
     if (!CHECK(files.size() >= 4))
@@ -394,7 +474,7 @@ void protected_blocks_through_the_reader()
         harvell::test::current_case() = "block " + hex6(block);
         e.new_lines();
         const bool unprotected = block == 0xFA000;
-        CHECK(e.flash.erase_sector_at(block));
+        CHECK_EQ(e.flash.erase_sector_at(block), EraseOutcome::ready);
         CHECK(e.flash.write_data(block, zeros.data(), zeros.size()));
         const auto lines = e.new_lines();
         CHECK_EQ(Emulated::erases_in(lines).size(), unprotected ? 1u : 0u);
@@ -405,6 +485,81 @@ void protected_blocks_through_the_reader()
         const Bytes bytes = e.cartridge(block, 1024);
         CHECK_EQ(bytes[0], unprotected ? 0x00 : initial_byte(block));
         CHECK_EQ(bytes[16], unprotected ? 0xFF : initial_byte(block + 16));
+    }
+}
+
+// Where each cartridge keeps its saves, or why none are found, with the chip a problem is
+// about. The game size comes from the caller, asked once with chip 0's first block.
+void save_blocks_of_each_cartridge()
+{
+    struct Row {
+        const char* name;
+        std::vector<std::string> options;
+        std::uint32_t game_size;  // what the caller's catalogue says
+        std::vector<std::uint32_t> blocks;
+        SaveBlocksProblem problem;
+        std::uint32_t chip_base;
+        bool filled = true;  // a ROM image in the emulator
+    };
+    const std::vector<std::uint32_t> flash_top
+        = {0x1F0000, 0x1F8000, 0x1FA000, 0x1FC000, 0x3F0000, 0x3F8000, 0x3FA000, 0x3FC000};
+    std::vector<std::uint32_t> flash_1_mib_game = flash_top;
+    flash_1_mib_game.insert(flash_1_mib_game.begin(), 0x0F0000);
+    const Row rows[] = {
+        {"flash cartridge", {}, 0, flash_top, SaveBlocksProblem::none, 0},
+        {"flash cartridge, a 1 MiB game",
+         {},
+         0x100000,
+         flash_1_mib_game,
+         SaveBlocksProblem::none,
+         0},
+        {"official cartridge: its unprotected blocks",
+         {"--cart", "official", "--id", "98:2C:00", "--protect", "0-E0000,F8000"},
+         0x100000,
+         {0xF0000, 0xFA000, 0xFC000},
+         SaveBlocksProblem::none,
+         0},
+        {"official cartridge, every block protected",
+         {"--cart", "official", "--id", "98:2C:00", "--protect", "0-FC000"},
+         0,
+         {},
+         SaveBlocksProblem::all_protected,
+         0},
+        {"no cartridge", {"--cart", "none"}, 0, {}, SaveBlocksProblem::no_chip, 0, false},
+        {"a flash cartridge's chip 0 alone",
+         {"--cart", "official", "--id", "98:2F:85"},
+         0,
+         {},
+         SaveBlocksProblem::chip_silent,
+         0x200000},
+        {"chip 1 stuck in ID mode",
+         {"--stuck-chip", "1"},
+         0,
+         {},
+         SaveBlocksProblem::stayed_in_id_mode,
+         0x200000},
+        {"short reads", {"--short-read-after", "1024"}, 0, {}, SaveBlocksProblem::short_read, 0},
+    };
+    for (const Row& row : rows) {
+        harvell::test::current_case() = row.name;
+        Emulated e(row.options, row.filled);
+        if (!e.ready())
+            continue;
+        std::vector<Bytes> heads;
+        const SaveBlockSearch search = search_save_blocks(e.link, [&](const ChipBlock& head) {
+            heads.emplace_back(head.begin(), head.end());
+            return row.game_size;
+        });
+        std::vector<std::uint32_t> blocks;
+        for (const FlashSector& block : search.blocks)
+            blocks.push_back(block.address);
+        CHECK(blocks == row.blocks);
+        CHECK_EQ(search.problem, row.problem);
+        CHECK_EQ(search.chip_base, row.chip_base);
+        if (!row.blocks.empty() && CHECK_EQ(heads.size(), 1u)) {
+            const Bytes head = e.cartridge(0, 1024);
+            CHECK(heads[0] == head);
+        }
     }
 }
 
@@ -419,11 +574,11 @@ int main()
         {"erase_sector(35)", erase_sector_35},
         {"erase_sector_pair(31)", erase_sector_pair_31},
         {"a ready chip costs two reads and no pause", a_ready_chip_costs_two_reads_and_no_pause},
-        {"a never-ready chip ends at the bound", a_never_ready_chip_ends_at_the_bound},
-        {"an unreadable status file is not ready", an_unreadable_status_file_is_not_ready},
+        {"emulator faults end an erase as", emulator_faults_end_an_erase_as},
         {"write_data reaches the cartridge", write_data_reaches_the_cartridge},
         {"erase_sector_at a boot block of chip 1", erase_sector_at_a_boot_block_of_chip_1},
         {"sector protection in ID mode", sector_protection_in_id_mode},
         {"protected blocks through the reader", protected_blocks_through_the_reader},
+        {"save blocks of each cartridge", save_blocks_of_each_cartridge},
     });
 }

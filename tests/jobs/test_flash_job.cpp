@@ -1,6 +1,7 @@
 // The Flash job against the emulated reader: what it erases and writes for each image size,
 // the lines and progress it reports, what the cartridge holds afterwards, the read-back check,
-// every refusal by the cartridge, a chip that never becomes ready, a key that cannot be read,
+// every refusal by the cartridge, a chip that never becomes ready (and Stop while it is waited
+// for), a key that cannot be read,
 // Stop during the erase, the write and the check, and a reader gone during the check. Without a
 // reader, and ROM files that cannot be flashed: test_jobs_offline.cpp.
 #include "cart_images.h"
@@ -373,27 +374,40 @@ void FlashJobTest::refusals()
 void FlashJobTest::never_ready_data()
 {
     QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("stop");          // Stop once the wait is shown
     QTest::addColumn<QStringList>("reset");  // the last command file the device gets
-    QTest::newRow("sector") << 128 * kib << reset_of_chip0;
-    QTest::newRow("pair") << 2 * mib + 1
-                          << QStringList{"0208 205555 AA", "0208 202AAA 55", "0208 205555 F0"};
+    const QStringList reset_of_chip1 = {"0208 205555 AA", "0208 202AAA 55", "0208 205555 F0"};
+    QTest::newRow("sector") << 128 * kib << false << reset_of_chip0;
+    QTest::newRow("pair") << 2 * mib + 1 << false << reset_of_chip1;
+    QTest::newRow("sector, stopped during the wait") << 128 * kib << true << reset_of_chip0;
+    QTest::newRow("pair, stopped during the wait") << 2 * mib + 1 << true << reset_of_chip1;
 }
 
+// A chip that never becomes ready: the wait ends at its bound, or at once at a Stop (the bound
+// is then far off). Either way the chips are reset and nothing more reaches the reader.
 void FlashJobTest::never_ready()
 {
     QFETCH(int, size);
+    QFETCH(bool, stop);
     QFETCH(QStringList, reset);
 
-    session_->flash().set_ready_timeout_ms(200);
+    session_->flash().set_ready_timeout_ms(stop ? 100000 : 200);
     const QString file = image_file(size);
-    const auto run = flash({"--never-ready"}, file);
+    // The wait's notice is the one report while the chip is busy: Stop is asked for there.
+    const auto run = flash({"--never-ready"}, file, [stop](int ile, int max, const auto& halt) {
+        if (stop && ile == 0 && max == 0)
+            halt();
+    });
     QVERIFY(run);
     QCOMPARE(run->record.results, QList<int>{0});
-    QCOMPARE(run->record.lines,
-             head_lines(file, size)
-                 << "Erase failed: the flash chip did not become ready. It was reset; the "
-                    "cartridge is partly erased and nothing was written.");
-    QVERIFY(run->record.progress.isEmpty());
+    QCOMPARE(run->record.last.stopped, stop);
+    const QStringList end = stop
+        ? QStringList{"Waiting for the chip to finish erasing...",
+                      "The cartridge is now partly erased: flash it again before use."}
+        : QStringList{"Erase failed: the flash chip did not become ready. It was reset; "
+                      "the cartridge is partly erased and nothing was written."};
+    QCOMPARE(run->record.lines, head_lines(file, size) << end);
+    QCOMPARE(run->record.progress, stop ? (Progress{{0, 0}}) : Progress());
     QCOMPARE(erase_lines(run->log).size(), size > 2 * mib ? 2 : 1);
     QCOMPARE(count_blocks(run->log, "04F0"), 0);
     QCOMPARE(count_blocks(run->log, "0408"), 0);

@@ -1,7 +1,7 @@
 // Saves backed up and restored through the emulated reader: round trips from a flash and from
 // official cartridges onto a cartridge with the same game and other saves, compared over the
 // whole cartridge; files in both record forms; every refusal with the cartridge untouched; a
-// dropped command file caught by the read-back; Stop between blocks.
+// dropped command file caught by the read-back; Stop between blocks and during an erase.
 #include "cart/ngf_file.h"
 #include "cart_images.h"
 #include "emulated_reader.h"
@@ -137,7 +137,8 @@ private slots:
     void refusals_data();
     void refusals();
     void dropped_write_is_caught_by_the_read_back();
-    void stop_between_blocks();
+    void stop_during_a_restore_data();
+    void stop_during_a_restore();
     void backup_stops_between_blocks();
     void long_erase_is_shown();
 
@@ -389,29 +390,52 @@ void SaveJobsTest::dropped_write_is_caught_by_the_read_back()
     QCOMPARE(run_dropped->after.mid(0x3FC000, 0x40), target.mid(0x3FC000, 0x40));
 }
 
-// Stop asked while the second of three blocks is restored: that block is finished and checked,
-// the third is never touched.
-void SaveJobsTest::stop_between_blocks()
+void SaveJobsTest::stop_during_a_restore_data()
 {
+    QTest::addColumn<QString>("busy_reads");  // status reads each erase keeps the chip busy
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("restored");  // blocks restored before the stop
+    QTest::newRow("erases need no wait: between blocks")
+        << "0"
+        << "Stopped after 2 of 3 blocks; the others were not touched." << 2;
+    QTest::newRow("an erase keeps the chip busy: during its wait")
+        << "1000"
+        << "Stopped during the erase of the save block at 0x1FC000: that block may be partly "
+           "erased. 1 of 3 blocks were restored before it; the others were not touched."
+        << 1;
+}
+
+// Stop asked as the second of three blocks is restored. Where its erase needs no wait that
+// block is finished and checked; where the chip stays busy the wait ends at the stop and the
+// block is left erased. The third block is never touched.
+void SaveJobsTest::stop_during_a_restore()
+{
+    QFETCH(QString, busy_reads);
+    QFETCH(QString, line);
+    QFETCH(int, restored);
+
     const QByteArray target = cartridge(unknown_game_, 2, false, flash_top_blocks, 2);
     const QList<Piece> pieces = {{0x1F8000, QByteArray(0x40, 'a')},
                                  {0x1FC000, QByteArray(0x40, 'b')},
                                  {0x3FC000, QByteArray(0x40, 'c')}};
     const QString ngf = file("three.ngf", ngf_by_hand(pieces));
     const auto stopped = run(
-        flash_cart, target, [&](Session& s) { return new SaveRestoreJob(s, ngf); },
+        flash_cart + QStringList{"--busy-reads", busy_reads}, target,
+        [&](Session& s) { return new SaveRestoreJob(s, ngf); },
         [](int ile, int max, const auto& stop) {
             if (ile == 1 && max == 3)
                 stop();
         });
     QVERIFY(stopped);
     QCOMPARE(stopped->record.results, QList<int>{0});
-    QCOMPARE(stopped->record.lines.last(),
-             QString("Stopped after 2 of 3 blocks; the others were not touched."));
+    QVERIFY(stopped->record.last.stopped);
+    QCOMPARE(stopped->record.lines.last(), line);
     QCOMPARE(stopped->record.progress, (QList<QPair<int, int>>{{0, 3}, {1, 3}}));
     QCOMPARE(erases(stopped->log), (QStringList{"0x1F8000", "0x1FC000"}));
     QByteArray expected = target;
-    for (const Piece& p : pieces.mid(0, 2))
+    if (restored < 2)
+        expected.replace(0x1FC000, 0x4000, QByteArray(0x4000, char(0xFF)));
+    for (const Piece& p : pieces.mid(0, restored))
         expected.replace(int(p.cart_address), p.bytes.size(), p.bytes);
     QVERIFY(stopped->after == expected);
 }

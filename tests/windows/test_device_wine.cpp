@@ -248,22 +248,22 @@ int run_flash(int argc, char** argv)
 
     // ID probe: chip 0 shows maker, device and type bytes until the reset.
     Bytes piece(Platform::piece_size, 0);
-    CHECK(flash.send_id_mode(0));
+    CHECK(send_id_mode(link, 0));
     CHECK_EQ(link.read_cartridge(piece.data(), piece.size(), 0), piece.size());
     const FlashId id{piece[0], piece[1], piece[3]};
     CHECK(classify(id).flash_cart);
     CHECK_EQ(id.type, type);
-    CHECK(flash.send_reset(0));
+    CHECK(send_reset(link, 0));
     CHECK_EQ(link.read_cartridge(piece.data(), piece.size(), 0), piece.size());
     CHECK(std::equal(piece.begin(), piece.end(), cart.begin()));
 
     // Erases: the ready wait must outlast the reader's busy reads before the sector reads
     // back erased.
     Bytes sector(0x10000, 0);
-    CHECK(flash.erase_sector(0));
+    CHECK(flash.erase_sector(0) == EraseOutcome::ready);
     CHECK_EQ(link.read_cartridge(sector.data(), sector.size(), 0), sector.size());
     CHECK(all_erased(sector));
-    CHECK(flash.erase_sector_pair(1));
+    CHECK(flash.erase_sector_pair(1) == EraseOutcome::ready);
     CHECK_EQ(link.read_cartridge(sector.data(), sector.size(), 0x10000), sector.size());
     CHECK(all_erased(sector));
 

@@ -1,6 +1,4 @@
-#include "jobs/erase_plan.h"
-
-#include "device/flash_ops.h"
+#include "device/erase_plan.h"
 
 namespace harvell {
 
@@ -19,6 +17,11 @@ ErasePlan erase_plan(std::uint32_t image_size)
     if (image_size <= chip1_base)
         return {EraseUnit::sector, sectors_per_chip};
     return {EraseUnit::pair, sectors_per_chip};
+}
+
+EraseOutcome erase_step(FlashOps& ops, const ErasePlan& plan, int step)
+{
+    return plan.unit == EraseUnit::pair ? ops.erase_sector_pair(step) : ops.erase_sector(step);
 }
 
 EraseProgress erase_step_progress(const ErasePlan& plan, int step)
