@@ -63,6 +63,7 @@ SaveBlockSearch search_save_blocks(ReaderLink& link, const GameSizeOfHead& game_
 
     SaveBlockSearch search;
     for (ProbedChip* chip : chips) {
+        search.chips.push_back({chip->base, chip->kind.size});
         if (!chip->kind.official) {
             add_blocks_between(*chip, chip->kind.size - top_blocks_span, chip->kind.size,
                                search.blocks);
@@ -82,8 +83,8 @@ SaveBlockSearch search_save_blocks(ReaderLink& link, const GameSizeOfHead& game_
         if (!protection)
             return problem(SaveBlocksProblem::protection_unreadable, chip->base);
         for (std::size_t i = 0; i < sectors.size(); ++i)
-            if (!(*protection)[i])
-                search.blocks.push_back({chip->base + sectors[i].address, sectors[i].size});
+            ((*protection)[i] ? search.protected_blocks : search.blocks)
+                .push_back({chip->base + sectors[i].address, sectors[i].size});
     }
 
     auto by_address
