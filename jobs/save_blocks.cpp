@@ -53,7 +53,8 @@ QString problem_text(const SaveBlockSearch& search)
 SaveBlocks find_save_blocks(ReaderLink& link)
 {
     SaveBlockSearch search = search_save_blocks(link, catalogue_game_size);
-    return SaveBlocks{std::move(search.blocks), problem_text(search)};
+    return SaveBlocks{std::move(search.blocks), problem_text(search), std::move(search.chips),
+                      std::move(search.protected_blocks)};
 }
 
 QString save_blocks_line(const std::vector<FlashSector>& blocks)

@@ -13,6 +13,8 @@ namespace harvell {
 struct SaveBlocks {
     std::vector<FlashSector> blocks;  // cartridge addresses (chip 1 from 0x200000), ascending
     QString problem;                  // why none were found; empty when `blocks` are found
+    std::vector<SearchedChip> chips;  // as SaveBlockSearch has them
+    std::vector<FlashSector> protected_blocks;
 };
 
 // search_save_blocks() with the game size the catalogue gives for the cartridge's header.
