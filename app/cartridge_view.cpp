@@ -169,12 +169,13 @@ CartridgeView::Layout CartridgeView::lay_out(const CartridgeMap& map, int width)
             y += line;
         layout.labels << Text{enlarged_text,
                               QRect(width - enlarged_text_width, y, enlarged_text_width, line)};
-        y += line + line / 4;
+        y += line + line / 8;
         const int strip_width
             = std::max(1, int((std::uint64_t(strips_width) * chip.size + largest / 2) / largest));
-        layout.strips << QRect(0, y, strip_width, 2 * line);
-        layout.enlarged << QRect(width - enlarged_width, y, enlarged_width, 2 * line);
-        y += 2 * line + line / 2;
+        const int strip_height = line + line / 2;
+        layout.strips << QRect(0, y, strip_width, strip_height);
+        layout.enlarged << QRect(width - enlarged_width, y, enlarged_width, strip_height);
+        y += strip_height + line / 3;
     }
 
     std::array<bool, look_count> shown{};
@@ -191,13 +192,13 @@ CartridgeView::Layout CartridgeView::lay_out(const CartridgeMap& map, int width)
         const int entry_width = line + line / 3 + metrics.horizontalAdvance(text);
         if (x > 0 && x + entry_width > width) {
             x = 0;
-            y += line + line / 4;
+            y += line + line / 8;
         }
         layout.legend << Text{text, QRect(x, y, entry_width, line)};
         layout.legend_looks << look;
-        x += entry_width + 2 * line;
+        x += entry_width + line;
     }
-    y += line + line / 2;
+    y += line + line / 3;
 
     layout.caption.text = caption(map);
     layout.caption.rect = metrics.boundingRect(QRect(0, y, width, 100 * line),
@@ -227,17 +228,16 @@ QString CartridgeView::caption(const CartridgeMap& map)
 {
     switch (map.game) {
     case GameBlocks::no_header:
-        return tr("The cartridge's first block holds no game header: no block is drawn as the "
-                  "game's.");
+        return tr("No game header in the first block: no block is drawn as the game's.");
     case GameBlocks::catalogue:
-        return tr("The game's blocks are its first %1, the size the game catalogue gives.")
+        return tr("The game takes the first %1, the size the game catalogue gives.")
             .arg(size_text(map.game_size));
     case GameBlocks::header:
-        return tr("The game catalogue does not know this game: only the block holding its header "
-                  "is drawn as the game's.");
+        return tr("The game is not in the game catalogue: only its header's block is drawn as "
+                  "the game's.");
     case GameBlocks::protected_blocks:
-        return tr("The game catalogue does not know this game: the block holding its header and "
-                  "the blocks its chips protect are drawn as the game's.");
+        return tr("The game is not in the game catalogue: its header's block and the protected "
+                  "blocks are drawn as the game's.");
     }
     return QString();
 }

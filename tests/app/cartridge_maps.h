@@ -2,11 +2,16 @@
 // and a cartridge sold with its game, with every kind of block the picture draws.
 #pragma once
 
+#include "app/cartridge_view.h"
 #include "device/flash_data.h"
 #include "jobs/cartridge_map.h"
 
+#include <QPoint>
+#include <QRect>
+
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 
 // A chip of `size` bytes at `base`, its blocks neither the game's, protected nor save blocks.
@@ -30,6 +35,11 @@ inline harvell::MapBlock& map_block(harvell::CartridgeMap& map, std::uint32_t ad
             if (block.address == address)
                 return block;
     throw std::out_of_range("no block at that address");
+}
+
+inline const harvell::MapBlock& map_block(const harvell::CartridgeMap& map, std::uint32_t address)
+{
+    return map_block(const_cast<harvell::CartridgeMap&>(map), address);
 }
 
 inline void set_saves(harvell::CartridgeMap& map, std::initializer_list<std::uint32_t> addresses,
@@ -68,4 +78,38 @@ inline harvell::CartridgeMap official_map()
     set_saves(map, {0x1F8000}, harvell::SaveContent::data);
     set_saves(map, {0x1FA000, 0x1FC000}, harvell::SaveContent::erased);
     return map;
+}
+
+// Inside `area`, which shows the `span` bytes from `from`: the point of the middle of `block`,
+// worked out from its address alone; none when the block is outside the span.
+inline std::optional<QPoint> middle_of(const QRect& area, std::uint32_t from, std::uint32_t span,
+                                       const harvell::MapBlock& block)
+{
+    if (block.address < from || block.address + block.size > from + span)
+        return std::nullopt;
+    const std::uint64_t middle = block.address - from + block.size / 2;
+    return QPoint(area.left() + int(middle * std::uint64_t(area.width()) / span),
+                  area.center().y());
+}
+
+// Where a user points at a block: in its strip, or in the enlarged view for the chip's top.
+inline QPoint point_of(const harvell::CartridgeView& view, int chip_index,
+                       const harvell::MapChip& chip, const harvell::MapBlock& block)
+{
+    const std::uint32_t top = chip.base + chip.size - harvell::CartridgeView::enlarged_span;
+    if (const auto point = middle_of(view.enlarged_rect(chip_index), top,
+                                     harvell::CartridgeView::enlarged_span, block))
+        return *point;
+    return *middle_of(view.strip_rect(chip_index), chip.base, chip.size, block);
+}
+
+// The point of the block at `address` in the view's own map; none when it has no such block.
+inline std::optional<QPoint> point_of(const harvell::CartridgeView& view, std::uint32_t address)
+{
+    const harvell::CartridgeMap& map = view.map();
+    for (std::size_t i = 0; i < map.chips.size(); ++i)
+        for (const harvell::MapBlock& block : map.chips[i].blocks)
+            if (block.address == address)
+                return point_of(view, int(i), map.chips[i], block);
+    return std::nullopt;
 }

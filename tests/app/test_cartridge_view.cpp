@@ -58,29 +58,6 @@ struct View {
     }
 };
 
-// Inside `area`, which shows the `span` bytes from `from`: the point of the middle of the block,
-// worked out from its address alone; none when the block is outside the span.
-std::optional<QPoint> middle_of(const QRect& area, std::uint32_t from, std::uint32_t span,
-                                const MapBlock& block)
-{
-    if (block.address < from || block.address + block.size > from + span)
-        return std::nullopt;
-    const std::uint64_t middle = block.address - from + block.size / 2;
-    return QPoint(area.left() + int(middle * std::uint64_t(area.width()) / span),
-                  area.center().y());
-}
-
-// Where the test looks for a block: in its strip, or in the enlarged view for the top 64 KiB.
-QPoint point_of(const CartridgeView& view, int chip_index, const MapChip& chip,
-                const MapBlock& block)
-{
-    const std::uint32_t top = chip.base + chip.size - CartridgeView::enlarged_span;
-    if (const auto point
-        = middle_of(view.enlarged_rect(chip_index), top, CartridgeView::enlarged_span, block))
-        return *point;
-    return *middle_of(view.strip_rect(chip_index), chip.base, chip.size, block);
-}
-
 QString tooltip_at(CartridgeView& view, const QPoint& point)
 {
     QHelpEvent help(QEvent::ToolTip, point, view.mapToGlobal(point));
@@ -226,8 +203,8 @@ private slots:
         const QStringList flash_legend
             = {"The game", "Save block holding data", "Erased save block", "Save block not read",
                "Other blocks"};
-        const QString unknown_game = "The game catalogue does not know this game: only the block "
-                                     "holding its header is drawn as the game's.";
+        const QString unknown_game = "The game is not in the game catalogue: only its header's "
+                                     "block is drawn as the game's.";
         for (int width : {800, 420}) {
             QTest::addRow("flash cartridge, %d pixels", width)
                 << flash_map() << width << flash_legend << unknown_game;
@@ -235,11 +212,10 @@ private slots:
                 << official_map() << width
                 << QStringList{"The game", "Save block holding data", "Erased save block",
                                "Other blocks", "Protected by its chip"}
-                << "The game's blocks are its first 1024 KiB, the size the game catalogue gives.";
+                << "The game takes the first 1024 KiB, the size the game catalogue gives.";
             QTest::addRow("erased flash cartridge, %d pixels", width)
                 << erased_flash() << width << QStringList{"Erased save block", "Other blocks"}
-                << "The cartridge's first block holds no game header: no block is drawn as the "
-                   "game's.";
+                << "No game header in the first block: no block is drawn as the game's.";
         }
         CartridgeMap protected_game = official_map();
         protected_game.game = harvell::GameBlocks::protected_blocks;
@@ -247,8 +223,8 @@ private slots:
             << protected_game << 800
             << QStringList{"The game", "Save block holding data", "Erased save block",
                            "Other blocks", "Protected by its chip"}
-            << "The game catalogue does not know this game: the block holding its header and the "
-               "blocks its chips protect are drawn as the game's.";
+            << "The game is not in the game catalogue: its header's block and the protected blocks "
+               "are drawn as the game's.";
     }
 
     void texts_are_in_view()
