@@ -87,6 +87,34 @@ bool reset_follows_id_mode(const QStringList& log)
                        [&writes](int entry) { return reset_after(writes, entry, false); });
 }
 
+// Info on a reader with `options`, then the reader unmounted.
+struct InfoRun {
+    QString error;  // why it did not run or the reader did not end cleanly; empty when it did
+    JobRecord record;
+    QString root;     // the reader's drive
+    QStringList log;  // the reader's events
+};
+
+InfoRun run_info(const QStringList& options)
+{
+    InfoRun run;
+    EmulatedReader reader(options + QStringList{"--firmware", firmware});
+    if (!reader.mounted()) {
+        run.error = reader.error();
+        return run;
+    }
+    Session session;
+    session.set_device_dir(reader.root().toStdString());
+    run.record = run_job(new InfoJob(session));
+    run.root = reader.root();
+    run.log = reader.log();
+    if (!run.record.done)
+        run.error = QStringLiteral("Info did not end");
+    else if (reader.stop() != 0)
+        run.error = QStringLiteral("the reader did not end cleanly");
+    return run;
+}
+
 // The map as one line per chip, "BASE SIZE: " and a letter per block: G the game's, P the game's
 // and protected, p protected, D a save block holding data, E an erased one, ? one not read,
 // . the others; then how the game's blocks were told.
@@ -276,22 +304,17 @@ void InfoJobTest::report()
     QFETCH(QStringList, expected);
     QFETCH(bool, reported);
 
-    EmulatedReader reader(options + QStringList{"--firmware", firmware});
-    QVERIFY2(reader.mounted(), qPrintable(reader.error()));
-    Session session;
-    session.set_device_dir(reader.root().toStdString());
-    const JobRecord record = run_job(new InfoJob(session));
-
-    QVERIFY(record.done);
+    const InfoRun run = run_info(options);
+    QVERIFY2(run.error.isEmpty(), qPrintable(run.error));
+    const JobRecord& record = run.record;
     // Every report starts by naming the reader it came from.
-    QCOMPARE(record.lines, QStringList{"Reader: " + firmware + " at " + reader.root()} + expected);
+    QCOMPARE(record.lines, QStringList{"Reader: " + firmware + " at " + run.root} + expected);
     // One outcome per run; only a complete report is closed by the front end's rule.
     QCOMPARE(record.results, QList<int>{reported});
     QVERIFY(record.progress.isEmpty());
     // Where command files are lost, the log misses part of a sequence: the report shows it.
     if (!options.contains("--drop-every"))
-        QVERIFY2(reset_follows_id_mode(reader.log()), "chips not returned to read mode");
-    QCOMPARE(reader.stop(), 0);
+        QVERIFY2(reset_follows_id_mode(run.log), "chips not returned to read mode");
 }
 
 // What the window draws: the chips the report found, block by block, which hold the game, which
@@ -338,16 +361,10 @@ void InfoJobTest::cartridge_map()
     QFETCH(QStringList, options);
     QFETCH(QStringList, expected);
 
-    EmulatedReader reader(options + QStringList{"--firmware", firmware});
-    QVERIFY2(reader.mounted(), qPrintable(reader.error()));
-    Session session;
-    session.set_device_dir(reader.root().toStdString());
-    const JobRecord record = run_job(new InfoJob(session));
-
-    QVERIFY(record.done);
-    QCOMPARE(record.results, QList<int>{1});
-    QCOMPARE(map_text(record.last.map), expected);
-    QCOMPARE(reader.stop(), 0);
+    const InfoRun run = run_info(options);
+    QVERIFY2(run.error.isEmpty(), qPrintable(run.error));
+    QCOMPARE(run.record.results, QList<int>{1});
+    QCOMPARE(map_text(run.record.last.map), expected);
 }
 
 HARVELL_EMULATOR_TEST_MAIN(InfoJobTest)
