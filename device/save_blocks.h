@@ -1,6 +1,7 @@
 // Where a cartridge keeps its saves: the flash blocks a game writes through the console's BIOS.
-// An official cartridge protects the blocks that hold its game, so every unprotected block may
-// hold saves; a flash cartridge protects nothing, so the blocks are those a game of either size
+// What the chips protect decides first, whatever their type byte says: a cartridge sold with its
+// game protects the blocks that hold the game, so every unprotected block may hold saves; a
+// rewritable flash cartridge protects nothing, so the blocks are those a game of either size
 // writes to: the four top blocks of each chip, and those of the game's own size.
 #pragma once
 
@@ -26,6 +27,7 @@ enum class SaveBlocksProblem {
 
 struct SaveBlockSearch {
     std::vector<FlashSector> blocks;  // cartridge addresses (chip 1 from 0x200000), ascending
+    std::vector<FlashSector> protected_blocks;  // the blocks the chips protect, ascending
     SaveBlocksProblem problem = SaveBlocksProblem::none;  // none when `blocks` are found
     std::uint32_t chip_base = 0;  // the chip the problem is about, where it is about one
 };
@@ -34,11 +36,16 @@ struct SaveBlockSearch {
 // 0 when it does not.
 using GameSizeOfHead = std::function<std::uint32_t(const ChipBlock& head)>;
 
-// Probes the chips (probe_cartridge), reads the header and asks `game_size` about it, reads in ID
-// mode which blocks an official cartridge's chips protect, and leaves every chip in read mode.
+// Probes the chips and which blocks they protect (probe_cartridge), reads the header and asks
+// `game_size` about it, and leaves every chip in read mode.
 // Never the block at address 0, which holds the game's header (the reader enciphers whatever is
 // written there).
 SaveBlockSearch search_save_blocks(ReaderLink& link, const GameSizeOfHead& game_size);
+
+// The save blocks of a rewritable flash cartridge (two chips of 2 MiB) whose header names a game
+// of `game_size` bytes (0: not known): the four top blocks of each chip, and those of the game's
+// own size; ascending.
+std::vector<FlashSector> flash_cart_save_blocks(std::uint32_t game_size);
 
 // The block's bytes as they are on the cartridge; false when the read came back short.
 bool read_block(ReaderLink& link, const FlashSector& block, std::vector<std::uint8_t>& bytes);
