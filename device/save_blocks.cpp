@@ -60,6 +60,8 @@ SaveBlockSearch search_save_blocks(ReaderLink& link, const GameSizeOfHead& game_
         return problem(SaveBlocksProblem::stayed_in_id_mode,
                        probe.chips[std::size_t(probe.failed_chip)].base);
     ProbedChip& chip0 = probe.chips[0];
+    if (probe.empty_slot())
+        return problem(SaveBlocksProblem::empty_slot);
     if (!chip0.kind.present)
         return problem(SaveBlocksProblem::no_chip);
     // Without chip 0's answer a rewritable cartridge cannot be told from one holding a game.
@@ -113,8 +115,7 @@ std::vector<FlashSector> flash_cart_save_blocks(std::uint32_t game_size)
                            flash_cart_chip_size, blocks);
     // Where an unpatched game of a smaller size writes its saves.
     if (game_size >= top_blocks_span && game_size < flash_cart_chip_size)
-        add_blocks_between(0, flash_cart_chip_size, game_size - top_blocks_span, game_size,
-                           blocks);
+        add_blocks_between(0, flash_cart_chip_size, game_size - top_blocks_span, game_size, blocks);
     tidy(blocks);
     return blocks;
 }

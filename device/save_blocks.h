@@ -19,7 +19,8 @@ enum class SaveBlocksProblem {
     none,
     short_read,             // a read of the cartridge data file came back short
     stayed_in_id_mode,      // the chip at `chip_base` did not come back to read mode
-    no_chip,                // no flash chip answered: no saves that can be reached
+    empty_slot,             // no cartridge in the reader
+    no_chip,                // no flash chip answered: none there, or the probe was lost
     chip_silent,            // the flash cartridge's chip at `chip_base` did not answer
     protection_unreadable,  // which blocks of the chip at `chip_base` are protected is not known
     all_protected,          // every block is protected: the cartridge keeps no saves
@@ -27,7 +28,7 @@ enum class SaveBlocksProblem {
 
 struct SaveBlockSearch {
     std::vector<FlashSector> blocks;  // cartridge addresses (chip 1 from 0x200000), ascending
-    std::vector<FlashSector> protected_blocks;  // the blocks the chips protect, ascending
+    std::vector<FlashSector> protected_blocks;            // the blocks the chips protect, ascending
     SaveBlocksProblem problem = SaveBlocksProblem::none;  // none when `blocks` are found
     std::uint32_t chip_base = 0;  // the chip the problem is about, where it is about one
 };

@@ -28,8 +28,10 @@ QString problem_text(const SaveBlockSearch& search)
     case SaveBlocksProblem::stayed_in_id_mode:
         return tr("The flash chip at %1 stayed in ID mode: the reader may have lost a command.")
             .arg(chip);
+    case SaveBlocksProblem::empty_slot: return tr("No cartridge in the reader.");
     case SaveBlocksProblem::no_chip:
-        return tr("No flash chip answered: this cartridge keeps no saves that can be reached.");
+        return tr("No flash chip answered the probe: a cartridge without one keeps no saves, or "
+                  "the reader lost the probe's commands.");
     case SaveBlocksProblem::chip_silent:
         return tr("The flash chip at %1 did not answer.").arg(chip);
     case SaveBlocksProblem::protection_unreadable:

@@ -440,8 +440,8 @@ void sector_protection_in_id_mode()
         Emulated e(row.options);
         if (!e.ready())
             return;
-        const FlashIdRead read = read_flash_id(e.link, 0, IdModeEntry::reset_then_id_mode,
-                                               Protection::read);
+        const FlashIdRead read
+            = read_flash_id(e.link, 0, IdModeEntry::reset_then_id_mode, Protection::read);
         CHECK_EQ(read.protection.has_value(), row.answered);
         if (read.protection) {
             CHECK_EQ(classify(read.id).size, row.chip_size);
@@ -526,7 +526,15 @@ void save_blocks_of_each_cartridge()
          {},
          SaveBlocksProblem::all_protected,
          0},
-        {"no cartridge", {"--cart", "none"}, 0, {}, SaveBlocksProblem::no_chip, 0, false},
+        {"no cartridge", {"--cart", "none"}, 0, {}, SaveBlocksProblem::empty_slot, 0, false},
+        {"a game cartridge without flash", {"--cart", "rom"}, 0, {}, SaveBlocksProblem::no_chip, 0},
+        // Protected blocks decide, whatever the type byte says.
+        {"chips of a flash cartridge's kind holding their game",
+         {"--cart", "official", "--id", "98:2F:80", "--protect", "0-1F0000"},
+         0,
+         {0x1F8000, 0x1FA000, 0x1FC000},
+         SaveBlocksProblem::none,
+         0},
         {"a flash cartridge's chip 0 alone",
          {"--cart", "official", "--id", "98:2F:85"},
          0,
