@@ -110,13 +110,13 @@ QString usage_text()
             = verb.operand ? QLatin1Char(' ') + QLatin1String(verb.operand) : QString();
         const QString check = verb.takes_check ? QStringLiteral(" [--check]") : QString();
         usage += QStringLiteral("%1 harvell-cli [--device DIR] %2%3%4\n")
-                     .arg(usage.isEmpty() ? QStringLiteral("Usage:") : QStringLiteral("      "),
+                     .arg(usage.isEmpty() ? QStringLiteral("Usage:") : QStringLiteral("   or:"),
                           QLatin1String(verb.name), operand, check);
         commands += QStringLiteral("  %1%2\n")
                         .arg(command_of(verb).leftJustified(column), QLatin1String(verb.summary));
     }
     return usage
-        + QStringLiteral("       harvell-cli --help | --version\n"
+        + QStringLiteral("   or: harvell-cli --help | --version\n"
                          "\n"
                          "Commands:\n")
         + commands

@@ -2,10 +2,12 @@
 # - Windows: harvell-VERSION-windows-x64.zip with harvell.exe, harvell-cli.exe, a README for
 #   Windows users and the licence texts of Harvell, of everything linked into the programs and of
 #   the game data they carry.
-# - Linux: harvell_VERSION_amd64.deb with the window, the command-line tool, the desktop entry
-#   and the icon, the licence texts of Harvell and of its game data, depending on Debian's Qt 5
-#   runtime packages.
+# - Linux: harvell_VERSION_amd64.deb with the window, the command-line tool, their manual pages,
+#   the desktop entry and the icon, the licence texts of Harvell and of its game data, depending
+#   on Debian's Qt 5 runtime packages.
 # The version is the project's.
+include(cmake/ManPages.cmake)
+
 set(CPACK_PACKAGE_NAME harvell)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Harvell developers")

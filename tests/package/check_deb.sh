@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks the Debian package as dpkg sees it: its files (the two programs, the desktop entry,
-# the icons, the copyright and the game data's licence note; nothing of the tests or the
-# emulator) and its control fields.
+# Checks the Debian package as dpkg sees it: its files (the two programs, their manual pages,
+# the desktop entry, the icons, the copyright and the game data's licence note; nothing of the
+# tests or the emulator) and its control fields, and that man renders each page without a
+# warning.
 #
 #   check_deb.sh PACKAGE.deb VERSION
 set -uo pipefail
@@ -24,6 +25,8 @@ usr/share/doc/harvell/LICENCES-DATA.txt
 usr/share/doc/harvell/copyright
 usr/share/icons/hicolor/32x32/apps/harvell.png
 usr/share/icons/hicolor/48x48/apps/harvell.png
+usr/share/man/man1/harvell-cli.1.gz
+usr/share/man/man1/harvell.1.gz
 LIST
 )
 [ "$files" = "$expected" ] || fail "files differ: $(echo "$files" | tr '\n' ' ')"
@@ -49,6 +52,7 @@ grep -q fuse <<<"$depends" && fail "Depends names FUSE, which only the emulator 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 dpkg-deb -x "$deb" "$tmp"
+share=$tmp/usr/share
 grep -qx 'Exec=harvell' "$tmp/usr/share/applications/harvell.desktop" || fail "desktop Exec line"
 grep -q 'GNU General Public License' "$tmp/usr/share/doc/harvell/copyright" ||
   fail "the copyright file has no licence"
@@ -56,5 +60,24 @@ grep -q 'No-Intro DAT data, from libretro-database' "$tmp/usr/share/doc/harvell/
   grep -q 'CC BY-SA 4.0' "$tmp/usr/share/doc/harvell/LICENCES-DATA.txt" ||
   fail "the game data's licence note lacks the No-Intro attribution"
 
-[ $failed = 0 ] && echo "PASS $(basename "$deb"): files and control fields"
+# The manual pages: man finds each by its program's name and renders it without a warning;
+# each has the sections of its include file, is the page of this version and names every
+# option that the packaged program's --help lists.
+for program in harvell harvell-cli; do
+  page=$(MANPATH=$share/man MANWIDTH=200 LC_ALL=C man --warnings -P cat "$program" 2>"$tmp/man.err")
+  [ -n "$page" ] || { fail "man $program: no page"; continue; }
+  [ -s "$tmp/man.err" ] && fail "man $program warns: $(head -n 3 "$tmp/man.err")"
+  for section in NAME SYNOPSIS DESCRIPTION 'EXIT STATUS' ENVIRONMENT FILES EXAMPLES 'SEE ALSO'; do
+    grep -qx "$section" <<<"$page" || fail "man $program has no $section section"
+  done
+  grep -q "^       $program - " <<<"$page" || fail "man $program: the NAME line does not name it"
+  grep -q "^$program $version " <<<"$page" || fail "man $program is not the page of $version"
+  help=$(LC_ALL=C QT_QPA_PLATFORM=offscreen "$tmp/usr/bin/$program" --help)
+  [ -n "$help" ] || fail "$program --help printed nothing"
+  for option in $(grep -oE -- '--[a-z][a-z-]*' <<<"$help" | sort -u); do
+    grep -qF -- "$option" <<<"$page" || fail "man $program lacks $option, which --help lists"
+  done
+done
+
+[ $failed = 0 ] && echo "PASS $(basename "$deb"): files, control fields, manual pages"
 exit $failed
