@@ -3,8 +3,8 @@
 #   Windows users and the licence texts of Harvell, of everything linked into the programs and of
 #   the game data they carry.
 # - Linux: harvell_VERSION_amd64.deb with the window, the command-line tool, their manual pages,
-#   the desktop entry and the icon, the licence texts of Harvell and of its game data, depending
-#   on Debian's Qt 5 runtime packages.
+#   the desktop entry and the icons, the copyright file, changelog and the game data's licence
+#   note, depending on Debian's Qt 5 runtime packages.
 # The version is the project's.
 include(cmake/ManPages.cmake)
 
@@ -15,11 +15,13 @@ set(CPACK_PACKAGE_CONTACT "The Harvell developers <harvell@example.org>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://harvell.example.org")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "Neo Geo Pocket cartridge reader/writer tool: cartridge info, dump and flash")
+# Lines of at most 79 characters, as Debian's package descriptions want them.
 set(CPACK_PACKAGE_DESCRIPTION
-  "Harvell shows which USB cartridge reader/writer and which Neo Geo Pocket or Neo Geo Pocket\n\
-Color cartridge are plugged in, copies a cartridge into a ROM file and writes a ROM file onto\n\
-a rewritable flash cartridge. It comes as a window (harvell) and as a command-line tool\n\
-(harvell-cli).")
+  "Harvell shows which USB cartridge reader/writer and which Neo Geo Pocket or\n\
+Neo Geo Pocket Color cartridge are plugged in, copies a cartridge into a ROM\n\
+file, writes a ROM file onto a rewritable flash cartridge, and backs up and\n\
+restores a cartridge's saves. It comes as a window (harvell) and as a\n\
+command-line tool (harvell-cli).")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_SOURCE_DIR}/dist)
@@ -63,10 +65,21 @@ else()
   # libqt5gui5 with its X11 platform plugin, libqt5core5a) and the C and C++ runtimes.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   include(GNUInstallDirs)
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/harvell
-          RENAME copyright)
-  install(FILES ${PROJECT_SOURCE_DIR}/data/LICENCES-DATA.txt
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/harvell)
+  set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/harvell)
+  # Debian's machine-readable copyright file, which points to Debian's own copy of the GPL.
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
+                ${PROJECT_SOURCE_DIR}/data/LICENCES-DATA.txt
+          DESTINATION ${doc_dir})
+  # The changelog, compressed without a time stamp as Debian wants it.
+  find_program(GZIP gzip REQUIRED)
+  add_custom_command(
+    OUTPUT ${PROJECT_BINARY_DIR}/changelog.gz
+    COMMAND ${GZIP} -9n -c ${PROJECT_SOURCE_DIR}/packaging/debian/changelog
+            > ${PROJECT_BINARY_DIR}/changelog.gz
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/debian/changelog
+    COMMENT "Compressing the changelog")
+  add_custom_target(changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${doc_dir})
 endif()
 
 include(CPack)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package as dpkg sees it: its files (the two programs, their manual pages,
-# the desktop entry, the icons, the copyright and the game data's licence note; nothing of the
-# tests or the emulator) and its control fields, and that man renders each page without a
+# the desktop entry, the icons, the copyright file, the changelog and the game data's licence
+# note; nothing of the tests or the emulator) and its control fields; then as Debian's
+# checkers see it: lintian reports no error and no warning, man renders each page without a
 # warning.
 #
 #   check_deb.sh PACKAGE.deb VERSION
@@ -22,6 +23,7 @@ usr/bin/harvell
 usr/bin/harvell-cli
 usr/share/applications/harvell.desktop
 usr/share/doc/harvell/LICENCES-DATA.txt
+usr/share/doc/harvell/changelog.gz
 usr/share/doc/harvell/copyright
 usr/share/icons/hicolor/32x32/apps/harvell.png
 usr/share/icons/hicolor/48x48/apps/harvell.png
@@ -53,12 +55,25 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 dpkg-deb -x "$deb" "$tmp"
 share=$tmp/usr/share
-grep -qx 'Exec=harvell' "$tmp/usr/share/applications/harvell.desktop" || fail "desktop Exec line"
-grep -q 'GNU General Public License' "$tmp/usr/share/doc/harvell/copyright" ||
-  fail "the copyright file has no licence"
-grep -q 'No-Intro DAT data, from libretro-database' "$tmp/usr/share/doc/harvell/LICENCES-DATA.txt" &&
-  grep -q 'CC BY-SA 4.0' "$tmp/usr/share/doc/harvell/LICENCES-DATA.txt" ||
+grep -qx 'Exec=harvell' "$share/applications/harvell.desktop" || fail "desktop Exec line"
+grep -q 'No-Intro DAT data, from libretro-database' "$share/doc/harvell/LICENCES-DATA.txt" &&
+  grep -q 'CC BY-SA 4.0' "$share/doc/harvell/LICENCES-DATA.txt" ||
   fail "the game data's licence note lacks the No-Intro attribution"
+
+# The copyright file is machine-readable and gives the GPL by Debian's copy of its text, which
+# it does not repeat.
+copyright=$share/doc/harvell/copyright
+[ "$(head -n 1 "$copyright")" = \
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+  fail "the copyright file is not in Debian's machine-readable format"
+grep -qx 'License: GPL-3+' "$copyright" && grep -q '/usr/share/common-licenses/GPL-3' "$copyright" ||
+  fail "the copyright file does not give the GPL, version 3 or later, by Debian's copy"
+grep -q 'TERMS AND CONDITIONS' "$copyright" && fail "the copyright file holds the whole GPL"
+
+# The changelog's newest entry is this version.
+changelog_version=$(zcat "$share/doc/harvell/changelog.gz" | dpkg-parsechangelog -l - -S Version)
+[ "$changelog_version" = "$version" ] ||
+  fail "the changelog's newest entry is '$changelog_version', not $version"
 
 # The manual pages: man finds each by its program's name and renders it without a warning;
 # each has the sections of its include file, is the page of this version and names every
@@ -79,5 +94,11 @@ for program in harvell harvell-cli; do
   done
 done
 
-[ $failed = 0 ] && echo "PASS $(basename "$deb"): files, control fields, manual pages"
+# Lintian, Debian's package checker: no error and no warning, and nothing overridden.
+lintian --fail-on error,warning "$deb" >"$tmp/lintian" 2>"$tmp/lintian.err" ||
+  fail "lintian failed: $(cat "$tmp/lintian") $(grep -v 'root privileges' "$tmp/lintian.err")"
+grep -q . "$tmp/lintian" && fail "lintian reports: $(cat "$tmp/lintian")"
+
+[ $failed = 0 ] &&
+  echo "PASS $(basename "$deb"): files, control fields, manual pages, lintian"
 exit $failed
