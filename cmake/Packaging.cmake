@@ -3,8 +3,8 @@
 #   Windows users and the licence texts of Harvell, of everything linked into the programs and of
 #   the game data they carry.
 # - Linux: harvell_VERSION_amd64.deb with the window, the command-line tool, their manual pages,
-#   the desktop entry and the icons, the copyright file, changelog and the game data's licence
-#   note, depending on Debian's Qt 5 runtime packages.
+#   the desktop entry, the AppStream metainfo and the icons, the copyright file, changelog and
+#   the game data's licence note, depending on Debian's Qt 5 runtime packages.
 # The version is the project's.
 include(cmake/ManPages.cmake)
 
@@ -80,6 +80,9 @@ else()
     COMMENT "Compressing the changelog")
   add_custom_target(changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.gz)
   install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${doc_dir})
+  # For software centres: the metainfo names the desktop entry (app/org.example.harvell.desktop).
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/org.example.harvell.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 
 include(CPack)

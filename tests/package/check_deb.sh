@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Checks the Debian package as dpkg sees it: its files (the two programs, their manual pages,
-# the desktop entry, the icons, the copyright file, the changelog and the game data's licence
-# note; nothing of the tests or the emulator) and its control fields; then as Debian's
-# checkers see it: lintian reports no error and no warning, man renders each page without a
-# warning.
+# the desktop entry, the AppStream metainfo, the icons, the copyright file, the changelog and
+# the game data's licence note; nothing of the tests or the emulator) and its control fields;
+# then as Debian's checkers see it: lintian reports no error and no warning, appstreamcli
+# finds nothing to say about the metainfo, man renders each page without a warning.
 #
 #   check_deb.sh PACKAGE.deb VERSION
 set -uo pipefail
 deb=$1
 version=$2
+here=$(cd "$(dirname "$0")" && pwd)
 failed=0
 fail() {
   echo "FAIL: $*" >&2
@@ -21,7 +22,7 @@ files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort
 expected=$(sort <<'LIST'
 usr/bin/harvell
 usr/bin/harvell-cli
-usr/share/applications/harvell.desktop
+usr/share/applications/org.example.harvell.desktop
 usr/share/doc/harvell/LICENCES-DATA.txt
 usr/share/doc/harvell/changelog.gz
 usr/share/doc/harvell/copyright
@@ -29,6 +30,7 @@ usr/share/icons/hicolor/32x32/apps/harvell.png
 usr/share/icons/hicolor/48x48/apps/harvell.png
 usr/share/man/man1/harvell-cli.1.gz
 usr/share/man/man1/harvell.1.gz
+usr/share/metainfo/org.example.harvell.metainfo.xml
 LIST
 )
 [ "$files" = "$expected" ] || fail "files differ: $(echo "$files" | tr '\n' ' ')"
@@ -55,7 +57,8 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 dpkg-deb -x "$deb" "$tmp"
 share=$tmp/usr/share
-grep -qx 'Exec=harvell' "$share/applications/harvell.desktop" || fail "desktop Exec line"
+grep -qx 'Exec=harvell' "$share/applications/org.example.harvell.desktop" ||
+  fail "desktop Exec line"
 grep -q 'No-Intro DAT data, from libretro-database' "$share/doc/harvell/LICENCES-DATA.txt" &&
   grep -q 'CC BY-SA 4.0' "$share/doc/harvell/LICENCES-DATA.txt" ||
   fail "the game data's licence note lacks the No-Intro attribution"
@@ -94,11 +97,24 @@ for program in harvell harvell-cli; do
   done
 done
 
+# AppStream: the metainfo is valid alone, and with the desktop entry and the icons of the
+# package's tree; its newest release is this version and its screenshot the committed image.
+metainfo=$share/metainfo/org.example.harvell.metainfo.xml
+for check in "validate $metainfo" "validate-tree $tmp"; do
+  # shellcheck disable=SC2086 # the command and its path
+  appstreamcli $check --no-net --pedantic >"$tmp/appstream" 2>&1 ||
+    fail "appstreamcli ${check%% *}: $(cat "$tmp/appstream")"
+  grep -v 'Validation was successful' "$tmp/appstream" | grep -q . &&
+    fail "appstreamcli ${check%% *} reports: $(cat "$tmp/appstream")"
+done
+python3 "$here/check_metainfo.py" "$metainfo" "$version" "$here/../../packaging/linux/screenshots" \
+  >"$tmp/metainfo" 2>&1 || fail "metainfo: $(cat "$tmp/metainfo")"
+
 # Lintian, Debian's package checker: no error and no warning, and nothing overridden.
 lintian --fail-on error,warning "$deb" >"$tmp/lintian" 2>"$tmp/lintian.err" ||
   fail "lintian failed: $(cat "$tmp/lintian") $(grep -v 'root privileges' "$tmp/lintian.err")"
 grep -q . "$tmp/lintian" && fail "lintian reports: $(cat "$tmp/lintian")"
 
 [ $failed = 0 ] &&
-  echo "PASS $(basename "$deb"): files, control fields, manual pages, lintian"
+  echo "PASS $(basename "$deb"): files, control fields, manual pages, metainfo, lintian"
 exit $failed
