@@ -8,6 +8,7 @@
 #include "cart_images.h"
 #include "console_lines.h"
 #include "emulated_reader.h"
+#include "job_record.h"
 #include "emulator_mount.h"
 #include "jobs/job.h"
 #include "jobs/session.h"
@@ -260,6 +261,7 @@ void FlashWindowTest::closing_the_window_during_a_flash()
 
 int main(int argc, char** argv)
 {
+    harvell::test::use_own_data_folder();
     QApplication app(argc, argv);
     if (!harvell::test::fuse_available())
         return 77;

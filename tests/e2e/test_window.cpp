@@ -325,6 +325,7 @@ void WindowTest::saves_menu_backs_up_and_restores()
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
     QCOMPARE(new_lines(w.parts).mid(5),
              (QStringList{reader_line, blocks,
+                          "The save blocks about to be erased hold no saves: no copy was needed.",
                           "Saves restored from " + QDir::toNativeSeparators(target)
                               + " into the blocks at 0x1F0000, 0x1F8000, 0x1FA000, 0x1FC000, "
                                 "0x3F0000, 0x3F8000, 0x3FA000, 0x3FC000.",
@@ -475,6 +476,7 @@ void WindowTest::restore_redraws_the_picture()
 
 int main(int argc, char** argv)
 {
+    harvell::test::use_own_data_folder();
     QApplication app(argc, argv);
     if (!harvell::test::fuse_available())
         return 77;
