@@ -465,6 +465,7 @@ void WindowTest::restore_redraws_the_picture()
         (QStringList{"Reader: NGP-EMU at " + dir_.filePath("NGP"),
                      "Save blocks: 0x1F0000 32 KiB, 0x1F8000 8 KiB, 0x1FA000 8 KiB, 0x1FC000 "
                      "16 KiB, 0x3F0000 32 KiB, 0x3F8000 8 KiB, 0x3FA000 8 KiB, 0x3FC000 16 KiB",
+                     "The save blocks about to be erased hold no saves: no copy was needed.",
                      "Saves restored from " + QDir::toNativeSeparators(saves)
                          + " into the blocks at 0x1FC000.",
                      ">Success!", "<hr>"}));
