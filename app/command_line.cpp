@@ -8,28 +8,24 @@ namespace harvell {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("WindowCommandLine", text);
-}
-
 // The parser every reading of the command line uses, and --help describes.
 struct Parser {
     QCommandLineParser parser;
-    QCommandLineOption check{QStringLiteral("check"),
-                             tr("tick \"Verify after flashing\" at start: Flash then reads the "
-                                "cartridge back and compares it with the file")};
+    QCommandLineOption check{
+        QStringLiteral("check"),
+        WindowCommandLine::tr("tick \"Verify after flashing\" at start: Flash then reads the "
+                              "cartridge back and compares it with the file")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                            tr("show this help and exit")};
+                            WindowCommandLine::tr("show this help and exit")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                               tr("show the version and exit")};
+                               WindowCommandLine::tr("show the version and exit")};
 
     Parser()
     {
         // "-check" as the program has always taken it, and the CLI's "--check".
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.setApplicationDescription(
-            tr("Reads and writes Neo Geo Pocket cartridges through a USB reader/writer."));
+        parser.setApplicationDescription(WindowCommandLine::tr(
+            "Reads and writes Neo Geo Pocket cartridges through a USB reader/writer."));
         parser.addOptions({check, help, version});
     }
 };
@@ -56,7 +52,7 @@ WindowCommandLine read_command_line(const QStringList& arguments)
     }
     line.check = p.parser.isSet(p.check);
     for (const QString& argument : p.parser.positionalArguments())
-        problems << tr("Unexpected argument '%1'.").arg(argument);
+        problems << WindowCommandLine::tr("Unexpected argument '%1'.").arg(argument);
     line.unknown = problems.join(QLatin1Char(' '));
     return line;
 }
@@ -67,8 +63,10 @@ QString help_text()
     // The parser's usage line names the program as it was started; the page names it as
     // installed.
     const QString options = p.parser.helpText().section(QLatin1Char('\n'), 1);
-    return tr("Usage: harvell [options]") + QLatin1Char('\n') + options
-        + tr("\nHARVELL_DRIVES names the reader's folder when the drive scan cannot find it.\n");
+    return QStringLiteral("%1\n%2\n%3\n")
+        .arg(WindowCommandLine::tr("Usage: harvell [options]"), options,
+             WindowCommandLine::tr("HARVELL_DRIVES names the reader's folder when the drive scan "
+                                   "cannot find it."));
 }
 
 }  // namespace harvell

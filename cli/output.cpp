@@ -1,6 +1,6 @@
 #include "cli/output.h"
 
-#include <QCoreApplication>
+#include "jobs/job.h"
 
 namespace harvell::cli {
 
@@ -19,10 +19,7 @@ void Output::line(const QString& text)
 void Output::result(bool succeeded)
 {
     bar_.clear();
-    // The window's result lines, in the window's translation context.
-    const QString line = succeeded ? QCoreApplication::translate("MainWindow", ">Success!")
-                                   : QCoreApplication::translate("MainWindow", ">Failure!");
-    write_text(stdout, line + QLatin1Char('\n'));
+    write_text(stdout, Job::result_line(succeeded) + QLatin1Char('\n'));
 }
 
 void Output::notice(const QString& text)

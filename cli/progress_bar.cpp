@@ -2,11 +2,18 @@
 
 #include "cli/terminal.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace harvell::cli {
 
 namespace {
+
+// This file's texts, in a translation context of their own.
+struct ProgressBarText {
+    Q_DECLARE_TR_FUNCTIONS(ProgressBarText)
+};
 
 constexpr int bar_width = 30;
 constexpr int redraw_interval_ms = 100;
@@ -32,7 +39,9 @@ QString format_progress(std::int64_t done, std::int64_t total, std::int64_t phas
 {
     // Nothing to count (a wait for the device): a bar that says so instead of 0%.
     if (total <= 0 && done <= 0)
-        return QStringLiteral("[%1] busy").arg(QString(bar_width, QLatin1Char('.')));
+        //: %1 is an empty progress bar: the device is busy with nothing to count.
+        return ProgressBarText::tr("%1 busy").arg(
+            QStringLiteral("[%1]").arg(QString(bar_width, QLatin1Char('.'))));
     const std::int64_t shown = std::clamp<std::int64_t>(done, 0, std::max<std::int64_t>(total, 0));
     const int percent = total > 0 ? int(shown * 100 / total) : 0;
     const int filled = total > 0 ? int(shown * bar_width / total) : 0;
@@ -45,7 +54,9 @@ QString format_progress(std::int64_t done, std::int64_t total, std::int64_t phas
         return line;
     const double rate = double(moved) * 1000.0 / double(elapsed_ms);
     const auto left_seconds = std::int64_t(double(total - shown) / rate + 0.5);
-    return line + QStringLiteral("  %1  %2 left").arg(rate_text(rate), duration_text(left_seconds));
+    //: %1 is the bar and percentage, %2 the rate, %3 the time left (minutes:seconds).
+    return ProgressBarText::tr("%1  %2  %3 left")
+        .arg(line, rate_text(rate), duration_text(left_seconds));
 }
 
 ProgressBar::ProgressBar(std::FILE* stream)

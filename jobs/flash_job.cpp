@@ -31,6 +31,11 @@ std::uint32_t round_up(std::uint32_t value, std::uint32_t unit)
     return (value + unit - 1) / unit * unit;
 }
 
+std::uint32_t whole_seconds(qint64 elapsed_ms)
+{
+    return std::uint32_t(elapsed_ms) / 1000;
+}
+
 }  // namespace
 
 FlashJob::FlashJob(Session& session, QString rom_file, FlashOptions options)
@@ -147,8 +152,8 @@ std::uint32_t FlashJob::load_image()
 void FlashJob::report_image(std::uint32_t size)
 {
     emit line_reported(tr("Flashing cartridge,please wait ..."));
-    emit line_reported(tr("FILE: ") + rom_file_);
-    emit line_reported(tr("SIZE: ") + size_field(size));
+    emit line_reported(tr("FILE: %1").arg(rom_file_));
+    emit line_reported(tr("SIZE: %1").arg(size_field(size)));
 }
 
 // Erases whatever the cartridge holds in the area the image needs; the job never tests
@@ -185,7 +190,7 @@ bool FlashJob::erase(std::uint32_t size)
         emit progress_changed(progress.done, progress.total);
     }
     emit progress_changed(100, 100);
-    report_time(tr("Erase finish. Time: "), timer.elapsed());
+    emit line_reported(tr("Erase finish. Time: %1s").arg(whole_seconds(timer.elapsed())));
     return true;
 }
 
@@ -236,7 +241,7 @@ bool FlashJob::write_image(std::uint32_t size)
         emit progress_changed(int(offset + write_chunk), int(size));
     }
     emit progress_changed(int(size), int(size));
-    report_time(tr("Flash finished. Time: "), timer.elapsed());
+    emit line_reported(tr("Flash finished. Time: %1s").arg(whole_seconds(timer.elapsed())));
     return true;
 }
 
@@ -305,12 +310,6 @@ bool FlashJob::stopped(const QString& state)
         return false;
     emit line_reported(state);
     return true;
-}
-
-void FlashJob::report_time(const QString& text, qint64 elapsed_ms)
-{
-    const auto seconds = std::uint32_t(elapsed_ms) / 1000;
-    emit line_reported(text + QString::number(seconds) + tr("s"));
 }
 
 }  // namespace harvell
