@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "i18n/language.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -19,6 +21,9 @@ struct Parser {
                             WindowCommandLine::tr("show this help and exit")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
                                WindowCommandLine::tr("show the version and exit")};
+    // main() reads it before the rest, so that the window and the errors are in that language.
+    QCommandLineOption lang{QStringLiteral("lang"), language_option_description(),
+                            QStringLiteral("LANG")};
 
     Parser()
     {
@@ -26,7 +31,7 @@ struct Parser {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.setApplicationDescription(WindowCommandLine::tr(
             "Reads and writes Neo Geo Pocket cartridges through a USB reader/writer."));
-        parser.addOptions({check, help, version});
+        parser.addOptions({check, lang, help, version});
     }
 };
 

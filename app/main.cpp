@@ -1,6 +1,7 @@
 // Harvell: reads and writes Neo Geo Pocket cartridges through a USB reader/writer.
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "i18n/language.h"
 #include "jobs/listed_drives.h"
 #include "jobs/session.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char* argv[])
     switch (harvell::read_command_line(raw_arguments).request) {
     case harvell::WindowCommandLine::Request::help: {
         const QCoreApplication core(argc, argv);
+        const harvell::Translation translation(harvell::language_argument(raw_arguments));
         std::fputs(harvell::help_text().toLocal8Bit().constData(), stdout);
         return EXIT_SUCCESS;
     }
@@ -47,6 +49,7 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
+    const harvell::Translation translation(harvell::language_argument(QApplication::arguments()));
     // What is left after Qt took its own options is ours or unknown.
     const harvell::WindowCommandLine line = harvell::read_command_line(QApplication::arguments());
     if (!line.unknown.isEmpty())
@@ -78,8 +81,8 @@ int main(int argc, char* argv[])
     if (!window.finish_jobs()) {
         print_line(stderr,
                    WindowMain::tr("harvell: the reader stopped answering and the job under "
-                                  "way did not end within %1 seconds; ending without it.")
-                       .arg(harvell::MainWindow::end_grace_ms / 1000));
+                                  "way did not end within %n seconds; ending without it.",
+                                  nullptr, harvell::MainWindow::end_grace_ms / 1000));
         std::_Exit(EXIT_FAILURE);
     }
     return result;

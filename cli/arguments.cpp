@@ -1,6 +1,7 @@
 #include "cli/arguments.h"
 
 #include "cli/text_wrap.h"
+#include "i18n/language.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -33,6 +34,9 @@ QList<QCommandLineOption> options()
                               "FILE (the default)")),
         QCommandLineOption(QStringLiteral("no-check"),
                            ArgumentsText::tr("flash: write without reading the cartridge back")),
+        // Read before the rest of the line (main()), so that its errors are in that language.
+        QCommandLineOption(QStringLiteral("lang"), language_option_description(),
+                           QStringLiteral("LANG")),
         QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
                            ArgumentsText::tr("show this text")),
         QCommandLineOption(QStringLiteral("version"), ArgumentsText::tr("show the version")),
@@ -123,9 +127,13 @@ Invocation parse_arguments(const QStringList& arguments)
     const QCommandLineOption& no_check = known[2];
     // The parser takes the program name first.
     if (!parser.parse(QStringList{QStringLiteral("harvell-cli")} + arguments)) {
-        call.error = parser.unknownOptionNames().isEmpty()
-            ? ArgumentsText::tr("option '--device' needs a directory")
-            : unknown_option_error(parser, arguments);
+        // Else an option's value is missing, which only the last argument can lack.
+        if (!parser.unknownOptionNames().isEmpty())
+            call.error = unknown_option_error(parser, arguments);
+        else if (arguments.constLast().endsWith(QLatin1String("lang")))
+            call.error = ArgumentsText::tr("option '--lang' needs a language");
+        else
+            call.error = ArgumentsText::tr("option '--device' needs a directory");
         return call;
     }
     call.help = parser.isSet(QStringLiteral("help"));

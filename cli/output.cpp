@@ -1,5 +1,6 @@
 #include "cli/output.h"
 
+#include "cli/terminal.h"
 #include "jobs/job.h"
 
 namespace harvell::cli {
@@ -27,13 +28,6 @@ void Output::notice(const QString& text)
     bar_.clear();
     write_text(stderr, text + QLatin1Char('\n'));
     bar_.redraw();
-}
-
-void write_text(std::FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
-    std::fflush(stream);
 }
 
 }  // namespace harvell::cli

@@ -1,6 +1,7 @@
 #include "cli/progress_bar.h"
 
 #include "cli/terminal.h"
+#include "cli/text_wrap.h"
 
 #include <QCoreApplication>
 
@@ -83,8 +84,7 @@ void ProgressBar::clear()
 {
     if (!enabled_ || !shown_)
         return;
-    std::fprintf(stream_, "\r%*s\r", drawn_width_, "");
-    std::fflush(stream_);
+    write_text(stream_, QStringLiteral("\r%1\r").arg(QString(drawn_width_, QLatin1Char(' '))));
     shown_ = false;
 }
 
@@ -99,11 +99,13 @@ void ProgressBar::draw(bool force)
     if (!force && draw_clock_.isValid() && draw_clock_.elapsed() < redraw_interval_ms)
         return;
     draw_clock_.start();
-    const QByteArray line
-        = format_progress(done_, total_, phase_start_, phase_clock_.elapsed()).toLocal8Bit();
-    std::fprintf(stream_, "\r%-*s", drawn_width_, line.constData());
-    std::fflush(stream_);
-    drawn_width_ = std::max(drawn_width_, int(line.size()));
+    const QString line = format_progress(done_, total_, phase_start_, phase_clock_.elapsed());
+    const int width = display_width(line);
+    // Spaces over what a longer line drew before.
+    write_text(stream_,
+               QLatin1Char('\r') + line
+                   + QString(std::max(drawn_width_ - width, 0), QLatin1Char(' ')));
+    drawn_width_ = std::max(drawn_width_, width);
     shown_ = true;
 }
 

@@ -81,8 +81,8 @@ QString discovery_failure_detail(const Discovery& discovery)
             drives << ReaderText::tr("%1 (%2)").arg(path_text(drive.root), why_not_taken(drive));
     if (drives.isEmpty())
         return ReaderText::tr("No removable drive was found.");
-    return (drives.size() == 1 ? ReaderText::tr("Drive examined: %1.")
-                               : ReaderText::tr("Drives examined: %1."))
+    //: %1 lists the drives, each with what was wrong with it.
+    return ReaderText::tr("Drives examined: %1.", nullptr, int(drives.size()))
         .arg(drives.join(QStringLiteral("; ")));
 }
 
