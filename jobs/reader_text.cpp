@@ -78,7 +78,7 @@ QString discovery_failure_detail(const Discovery& discovery)
     QStringList drives;
     for (const ExaminedDrive& drive : discovery.examined)
         if (drive.verdict != DriveVerdict::not_removable && drive.verdict != DriveVerdict::taken)
-            drives << ReaderText::tr("%1 (%2)").arg(path_text(drive.root), why_not_taken(drive));
+            drives << QStringLiteral("%1 (%2)").arg(path_text(drive.root), why_not_taken(drive));
     if (drives.isEmpty())
         return ReaderText::tr("No removable drive was found.");
     //: %1 lists the drives, each with what was wrong with it.
