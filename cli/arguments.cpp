@@ -187,17 +187,17 @@ QString usage_text()
     for (const JobKind& job : job_kinds()) {
         const QString operand = operand_of(job);
         usage += QStringLiteral("%1 harvell-cli [--device DIR] %2%3\n")
-                     .arg(usage.isEmpty() ? tr("Usage:") : QString(6, QLatin1Char(' ')),
-                          command_of(job),
+                     .arg(usage.isEmpty() ? tr("Usage:") : tr("   or:"), command_of(job),
                           job.takes_check ? QStringLiteral(" [--no-check]") : QString());
         commands += two_columns(command_of(job), job_table_text(job.summary), column);
     }
     QString options_text;
     for (const QCommandLineOption& option : known)
         options_text += two_columns(option_of(option), option.description(), column);
-    return usage + QStringLiteral("       harvell-cli --help | --version\n\n") + tr("Commands:")
-        + QLatin1Char('\n') + commands + QLatin1Char('\n') + tr("Options:") + QLatin1Char('\n')
-        + options_text + QLatin1Char('\n')
+    // "   or:" for each usage line after the first, as manual pages made from --help want them.
+    return usage + tr("   or:") + QStringLiteral(" harvell-cli --help | --version\n\n")
+        + tr("Commands:") + QLatin1Char('\n') + commands + QLatin1Char('\n') + tr("Options:")
+        + QLatin1Char('\n') + options_text + QLatin1Char('\n')
         + tr("Without --device the reader is found as the window finds it; HARVELL_DRIVES\n"
              "lists directories to examine first.\n"
              "identify needs no reader.\n"

@@ -1,11 +1,16 @@
 # The release packages, made by CPack (scripts/package):
 # - Windows: harvell-VERSION-windows-x64.zip with harvell.exe, harvell-cli.exe, a README for
 #   Windows users and the licence texts of Harvell, of everything linked into the programs and of
-#   the game data they carry.
-# - Linux: harvell_VERSION_amd64.deb with the window, the command-line tool, the desktop entry
-#   and the icon, the licence texts of Harvell and of its game data, depending on Debian's Qt 5
-#   runtime packages.
+#   the game data they carry; and harvell-VERSION-windows-x64-setup.exe, a setup program (NSIS)
+#   that installs the same files with Start-menu entries and an uninstaller.
+# - Linux: harvell_VERSION_amd64.deb with the window, the command-line tool, their manual pages,
+#   the desktop entry, the AppStream metainfo and the icons, the copyright file, changelog and
+#   the game data's licence note, depending on Debian's Qt 5 runtime packages.
 # The version is the project's.
+include(cmake/ManPages.cmake)
+
+# The values below reach CPack as written here (NSIS code holds backslashes and dollars).
+set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME harvell)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Harvell developers")
@@ -13,18 +18,22 @@ set(CPACK_PACKAGE_CONTACT "The Harvell developers <harvell@example.org>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://harvell.example.org")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "Neo Geo Pocket cartridge reader/writer tool: cartridge info, dump and flash")
+# Lines of at most 79 characters, as Debian's package descriptions want them.
 set(CPACK_PACKAGE_DESCRIPTION
-  "Harvell shows which USB cartridge reader/writer and which Neo Geo Pocket or Neo Geo Pocket\n\
-Color cartridge are plugged in, copies a cartridge into a ROM file and writes a ROM file onto\n\
-a rewritable flash cartridge. It comes as a window (harvell) and as a command-line tool\n\
-(harvell-cli).")
+  "Harvell shows which USB cartridge reader/writer and which Neo Geo Pocket or\n\
+Neo Geo Pocket Color cartridge are plugged in, copies a cartridge into a ROM\n\
+file, writes a ROM file onto a rewritable flash cartridge, and backs up and\n\
+restores a cartridge's saves. It comes as a window (harvell) and as a\n\
+command-line tool (harvell-cli).")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_SOURCE_DIR}/dist)
 
 if(WIN32)
-  set(CPACK_GENERATOR ZIP)
+  set(CPACK_GENERATOR ZIP NSIS)
   set(CPACK_PACKAGE_FILE_NAME harvell-${PROJECT_VERSION}-windows-x64)
+  # The setup program's name ends in -setup (cmake/CPackNames.cmake, read as CPack runs).
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPackNames.cmake)
   install(TARGETS harvell harvell-cli RUNTIME DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
@@ -52,6 +61,65 @@ if(WIN32)
               RENAME COPYING.txt)
     endif()
   endforeach()
+
+  # The setup program: the files above into C:\Program Files\Harvell for all users, Start-menu
+  # entries for the window and for a Command Prompt where harvell-cli runs, an uninstaller
+  # registered in Windows' list of installed apps, and on request a desktop icon: a box on the
+  # last page, or /DESKTOPICON with /S (a silent install). A version already installed is
+  # uninstalled first. Unsigned, like the zip.
+  set(CPACK_NSIS_PACKAGE_NAME Harvell)
+  set(CPACK_NSIS_DISPLAY_NAME Harvell)
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY Harvell)
+  set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Harvell)
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/app/icons/harvell.ico)
+  set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/app/icons/harvell.ico)
+  set(CPACK_NSIS_INSTALLED_ICON_NAME harvell.exe)
+  set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+  set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+  set(CPACK_NSIS_URL_INFO_ABOUT ${CPACK_PACKAGE_HOMEPAGE_URL})
+  set(CPACK_NSIS_HELP_LINK ${CPACK_PACKAGE_HOMEPAGE_URL})
+  set(CPACK_NSIS_CONTACT ${CPACK_PACKAGE_CONTACT})
+  # The shortcuts start in the user's own folder, as Windows' Command Prompt does, not in the
+  # program folder, where only administrators may write: the window's file dialogs and
+  # harvell-cli's files begin there. The Command Prompt one puts the program folder on its
+  # PATH and shows harvell-cli's help.
+  set(CPACK_NSIS_CREATE_ICONS_EXTRA [[
+  StrCpy $OUTDIR "%USERPROFILE%"
+  CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\Harvell.lnk" "$INSTDIR\harvell.exe"
+  CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\Harvell Command Prompt.lnk" "$SYSDIR\cmd.exe" \
+    '/k "set "PATH=$INSTDIR;%PATH%" & harvell-cli --help"' "$INSTDIR\harvell.exe" 0
+  SetOutPath "$INSTDIR"
+]])
+  set(CPACK_NSIS_DELETE_ICONS_EXTRA [[
+  Delete "$SMPROGRAMS\$MUI_TEMP\Harvell.lnk"
+  Delete "$SMPROGRAMS\$MUI_TEMP\Harvell Command Prompt.lnk"
+]])
+  # A 64-bit setup program (Target) for the 64-bit programs: it registers them in Windows' own
+  # view of the registry, and Wine runs it without 32-bit support.
+  set(CPACK_NSIS_DEFINES [[
+  Target amd64-unicode
+  !include FileFunc.nsh
+  !define MUI_FINISHPAGE_SHOWREADME
+  !define MUI_FINISHPAGE_SHOWREADME_TEXT "Put a Harvell icon on the desktop"
+  !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
+  !define MUI_FINISHPAGE_SHOWREADME_FUNCTION HarvellDesktopIcon
+  Function HarvellDesktopIcon
+    StrCpy $OUTDIR "%USERPROFILE%"
+    CreateShortCut "$DESKTOP\Harvell.lnk" "$INSTDIR\harvell.exe"
+    SetOutPath "$INSTDIR"
+  FunctionEnd
+]])
+  set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS [[
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/DESKTOPICON" $R1
+  IfErrors +2 0
+    Call HarvellDesktopIcon
+]])
+  set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS [[
+  Delete "$DESKTOP\Harvell.lnk"
+]])
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -61,10 +129,24 @@ else()
   # libqt5gui5 with its X11 platform plugin, libqt5core5a) and the C and C++ runtimes.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   include(GNUInstallDirs)
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/harvell
-          RENAME copyright)
-  install(FILES ${PROJECT_SOURCE_DIR}/data/LICENCES-DATA.txt
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/harvell)
+  set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/harvell)
+  # Debian's machine-readable copyright file, which points to Debian's own copy of the GPL.
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
+                ${PROJECT_SOURCE_DIR}/data/LICENCES-DATA.txt
+          DESTINATION ${doc_dir})
+  # The changelog, compressed without a time stamp as Debian wants it.
+  find_program(GZIP gzip REQUIRED)
+  add_custom_command(
+    OUTPUT ${PROJECT_BINARY_DIR}/changelog.gz
+    COMMAND ${GZIP} -9n -c ${PROJECT_SOURCE_DIR}/packaging/debian/changelog
+            > ${PROJECT_BINARY_DIR}/changelog.gz
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/debian/changelog
+    COMMENT "Compressing the changelog")
+  add_custom_target(changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${doc_dir})
+  # For software centres: the metainfo names the desktop entry (app/org.example.harvell.desktop).
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/org.example.harvell.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 
 include(CPack)

@@ -26,6 +26,28 @@ bool shows_id(const ChipBlock& block, const FlashId& id)
     return shown.maker == id.maker && shown.device == id.device && shown.type == id.type;
 }
 
+// While the chip at `chip_base` is in ID mode and showed `id` in `first` (its first block): each of
+// its blocks' protection answer. None when a read came back short or no longer showed the ID.
+std::optional<std::vector<bool>> protection_in_id_mode(ReaderLink& link, std::uint32_t chip_base,
+                                                       const FlashId& id, const ChipBlock& first)
+{
+    const FlashIdClass kind = classify(id);
+    if (!kind.present)
+        return std::nullopt;
+    std::vector<bool> protection;
+    for (const FlashSector& sector : chip_sectors(kind.size)) {
+        ChipBlock bytes = first;
+        if (sector.address != 0
+            && link.read_cartridge(bytes.data(), bytes.size(), chip_base + sector.address)
+                < bytes.size())
+            return std::nullopt;
+        if (!shows_id(bytes, id))
+            return std::nullopt;
+        protection.push_back(bytes[protection_offset] != 0);
+    }
+    return protection;
+}
+
 enum class Step { ok, short_read, failed };
 
 // Resets the chip until its first block reads the same twice in a row, or as the block it
@@ -50,13 +72,16 @@ Step back_to_read_mode(ReaderLink& link, ProbedChip& chip)
     return Step::failed;
 }
 
-Step probe_chip(ReaderLink& link, ProbedChip& chip)
+Step probe_chip(ReaderLink& link, ProbedChip& chip, Protection protection)
 {
     for (int attempt = 0; attempt < id_attempts; ++attempt) {
         send_id_mode(link, chip.base);
         const bool complete = read_chip_block(link, chip.base, chip.id_view);
         chip.id = complete ? id_in(chip.id_view) : FlashId{};
         chip.kind = classify(chip.id);
+        chip.protection.reset();
+        if (complete && protection == Protection::read)
+            chip.protection = protection_in_id_mode(link, chip.base, chip.id, chip.id_view);
         const Step back = back_to_read_mode(link, chip);
         if (back != Step::ok)
             return back;
@@ -70,7 +95,8 @@ Step probe_chip(ReaderLink& link, ProbedChip& chip)
 
 }  // namespace
 
-FlashIdRead read_flash_id(ReaderLink& link, std::uint32_t chip_base, IdModeEntry entry)
+FlashIdRead read_flash_id(ReaderLink& link, std::uint32_t chip_base, IdModeEntry entry,
+                          Protection protection)
 {
     send_id_mode(link, chip_base, entry);
 
@@ -79,29 +105,22 @@ FlashIdRead read_flash_id(ReaderLink& link, std::uint32_t chip_base, IdModeEntry
     FlashIdRead read;
     read.count = link.read_cartridge(bytes.data(), bytes.size(), chip_base);
     read.id = id_in(bytes);
+    if (read.complete() && protection == Protection::read)
+        read.protection = protection_in_id_mode(link, chip_base, read.id, bytes);
 
     send_reset(link, chip_base, ResetDelivery::single_writes);
     return read;
 }
 
-std::optional<std::vector<bool>> read_sector_protection(ReaderLink& link, std::uint32_t chip_base,
-                                                        const FlashId& id,
-                                                        const std::vector<FlashSector>& sectors)
+std::vector<FlashSector> protected_blocks(std::uint32_t chip_base, std::uint32_t chip_size,
+                                          const std::vector<bool>& protection)
 {
-    send_id_mode(link, chip_base, IdModeEntry::reset_then_id_mode);
-    std::vector<bool> protection;
-    ChipBlock bytes{};
-    for (const FlashSector& sector : sectors) {
-        const std::size_t got
-            = link.read_cartridge(bytes.data(), bytes.size(), chip_base + sector.address);
-        if (got < bytes.size() || !shows_id(bytes, id))
-            break;
-        protection.push_back(bytes[protection_offset] != 0);
-    }
-    send_reset(link, chip_base, ResetDelivery::single_writes);
-    if (protection.size() != sectors.size())
-        return std::nullopt;
-    return protection;
+    std::vector<FlashSector> blocks;
+    const std::vector<FlashSector> sectors = chip_sectors(chip_size);
+    for (std::size_t i = 0; i < sectors.size() && i < protection.size(); ++i)
+        if (protection[i])
+            blocks.push_back({chip_base + sectors[i].address, sectors[i].size});
+    return blocks;
 }
 
 bool read_chip_block(ReaderLink& link, std::uint32_t chip_base, ChipBlock& block)
@@ -146,7 +165,7 @@ bool is_empty_slot(const std::uint8_t* head, std::size_t length, bool chip_answe
         && std::all_of(head, head + length, [](std::uint8_t byte) { return byte == 0xFF; });
 }
 
-CartridgeProbe probe_cartridge(ReaderLink& link)
+CartridgeProbe probe_cartridge(ReaderLink& link, Protection protection)
 {
     CartridgeProbe probe;
     probe.chips[0].base = 0;
@@ -160,7 +179,7 @@ CartridgeProbe probe_cartridge(ReaderLink& link)
         }
     }
     for (int index = 0; index < int(probe.chips.size()); ++index) {
-        const Step step = probe_chip(link, probe.chips[std::size_t(index)]);
+        const Step step = probe_chip(link, probe.chips[std::size_t(index)], protection);
         if (step == Step::short_read) {
             probe.outcome = ProbeOutcome::short_read;
             return probe;
@@ -172,16 +191,6 @@ CartridgeProbe probe_cartridge(ReaderLink& link)
         }
     }
     return probe;
-}
-
-ProbeOutcome reset_to_read_mode(ReaderLink& link, ProbedChip& chip)
-{
-    switch (back_to_read_mode(link, chip)) {
-    case Step::ok: return ProbeOutcome::done;
-    case Step::short_read: return ProbeOutcome::short_read;
-    case Step::failed: break;
-    }
-    return ProbeOutcome::not_returned;
 }
 
 }  // namespace harvell

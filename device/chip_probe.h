@@ -16,25 +16,33 @@ namespace harvell {
 
 constexpr std::size_t flash_id_read_size = 1024;
 
+// Whether an ID read also reads which blocks the chip protects. In ID mode a chip shows it at
+// each block's offset 2 (its ID at 0, 1 and 3): a cartridge sold with its game protects the
+// blocks that hold the game; a rewritable one protects none. It costs a read of each block's
+// first KiB while the chip is in ID mode, and no command.
+enum class Protection { skip, read };
+
 struct FlashIdRead {
     FlashId id;             // bytes the read did not reach are 0
     std::size_t count = 0;  // bytes of the cartridge data file read, of flash_id_read_size
+    // With Protection::read, for a chip that answered: per block of chip_sectors(its size),
+    // whether it is protected. None when a read came back short or no longer showed the ID.
+    std::optional<std::vector<bool>> protection;
     bool complete() const { return count == flash_id_read_size; }
 };
 
 // Puts the chip at `chip_base` into ID mode, reads `flash_id_read_size` bytes of the cartridge
-// data file at `chip_base` (the maker byte at 0, the device byte at 1, the type byte at 3),
-// then returns the chip to read mode whatever the read gave (a reset of three single writes).
+// data file at `chip_base` (the maker byte at 0, the device byte at 1, the type byte at 3), and
+// the protection when asked, then returns the chip to read mode whatever the reads gave (a reset
+// of three single writes).
 FlashIdRead read_flash_id(ReaderLink& link, std::uint32_t chip_base,
-                          IdModeEntry entry = IdModeEntry::id_mode);
+                          IdModeEntry entry = IdModeEntry::id_mode,
+                          Protection protection = Protection::skip);
 
-// Reads in ID mode whether each of `sectors` (relative to `chip_base`) is protected: the chip
-// shows it at the sector's offset 2, its ID at 0, 1 and 3. Returns the chip to read mode. None
-// when a read came back short or did not show `id` (the chip was not in ID mode), since its
-// offset 2 is then no protection answer.
-std::optional<std::vector<bool>> read_sector_protection(ReaderLink& link, std::uint32_t chip_base,
-                                                        const FlashId& id,
-                                                        const std::vector<FlashSector>& sectors);
+// The blocks of `protection` (per block of chip_sectors(chip_size)) that are protected, as
+// cartridge addresses from `chip_base`.
+std::vector<FlashSector> protected_blocks(std::uint32_t chip_base, std::uint32_t chip_size,
+                                          const std::vector<bool>& protection);
 
 // The first block of a chip, as a dump compares it before and after the ID probe and once more
 // after the data read: a chip left in ID mode shows its ID bytes there instead of data.
@@ -63,6 +71,9 @@ struct ProbedChip {
     FlashId id;           // the ID bytes it showed; all 0 when the read came back short
     FlashIdClass kind;    // what they say; not present when it did not answer
     ChipBlock id_view{};  // its first block as it read in ID mode
+    // With Protection::read, for a chip that answered: per block of chip_sectors(kind.size),
+    // whether it is protected; none when that could not be read.
+    std::optional<std::vector<bool>> protection;
 };
 
 enum class ProbeOutcome {
@@ -92,11 +103,7 @@ bool is_empty_slot(const std::uint8_t* head, std::size_t length, bool chip_answe
 // anything and reads each chip's first block; then, one chip at a time (a single chip is
 // mirrored at 0x200000), puts it into ID mode, reads its ID and resets it, until its first
 // block reads as before and not as in ID mode. The reset is sent up to `reset_attempts` times.
-CartridgeProbe probe_cartridge(ReaderLink& link);
-
-// After something else the chip did in ID mode (a protection read): resets it, up to
-// `reset_attempts` times, until its first block reads as the probe saw it in read mode.
-// `not_returned` when it did not come back.
-ProbeOutcome reset_to_read_mode(ReaderLink& link, ProbedChip& chip);
+// With Protection::read, each chip that answers also shows which of its blocks it protects.
+CartridgeProbe probe_cartridge(ReaderLink& link, Protection protection = Protection::skip);
 
 }  // namespace harvell

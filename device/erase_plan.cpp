@@ -19,6 +19,15 @@ ErasePlan erase_plan(std::uint32_t image_size)
     return {EraseUnit::pair, sectors_per_chip};
 }
 
+std::vector<FlashSector> erased_sectors(const ErasePlan& plan)
+{
+    std::vector<FlashSector> sectors;
+    for (int chip = 0; chip < (plan.unit == EraseUnit::pair ? 2 : 1); ++chip)
+        for (int step = 0; step < plan.steps; ++step)
+            sectors.push_back(sector_map[std::size_t(chip * sectors_per_chip + step)]);
+    return sectors;
+}
+
 EraseOutcome erase_step(FlashOps& ops, const ErasePlan& plan, int step)
 {
     return plan.unit == EraseUnit::pair ? ops.erase_sector_pair(step) : ops.erase_sector(step);

@@ -7,6 +7,7 @@
 #include "device/flash_ops.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace harvell {
 
@@ -27,6 +28,9 @@ struct EraseProgress {
 
 // `image_size` is 1 .. 0x400000 bytes.
 ErasePlan erase_plan(std::uint32_t image_size);
+
+// The sectors `plan` erases, cartridge addresses ascending.
+std::vector<FlashSector> erased_sectors(const ErasePlan& plan);
 
 // Erases step `step` of `plan` (FlashOps::erase_sector or erase_sector_pair).
 EraseOutcome erase_step(FlashOps& ops, const ErasePlan& plan, int step);

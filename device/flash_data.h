@@ -47,6 +47,11 @@ constexpr std::uint32_t chip1_base = flash_cart_chip_size;
 struct FlashSector {
     std::uint32_t address;  // from the cartridge's start, chip 1's sectors from 0x200000
     std::uint32_t size;
+
+    friend constexpr bool operator==(const FlashSector& a, const FlashSector& b)
+    {
+        return a.address == b.address && a.size == b.size;
+    }
 };
 
 namespace detail {

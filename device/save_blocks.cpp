@@ -10,13 +10,26 @@ namespace {
 
 constexpr std::uint32_t top_blocks_span = 0x10000;  // the top four blocks of any chip
 
-// The chip's blocks that overlap [from, to), relative to the chip's base.
-void add_blocks_between(const ProbedChip& chip, std::uint32_t from, std::uint32_t to,
-                        std::vector<FlashSector>& blocks)
+// The blocks of the chip of `chip_size` at `chip_base` that overlap [from, to), relative to
+// the chip's base.
+void add_blocks_between(std::uint32_t chip_base, std::uint32_t chip_size, std::uint32_t from,
+                        std::uint32_t to, std::vector<FlashSector>& blocks)
 {
-    for (const FlashSector& s : chip_sectors(chip.kind.size))
+    for (const FlashSector& s : chip_sectors(chip_size))
         if (s.address < to && s.address + s.size > from)
-            blocks.push_back({chip.base + s.address, s.size});
+            blocks.push_back({chip_base + s.address, s.size});
+}
+
+// Ascending, each block once, never the block at 0 (the header, which the reader enciphers).
+void tidy(std::vector<FlashSector>& blocks)
+{
+    auto by_address
+        = [](const FlashSector& a, const FlashSector& b) { return a.address < b.address; };
+    auto same = [](const FlashSector& a, const FlashSector& b) { return a.address == b.address; };
+    std::sort(blocks.begin(), blocks.end(), by_address);
+    blocks.erase(std::unique(blocks.begin(), blocks.end(), same), blocks.end());
+    if (!blocks.empty() && blocks.front().address == 0)
+        blocks.erase(blocks.begin());
 }
 
 SaveBlockSearch problem(SaveBlocksProblem what, std::uint32_t chip_base = 0)
@@ -40,63 +53,72 @@ std::uint32_t game_size_of(ReaderLink& link, const GameSizeOfHead& game_size)
 
 SaveBlockSearch search_save_blocks(ReaderLink& link, const GameSizeOfHead& game_size_of_head)
 {
-    CartridgeProbe probe = probe_cartridge(link);
+    CartridgeProbe probe = probe_cartridge(link, Protection::read);
     if (probe.outcome == ProbeOutcome::short_read)
         return problem(SaveBlocksProblem::short_read);
     if (probe.outcome == ProbeOutcome::not_returned)
         return problem(SaveBlocksProblem::stayed_in_id_mode,
                        probe.chips[std::size_t(probe.failed_chip)].base);
     ProbedChip& chip0 = probe.chips[0];
+    if (probe.empty_slot())
+        return problem(SaveBlocksProblem::empty_slot);
     if (!chip0.kind.present)
         return problem(SaveBlocksProblem::no_chip);
+    // Without chip 0's answer a rewritable cartridge cannot be told from one holding a game.
+    if (!chip0.protection)
+        return problem(SaveBlocksProblem::protection_unreadable, chip0.base);
+    const bool holds_game = chip0.kind.official
+        || std::find(chip0.protection->begin(), chip0.protection->end(), true)
+            != chip0.protection->end();
     const std::uint32_t game_size = game_size_of(link, game_size_of_head);
     std::vector<ProbedChip*> chips{&chip0};
-    // Only a cartridge of two full chips has a chip 1; one chip may show again at 0x200000. An
-    // official cartridge of a game that fits in one chip has none.
+    // Only a cartridge of two full chips has a chip 1; one chip may show again at 0x200000. A
+    // cartridge sold with a game that fits in one chip has none.
     const bool second_chip = chip0.kind.size == flash_cart_chip_size
-        && (!chip0.kind.official || game_size == 0 || game_size > flash_cart_chip_size);
+        && (!holds_game || game_size == 0 || game_size > flash_cart_chip_size);
     if (second_chip && probe.chips[1].kind.present)
         chips.push_back(&probe.chips[1]);
     // A flash cartridge always has both chips: a backup without chip 1 would miss its saves.
-    if (!chip0.kind.official && chips.size() < 2)
+    if (!holds_game && chips.size() < 2)
         return problem(SaveBlocksProblem::chip_silent, chip1_base);
 
     SaveBlockSearch search;
     for (ProbedChip* chip : chips) {
-        if (!chip->kind.official) {
-            add_blocks_between(*chip, chip->kind.size - top_blocks_span, chip->kind.size,
-                               search.blocks);
-            // Where an unpatched game of a smaller size writes its saves.
-            if (chip->base == 0 && game_size >= top_blocks_span && game_size < chip->kind.size)
-                add_blocks_between(*chip, game_size - top_blocks_span, game_size, search.blocks);
-            continue;
-        }
-        const std::vector<FlashSector> sectors = chip_sectors(chip->kind.size);
-        const auto protection = read_sector_protection(link, chip->base, chip->id, sectors);
-        switch (reset_to_read_mode(link, *chip)) {
-        case ProbeOutcome::done: break;
-        case ProbeOutcome::short_read: return problem(SaveBlocksProblem::short_read);
-        case ProbeOutcome::not_returned:
-            return problem(SaveBlocksProblem::stayed_in_id_mode, chip->base);
-        }
-        if (!protection)
+        search.chips.push_back({chip->base, chip->kind.size});
+        // Without the chip's answer a rewritable chip cannot be told from one holding a game.
+        if (!chip->protection)
             return problem(SaveBlocksProblem::protection_unreadable, chip->base);
+        const std::vector<FlashSector> protected_here
+            = protected_blocks(chip->base, chip->kind.size, *chip->protection);
+        search.protected_blocks.insert(search.protected_blocks.end(), protected_here.begin(),
+                                       protected_here.end());
+        if (!holds_game)
+            continue;
+        const std::vector<FlashSector> sectors = chip_sectors(chip->kind.size);
         for (std::size_t i = 0; i < sectors.size(); ++i)
-            if (!(*protection)[i])
+            if (!(*chip->protection)[i])
                 search.blocks.push_back({chip->base + sectors[i].address, sectors[i].size});
     }
 
-    auto by_address
-        = [](const FlashSector& a, const FlashSector& b) { return a.address < b.address; };
-    auto same = [](const FlashSector& a, const FlashSector& b) { return a.address == b.address; };
-    std::sort(search.blocks.begin(), search.blocks.end(), by_address);
-    search.blocks.erase(std::unique(search.blocks.begin(), search.blocks.end(), same),
-                        search.blocks.end());
-    if (!search.blocks.empty() && search.blocks.front().address == 0)
-        search.blocks.erase(search.blocks.begin());
+    if (!holds_game)
+        search.blocks = flash_cart_save_blocks(game_size);
+    tidy(search.blocks);
     if (search.blocks.empty())
         search.problem = SaveBlocksProblem::all_protected;
     return search;
+}
+
+std::vector<FlashSector> flash_cart_save_blocks(std::uint32_t game_size)
+{
+    std::vector<FlashSector> blocks;
+    for (const std::uint32_t base : {std::uint32_t(0), chip1_base})
+        add_blocks_between(base, flash_cart_chip_size, flash_cart_chip_size - top_blocks_span,
+                           flash_cart_chip_size, blocks);
+    // Where an unpatched game of a smaller size writes its saves.
+    if (game_size >= top_blocks_span && game_size < flash_cart_chip_size)
+        add_blocks_between(0, flash_cart_chip_size, game_size - top_blocks_span, game_size, blocks);
+    tidy(blocks);
+    return blocks;
 }
 
 bool read_block(ReaderLink& link, const FlashSector& block, std::vector<std::uint8_t>& bytes)

@@ -110,10 +110,16 @@ std::uint32_t DumpJob::dump_size(const CartridgeProbe& probe)
         return size;
     }
     if (const GameRecord* game = game_by_header_id(head)) {
+        // The catalogue knows no header titles: the line names both the game the id stands for
+        // and the header's title, so that a cartridge whose id was reused shows it.
+        CartInfo info;
+        identify_cart(head, info);
         const auto size = std::min(game->size, whole_address_space);
-        emit line_reported(tr("Cartridge size: %1, from the game catalogue by game id %2.")
+        emit line_reported(tr("Cartridge size: %1, from the game catalogue by game id %2, %3; "
+                              "the header's title is \"%4\".")
                                .arg(size_text(size))
-                               .arg(game->game_id));
+                               .arg(game->game_id)
+                               .arg(QString::fromUtf8(game->name), info.header_title.trimmed()));
         return size;
     }
     if (chip_size > 0)

@@ -5,10 +5,15 @@
 #include "device/chip_probe.h"
 #include "device/erase_plan.h"
 #include "jobs/chip_wait_notice.h"
+#include "device/save_blocks.h"
 #include "jobs/job_text.h"
+#include "jobs/save_blocks.h"
+#include "jobs/save_vault.h"
+#include "jobs/saves_before_erase.h"
 #include "jobs/session.h"
 #include "jobs/user_files.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -43,13 +48,11 @@ JobResult FlashJob::run()
         return failed();
     if (!take_reader(tr("Can not open device.")))
         return failed();
-    if (!probe_flash_cart()) {
-        emit line_reported(tr("Can not found flash cart."));
+    if (!probe_flash_cart())
         return failed();
-    }
     report_image(size);
 
-    if (!erase(size))
+    if (!keep_saves(size) || !erase(size))
         return failed();
     if (!encipher_image() || !write_image(size))
         return failed();
@@ -64,13 +67,57 @@ JobResult FlashJob::run()
     return checked == CheckOutcome::matches ? JobResult::success() : failed();
 }
 
-// Puts chip 0 into ID mode and reads its ID bytes. A read that brings nothing shows maker 0,
-// which fails the test.
+// Puts chip 0 into ID mode and reads its ID bytes and which blocks it protects, then reads the
+// header the cartridge holds now. A read that brings nothing shows maker 0, which fails the test.
+// A chip that protects any block holds the game it was sold with, whatever its type byte: an
+// erase would leave the game and take the saves, and the cartridge would not hold the file.
 bool FlashJob::probe_flash_cart()
 {
     ReaderLink& link = session().link();
     link.cmd_prepare();
-    return classify(read_flash_id(link, 0, IdModeEntry::reset_then_id_mode).id).writable;
+    const FlashIdRead read
+        = read_flash_id(link, 0, IdModeEntry::reset_then_id_mode, Protection::read);
+    const FlashIdClass chip = classify(read.id);
+    if (!chip.writable) {
+        emit line_reported(tr("Can not found flash cart."));
+        return false;
+    }
+    if (!read.protection) {
+        emit line_reported(tr("Can not read which blocks of the flash chip are protected; nothing "
+                              "was erased or written."));
+        return false;
+    }
+    const auto held = std::count(read.protection->begin(), read.protection->end(), true);
+    if (held > 0) {
+        emit line_reported(tr("This cartridge was sold with its game: its flash chip protects %n "
+                              "blocks, which no flash can change. Nothing was erased or written.",
+                              nullptr, int(held)));
+        return false;
+    }
+    read_first_block_in_read_mode(link, read.id, true, cartridge_head_);
+    return true;
+}
+
+// Keeps a copy of the save blocks the erase is about to take in the save vault; false, after
+// saying why, when the copy could not be made (nothing is erased then).
+bool FlashJob::keep_saves(std::uint32_t size)
+{
+    const std::vector<FlashSector> erased = erased_sectors(erase_plan(size));
+    std::vector<FlashSector> about_to_go;
+    for (const FlashSector& block : flash_cart_save_blocks(catalogue_game_size(cartridge_head_)))
+        if (std::any_of(erased.begin(), erased.end(), [&](const FlashSector& sector) {
+                return block.address >= sector.address
+                    && block.address - sector.address < sector.size;
+            }))
+            about_to_go.push_back(block);
+    if (about_to_go.empty())
+        return true;
+    const SavesBeforeErase before = keep_saves_before_erase(
+        session().link(), SaveVault(session().vault_folder()), game_of_head(cartridge_head_),
+        about_to_go, QDateTime::currentDateTime());
+    for (const QString& line : before.lines)
+        emit line_reported(line);
+    return before.may_erase;
 }
 
 // Reads the ROM file and returns its size, or 0 after saying why it was refused. The image is
@@ -194,9 +241,9 @@ bool FlashJob::write_image(std::uint32_t size)
 }
 
 // Reads the cartridge back and compares it with the file as read, header in plain text (the
-// reader deciphers it when programming). Names every chunk that differs or comes back short.
-// A read that brings nothing at all is the reader's doing, not the cartridge's: it is said
-// once and ends the check, as Stop does.
+// reader deciphers it when programming). What differs is said once, at the end: how much and
+// where it starts. A read that comes back short or brings nothing is the reader's doing, not the
+// cartridge's: it is said once and ends the check unverified, as Stop does.
 FlashJob::CheckOutcome FlashJob::check_image(std::uint32_t size)
 {
     emit line_reported(tr("check data,please wait."));
@@ -206,7 +253,8 @@ FlashJob::CheckOutcome FlashJob::check_image(std::uint32_t size)
     std::copy(plain_header_.begin(), plain_header_.end(), image_.begin());
     std::vector<std::uint8_t> reply(check_chunk);
 
-    bool matches = true;
+    std::uint32_t differing_kib = 0;  // 1 KiB pieces with a byte that differs
+    std::optional<std::uint32_t> first_difference;
     for (std::uint32_t offset = 0; offset < size; offset += check_chunk) {
         if (stopped(tr("The check was stopped: the cartridge was not verified.")))
             return CheckOutcome::unfinished;
@@ -220,13 +268,32 @@ FlashJob::CheckOutcome FlashJob::check_image(std::uint32_t size)
                     .arg(hex_address(offset)));
             return CheckOutcome::unfinished;
         }
-        if (got < length
-            || !std::equal(reply.begin(), reply.begin() + length, image_.begin() + offset)) {
-            emit line_reported(tr("check error: ") + QString::number(offset));
-            matches = false;
+        if (got < length) {
+            emit line_reported(tr("The reader's data came back short during the check, at "
+                                  "address %1 (%2 of %3 bytes); the cartridge was not verified.")
+                                   .arg(hex_address(offset))
+                                   .arg(got)
+                                   .arg(length));
+            return CheckOutcome::unfinished;
+        }
+        for (std::uint32_t piece = 0; piece < length; piece += 1024) {
+            const auto end = reply.begin() + std::min(piece + 1024, length);
+            const auto differs
+                = std::mismatch(reply.begin() + piece, end, image_.begin() + offset + piece);
+            if (differs.first == end)
+                continue;
+            ++differing_kib;
+            if (!first_difference)
+                first_difference = offset + std::uint32_t(differs.first - reply.begin());
         }
     }
-    return matches ? CheckOutcome::matches : CheckOutcome::differs;
+    if (!first_difference)
+        return CheckOutcome::matches;
+    emit line_reported(tr("%n KiB of the cartridge differ from the file, the first byte at %1: "
+                          "the cartridge does not hold the file: flash it again.",
+                          nullptr, int(differing_kib))
+                           .arg(hex_address(*first_difference)));
+    return CheckOutcome::differs;
 }
 
 // Honoured before each erase step, write chunk and check chunk: the one under way finishes

@@ -2,6 +2,7 @@
 // cartridge back and compares.
 #pragma once
 
+#include "device/chip_probe.h"
 #include "jobs/job.h"
 
 #include <QElapsedTimer>
@@ -33,6 +34,7 @@ protected:
 
 private:
     bool probe_flash_cart();
+    bool keep_saves(std::uint32_t size);
     std::uint32_t load_image();
     void report_image(std::uint32_t size);
     bool erase(std::uint32_t size);
@@ -47,6 +49,7 @@ private:
     FlashOptions options_;
     std::vector<std::uint8_t> image_;  // the file, then whole write chunks of erased bytes
     std::array<std::uint8_t, plain_header_size> plain_header_{};
+    ChipBlock cartridge_head_{};  // the cartridge's first block before the flash
 };
 
 }  // namespace harvell

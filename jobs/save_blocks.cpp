@@ -1,6 +1,7 @@
 #include "jobs/save_blocks.h"
 
 #include "cart/identify.h"
+#include "jobs/game_report.h"
 #include "jobs/job_text.h"
 
 #include <QCoreApplication>
@@ -17,15 +18,6 @@ QString tr(const char* text)
     return QCoreApplication::translate("SaveBlocks", text);
 }
 
-// The image size the catalogue gives for the game whose header is `head`; 0 when it does not
-// know it.
-std::uint32_t catalogue_game_size(const ChipBlock& head)
-{
-    static_assert(chip_block_size == cart_head_size, "the header is chip 0's first block");
-    CartInfo info;
-    return identify_cart(head.data(), info) && info.found ? std::uint32_t(info.size) : 0;
-}
-
 QString problem_text(const SaveBlockSearch& search)
 {
     const QString chip = hex_address(search.chip_base);
@@ -36,8 +28,10 @@ QString problem_text(const SaveBlockSearch& search)
     case SaveBlocksProblem::stayed_in_id_mode:
         return tr("The flash chip at %1 stayed in ID mode: the reader may have lost a command.")
             .arg(chip);
+    case SaveBlocksProblem::empty_slot: return tr("No cartridge in the reader.");
     case SaveBlocksProblem::no_chip:
-        return tr("No flash chip answered: this cartridge keeps no saves that can be reached.");
+        return tr("No flash chip answered the probe: a cartridge without one keeps no saves, or "
+                  "the reader lost the probe's commands.");
     case SaveBlocksProblem::chip_silent:
         return tr("The flash chip at %1 did not answer.").arg(chip);
     case SaveBlocksProblem::protection_unreadable:
@@ -52,8 +46,26 @@ QString problem_text(const SaveBlockSearch& search)
 
 SaveBlocks find_save_blocks(ReaderLink& link)
 {
-    SaveBlockSearch search = search_save_blocks(link, catalogue_game_size);
-    return SaveBlocks{std::move(search.blocks), problem_text(search)};
+    QString game;
+    SaveBlockSearch search = search_save_blocks(link, [&game](const ChipBlock& head) {
+        game = game_of_head(head);
+        return catalogue_game_size(head);
+    });
+    return SaveBlocks{std::move(search.blocks), std::move(search.protected_blocks),
+                      problem_text(search), game, std::move(search.chips)};
+}
+
+std::uint32_t catalogue_game_size(const ChipBlock& head)
+{
+    static_assert(chip_block_size == cart_head_size, "the header is chip 0's first block");
+    CartInfo info;
+    return identify_cart(head.data(), info) && info.found ? std::uint32_t(info.size) : 0;
+}
+
+QString game_of_head(const ChipBlock& head)
+{
+    CartInfo info;
+    return identify_cart(head.data(), info) ? game_name(info) : QString();
 }
 
 QString save_blocks_line(const std::vector<FlashSector>& blocks)

@@ -3,9 +3,12 @@
 #include "jobs/chip_wait_notice.h"
 #include "jobs/job_text.h"
 #include "jobs/save_blocks.h"
+#include "jobs/save_vault.h"
+#include "jobs/saves_before_erase.h"
 #include "jobs/session.h"
 #include "jobs/user_files.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QStringList>
 
@@ -33,8 +36,17 @@ JobResult SaveRestoreJob::run()
         return failed();
     }
     emit line_reported(save_blocks_line(found.blocks));
-    if (!place_records(found.blocks))
+    if (!place_records(found.blocks, found.protected_blocks))
         return failed();
+
+    const SavesBeforeErase before
+        = keep_saves_before_erase(link, SaveVault(session().vault_folder()), found.game, touched_,
+                                  QDateTime::currentDateTime());
+    for (const QString& line : before.lines)
+        emit line_reported(line);
+    if (!before.may_erase)
+        return failed();
+    vault_file_ = before.vault_file;
 
     const int count = int(touched_.size());
     for (int i = 0; i < count; ++i) {
@@ -47,7 +59,7 @@ JobResult SaveRestoreJob::run()
             return failed();
         }
         emit progress_changed(i, count);
-        if (!restore_block(touched_[std::size_t(i)], i))
+        if (!restore_block(touched_[std::size_t(i)], before.contents[std::size_t(i)], i))
             return failed();
     }
     emit progress_changed(count, count);
@@ -108,7 +120,9 @@ bool SaveRestoreJob::load_records()
 }
 
 // Every record must lie within one save block; the blocks to write are those records fall in.
-bool SaveRestoreJob::place_records(const std::vector<FlashSector>& blocks)
+// A record in a block that holds the game sold with the cartridge is named as such.
+bool SaveRestoreJob::place_records(const std::vector<FlashSector>& blocks,
+                                   const std::vector<FlashSector>& protected_blocks)
 {
     for (std::size_t i = 0; i < records_.size(); ++i) {
         const SaveRecord& record = records_[i];
@@ -118,9 +132,21 @@ bool SaveRestoreJob::place_records(const std::vector<FlashSector>& blocks)
                                  .arg(hex_address(record.address))
                                  .arg(length);
         const std::optional<std::uint32_t> address = cartridge_address(record.address);
-        const auto block = std::find_if(blocks.begin(), blocks.end(), [&](const FlashSector& b) {
+        auto holds = [&](const FlashSector& b) {
             return address && *address >= b.address && *address - b.address < b.size;
-        });
+        };
+        const auto block = std::find_if(blocks.begin(), blocks.end(), holds);
+        const auto game = std::find_if(protected_blocks.begin(), protected_blocks.end(), holds);
+        if (game != protected_blocks.end()) {
+            emit line_reported(tr("Record %1 (console address %2, %3 bytes) falls in the block at "
+                                  "%4, which holds the game sold with the cartridge and is "
+                                  "protected; nothing was written.")
+                                   .arg(i + 1)
+                                   .arg(hex_address(record.address))
+                                   .arg(length)
+                                   .arg(hex_address(game->address)));
+            return false;
+        }
         if (block == blocks.end()) {
             emit line_reported(
                 what + tr(" is not in a save block of this cartridge; nothing was written."));
@@ -145,42 +171,67 @@ bool SaveRestoreJob::place_records(const std::vector<FlashSector>& blocks)
     return true;
 }
 
-// Read, overlay, erase, program, read back and compare: a cell's bits only go from 1 to 0 when
-// programmed, so the block is written whole, its other bytes as they were.
-bool SaveRestoreJob::restore_block(const FlashSector& block, int restored)
+// Overlay, erase, program, read back and compare: a cell's bits only go from 1 to 0 when
+// programmed, so the block is written whole, its other bytes as they were (`bytes`, as read
+// before). A block that reads back differently is written again, up to restore_attempts in all.
+bool SaveRestoreJob::restore_block(const FlashSector& block, std::vector<std::uint8_t> bytes,
+                                   int restored)
 {
     ReaderLink& link = session().link();
     const QString at = hex_address(block.address);
-    std::vector<std::uint8_t> bytes;
-    if (!read_block(link, block, bytes)) {
-        emit line_reported(tr("Can not read the save block at %1; it was not changed.").arg(at));
-        return false;
-    }
     for (const Placed& p : placed_)
         if (p.address >= block.address && p.address - block.address < block.size)
             std::copy(p.bytes->begin(), p.bytes->end(),
                       bytes.begin() + (p.address - block.address));
 
-    if (!erase_block(block, restored))
-        return false;
-    if (!session().flash().write_data(block.address, bytes.data(), bytes.size())) {
-        emit line_reported(
-            tr("Can not send the save block at %1 to the reader; it is erased.").arg(at));
-        return false;
+    for (int attempt = 1;; ++attempt) {
+        if (!erase_block(block, restored))
+            return false;
+        if (!session().flash().write_data(block.address, bytes.data(), bytes.size())) {
+            emit line_reported(
+                tr("Can not send the save block at %1 to the reader; it is erased.").arg(at));
+            return false;
+        }
+        std::vector<std::uint8_t> written;
+        if (!read_block(link, block, written)) {
+            emit line_reported(tr("Can not read the save block at %1 back to check it.").arg(at));
+            return false;
+        }
+        if (written == bytes)
+            return true;
+        if (attempt == restore_attempts) {
+            report_failed_block(block, written, restored);
+            return false;
+        }
+        emit line_reported(tr("The save block at %1 reads back differently from what was "
+                              "written; writing it again.")
+                               .arg(at));
     }
-    std::vector<std::uint8_t> written;
-    if (!read_block(link, block, written)) {
-        emit line_reported(tr("Can not read the save block at %1 back to check it.").arg(at));
-        return false;
-    }
-    if (written != bytes) {
-        emit line_reported(
-            tr("The save block at %1 reads back differently from what was written; the "
-               "restore failed there.")
-                .arg(at));
-        return false;
-    }
-    return true;
+}
+
+// What a restore that failed at `block` left: that block, the blocks before it, and where the
+// saves from before are.
+void SaveRestoreJob::report_failed_block(const FlashSector& block,
+                                         const std::vector<std::uint8_t>& now, int restored)
+{
+    emit line_reported(tr("The save block at %1 still reads back differently after %n tries; the "
+                          "restore failed there.",
+                          nullptr, restore_attempts)
+                           .arg(hex_address(block.address)));
+    const bool erased
+        = std::all_of(now.begin(), now.end(), [](std::uint8_t b) { return b == 0xFF; });
+    emit line_reported(erased ? tr("That block is now erased.")
+                              : tr("That block now holds part of what was written."));
+    QStringList before;
+    for (int i = 0; i < restored; ++i)
+        before << hex_address(touched_[std::size_t(i)].address);
+    emit line_reported(before.isEmpty() ? tr("No block was restored before it.")
+                                        : tr("The blocks restored before it: %1.")
+                                              .arg(before.join(QLatin1String(", "))));
+    emit line_reported(vault_file_.isEmpty()
+                           ? tr("The blocks held no saves before the restore.")
+                           : tr("The saves from before the restore are in the vault: %1")
+                                 .arg(QDir::toNativeSeparators(vault_file_)));
 }
 
 // `restored`: the blocks restored before this one, for the line a stop leaves.

@@ -1,7 +1,8 @@
 // The Save restore job: writes the records of an emulator's save file (.ngf) into the
 // cartridge's save blocks. The file is read and parsed before the reader is taken, and checked
-// whole against those blocks before anything is written; then each block a record falls in is
-// read, overlaid, erased, programmed and read back. Blocks no record falls in are never touched.
+// whole against those blocks before anything is written; then the blocks records fall in are
+// read and kept in the save vault, and each is overlaid, erased, programmed and read back, up to
+// three tries. Blocks no record falls in are never touched.
 #pragma once
 
 #include "cart/ngf_file.h"
@@ -19,6 +20,8 @@ public:
 
     // Larger than a save file of every block of a 4 MiB cartridge: not a save file.
     static constexpr qint64 max_file_size = 0x800000;
+    // Erase, program and read back of a block that reads back differently, in all.
+    static constexpr int restore_attempts = 3;
 
 protected:
     JobResult run() override;
@@ -29,14 +32,18 @@ private:
         const std::vector<std::uint8_t>* bytes;
     };
     bool load_records();
-    bool place_records(const std::vector<FlashSector>& blocks);
-    bool restore_block(const FlashSector& block, int restored);
+    bool place_records(const std::vector<FlashSector>& blocks,
+                       const std::vector<FlashSector>& protected_blocks);
+    bool restore_block(const FlashSector& block, std::vector<std::uint8_t> bytes, int restored);
     bool erase_block(const FlashSector& block, int restored);
+    void report_failed_block(const FlashSector& block, const std::vector<std::uint8_t>& now,
+                             int restored);
 
     QString ngf_file_;
     std::vector<SaveRecord> records_;
     std::vector<Placed> placed_;
     std::vector<FlashSector> touched_;
+    QString vault_file_;  // the copy of what the touched blocks held before; empty when none
 };
 
 }  // namespace harvell

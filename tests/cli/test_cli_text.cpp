@@ -126,13 +126,13 @@ void CliTextTest::usage_lists_every_verb()
 {
     const QString usage = harvell::cli::usage_text();
     QVERIFY(usage.startsWith("Usage: harvell-cli [--device DIR] info\n"
-                             "       harvell-cli [--device DIR] dump FILE\n"
-                             "       harvell-cli [--device DIR] flash FILE [--no-check]\n"
-                             "       harvell-cli [--device DIR] identify FILE\n"
-                             "       harvell-cli [--device DIR] save-backup FILE.ngf\n"
-                             "       harvell-cli [--device DIR] save-restore FILE.ngf\n"
-                             "       harvell-cli [--device DIR] vault\n"
-                             "       harvell-cli --help | --version\n"));
+                             "   or: harvell-cli [--device DIR] dump FILE\n"
+                             "   or: harvell-cli [--device DIR] flash FILE [--no-check]\n"
+                             "   or: harvell-cli [--device DIR] identify FILE\n"
+                             "   or: harvell-cli [--device DIR] save-backup FILE.ngf\n"
+                             "   or: harvell-cli [--device DIR] save-restore FILE.ngf\n"
+                             "   or: harvell-cli [--device DIR] vault\n"
+                             "   or: harvell-cli --help | --version\n"));
     for (const harvell::JobKind& job : harvell::job_kinds())
         QVERIFY2(usage.contains(
                      QStringLiteral("\n  %1").arg(QLatin1String(job.verb))

@@ -113,14 +113,16 @@ void a_short_or_failed_read_shows_zeros_and_still_resets()
 }
 
 // Two chips that change mode as chips do: ID mode on the ID-mode command (when the chip has an
-// ID), read mode on the reset; the data file shows each chip's data or its ID bytes. Command
-// files can be lost, and a stuck chip never leaves ID mode.
+// ID), read mode on the reset; the data file shows each chip's data or, in ID mode, its ID bytes
+// at every block's start with 01 at offset 2 of a protected block. Command files can be lost,
+// and a stuck chip never leaves ID mode.
 struct ModalChips {
     struct Chip {
         Bytes data;
         Bytes id;  // maker, device, -, type; empty: the chip has no ID mode
         bool in_id_mode = false;
         bool stuck = false;
+        std::vector<std::uint32_t> protected_blocks;  // block starts, relative to the chip
     };
     Chip chips[2];
     std::vector<int> lost;  // command files (counted from 1) that the reader never sees
@@ -130,8 +132,8 @@ struct ModalChips {
 
     ModalChips(Bytes data0, Bytes id0, Bytes data1, Bytes id1)
     {
-        chips[0] = {std::move(data0), std::move(id0)};
-        chips[1] = {std::move(data1), std::move(id1)};
+        chips[0] = {std::move(data0), std::move(id0), false, false, {}};
+        chips[1] = {std::move(data1), std::move(id1), false, false, {}};
         platform.drive_list.push_back(Drive{"R:", DriveType::Removable, "NGP"});
         platform.files["R:/V-DRIVER.DMP"] = status_file_with_firmware("NGP");
         CHECK(link.find_device("NGP").found());
@@ -161,7 +163,15 @@ struct ModalChips {
             Bytes view = chip.data;
             if (chip.in_id_mode) {
                 view.assign(0x200000, 0x00);
-                std::copy(chip.id.begin(), chip.id.end(), view.begin());
+                // Every block starts on an 8 KiB boundary.
+                for (std::uint32_t at = 0; at < view.size(); at += 0x2000) {
+                    std::copy(chip.id.begin(), chip.id.end(), view.begin() + at);
+                    view[at + 2] = std::find(chip.protected_blocks.begin(),
+                                             chip.protected_blocks.end(), at)
+                            != chip.protected_blocks.end()
+                        ? 0x01
+                        : 0x00;
+                }
             }
             std::copy(view.begin(), view.end(), cartridge.begin() + long(c) * 0x200000);
         }
@@ -234,25 +244,54 @@ void probe_brings_every_chip_back_to_read_mode()
     CHECK_EQ(stuck.files, 4 + 1 + reset_attempts);
 }
 
-// After a protection read whose reset was lost, the chip is still in ID mode: the reset is sent
-// again until its first block reads as the probe saw it; a stuck chip is given up on.
-void reset_brings_a_probed_chip_back_to_read_mode()
+// Asked for, the probe also reads which blocks each chip protects, while the chip is in ID mode
+// anyway: no command more than without, each chip back in read mode (also when a reset after it
+// was lost), and nothing known of a chip that left ID mode before its blocks were read.
+void probe_reads_what_each_chip_protects()
 {
-    ModalChips chips(game(0x1000, 1), flash_id, game(0x1000, 2), flash_id);
-    CartridgeProbe probe = probe_cartridge(chips.link);
-    CHECK(probe.outcome == ProbeOutcome::done);
-    chips.chips[0].in_id_mode = true;
-    chips.show();
-    chips.lost = {chips.files + 1};
-    CHECK(reset_to_read_mode(chips.link, probe.chips[0]) == ProbeOutcome::done);
-    CHECK(!chips.chips[0].in_id_mode);
+    const std::uint32_t top_blocks[] = {0x1F0000, 0x1F8000, 0x1FA000, 0x1FC000};
+    const std::vector<std::uint32_t> game_blocks = {0x000000, 0x010000, 0x1F8000};
+    auto expected = [](const std::vector<std::uint32_t>& protected_starts) {
+        std::vector<bool> flags;
+        for (const FlashSector& sector : chip_sectors(0x200000))
+            flags.push_back(std::find(protected_starts.begin(), protected_starts.end(),
+                                      sector.address)
+                            != protected_starts.end());
+        return flags;
+    };
 
-    const int before = chips.files;
-    chips.chips[1].in_id_mode = true;
-    chips.chips[1].stuck = true;
-    chips.show();
-    CHECK(reset_to_read_mode(chips.link, probe.chips[1]) == ProbeOutcome::not_returned);
-    CHECK_EQ(chips.files - before, reset_attempts);
+    ModalChips plain(game(0x1000, 1), flash_id, game(0x1000, 2), flash_id);
+    const CartridgeProbe without = probe_cartridge(plain.link);
+    const int files_without = plain.files;
+
+    ModalChips chips(game(0x1000, 1), flash_id, game(0x1000, 2), flash_id);
+    chips.chips[0].protected_blocks = game_blocks;
+    chips.chips[1].protected_blocks.assign(std::begin(top_blocks), std::end(top_blocks));
+    const CartridgeProbe probe = probe_cartridge(chips.link, Protection::read);
+    CHECK(probe.outcome == ProbeOutcome::done);
+    CHECK_EQ(chips.files, files_without);
+    CHECK(!without.chips[0].protection.has_value());
+    if (CHECK(probe.chips[0].protection.has_value()))
+        CHECK(*probe.chips[0].protection == expected(game_blocks));
+    if (CHECK(probe.chips[1].protection.has_value()))
+        CHECK(*probe.chips[1].protection
+              == expected(std::vector<std::uint32_t>(std::begin(top_blocks), std::end(top_blocks))));
+    CHECK(!chips.chips[0].in_id_mode && !chips.chips[1].in_id_mode);
+    CHECK(protected_blocks(0x200000, 0x200000, *probe.chips[1].protection)
+          == (std::vector<FlashSector>{{0x3F0000, 0x8000},
+                                       {0x3F8000, 0x2000},
+                                       {0x3FA000, 0x2000},
+                                       {0x3FC000, 0x4000}}));
+
+    // The first reset after chip 0's ID read is lost: it is sent again.
+    ModalChips lossy(game(0x1000, 1), flash_id, game(0x1000, 2), flash_id);
+    lossy.chips[0].protected_blocks = game_blocks;
+    lossy.lost = {4};
+    const CartridgeProbe lost_reset = probe_cartridge(lossy.link, Protection::read);
+    CHECK(lost_reset.outcome == ProbeOutcome::done);
+    CHECK(!lossy.chips[0].in_id_mode);
+    if (CHECK(lost_reset.chips[0].protection.has_value()))
+        CHECK(*lost_reset.chips[0].protection == expected(game_blocks));
 }
 
 void probe_of_chips_without_id_mode()
@@ -374,8 +413,7 @@ int main()
         {"a short or failed read shows zeros and still resets",
          a_short_or_failed_read_shows_zeros_and_still_resets},
         {"probe brings every chip back to read mode", probe_brings_every_chip_back_to_read_mode},
-        {"reset brings a probed chip back to read mode",
-         reset_brings_a_probed_chip_back_to_read_mode},
+        {"probe reads what each chip protects", probe_reads_what_each_chip_protects},
         {"probe of chips without ID mode", probe_of_chips_without_id_mode},
         {"switch reads before the first read in a chip",
          switch_reads_before_the_first_read_in_a_chip},

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <utility>
 
 using namespace harvell;
 using harvell::test::Bytes;
@@ -410,16 +411,16 @@ void erase_sector_at_a_boot_block_of_chip_1()
     check_erased(e, 0x3FA000, 0x3FC000);
 }
 
-// Each block's protection as an official cartridge's chip shows it in ID mode; none when the
-// chip does not show the ID it was probed with (not in ID mode, or another chip), and the chip
-// back in read mode either way.
+// Each block's protection as a chip shows it in ID mode, read along with its ID: an official
+// cartridge's chip protects its game's blocks, a flash cartridge's chip none; none known when
+// the chip never entered ID mode. The chip is back in read mode either way.
 void sector_protection_in_id_mode()
 {
     struct Row {
         const char* name;
         std::vector<std::string> options;
-        FlashId id;
-        std::vector<std::uint32_t> protected_blocks;  // empty with `answered` false: none
+        std::uint32_t chip_size;
+        std::vector<std::uint32_t> protected_blocks;  // with `answered` false: none known
         bool answered;
     };
     const std::vector<std::string> official
@@ -431,26 +432,27 @@ void sector_protection_in_id_mode()
     std::vector<std::string> dropped = official;
     dropped.insert(dropped.end(), {"--drop-every", "1"});
     const Row rows[] = {
-        {"official cartridge", official, {0x98, 0x2C, 0x00}, game_blocks, true},
-        {"flash cartridge: nothing protected", {}, {0x98, 0x2F, 0x85}, {}, true},
-        {"another chip's ID", official, {0x98, 0x2C, 0x01}, {}, false},
-        {"ID mode never entered", dropped, {0x98, 0x2C, 0x00}, {}, false},
+        {"official cartridge", official, 0x100000, game_blocks, true},
+        {"flash cartridge: nothing protected", {}, 0x200000, {}, true},
+        {"ID mode never entered", dropped, 0x100000, {}, false},
     };
     for (const Row& row : rows) {
         harvell::test::current_case() = row.name;
         Emulated e(row.options);
         if (!e.ready())
             return;
-        const std::uint32_t size = row.id.device == 0x2C ? 0x100000 : 0x200000;
-        const std::vector<FlashSector> sectors = chip_sectors(size);
-        const auto protection = read_sector_protection(e.link, 0, row.id, sectors);
-        CHECK_EQ(protection.has_value(), row.answered);
-        if (protection) {
-            for (std::size_t i = 0; i < sectors.size(); ++i) {
+        const FlashIdRead read
+            = read_flash_id(e.link, 0, IdModeEntry::reset_then_id_mode, Protection::read);
+        CHECK_EQ(read.protection.has_value(), row.answered);
+        if (read.protection) {
+            CHECK_EQ(classify(read.id).size, row.chip_size);
+            const std::vector<FlashSector> sectors = chip_sectors(row.chip_size);
+            CHECK_EQ(read.protection->size(), sectors.size());
+            for (std::size_t i = 0; i < sectors.size() && i < read.protection->size(); ++i) {
                 const bool expected = std::find(row.protected_blocks.begin(),
                                                 row.protected_blocks.end(), sectors[i].address)
                     != row.protected_blocks.end();
-                CHECK_EQ(bool((*protection)[i]), expected);
+                CHECK_EQ(bool((*read.protection)[i]), expected);
             }
         }
         if (row.options != dropped) {
@@ -489,9 +491,11 @@ void protected_blocks_through_the_reader()
 }
 
 // Where each cartridge keeps its saves, or why none are found, with the chip a problem is
-// about. The game size comes from the caller, asked once with chip 0's first block.
+// about; the chips searched and the blocks they protect. The game size comes from the caller,
+// asked once with chip 0's first block.
 void save_blocks_of_each_cartridge()
 {
+    using Chips = std::vector<std::pair<std::uint32_t, std::uint32_t>>;  // base, size
     struct Row {
         const char* name;
         std::vector<std::string> options;
@@ -499,46 +503,107 @@ void save_blocks_of_each_cartridge()
         std::vector<std::uint32_t> blocks;
         SaveBlocksProblem problem;
         std::uint32_t chip_base;
+        Chips chips;
+        std::vector<std::uint32_t> protected_blocks;
         bool filled = true;  // a ROM image in the emulator
     };
     const std::vector<std::uint32_t> flash_top
         = {0x1F0000, 0x1F8000, 0x1FA000, 0x1FC000, 0x3F0000, 0x3F8000, 0x3FA000, 0x3FC000};
     std::vector<std::uint32_t> flash_1_mib_game = flash_top;
     flash_1_mib_game.insert(flash_1_mib_game.begin(), 0x0F0000);
+    const Chips flash_chips = {{0, 0x200000}, {0x200000, 0x200000}};
+    std::vector<std::uint32_t> up_to_e0000;
+    for (std::uint32_t block = 0; block <= 0xE0000; block += 0x10000)
+        up_to_e0000.push_back(block);
     const Row rows[] = {
-        {"flash cartridge", {}, 0, flash_top, SaveBlocksProblem::none, 0},
+        {"flash cartridge", {}, 0, flash_top, SaveBlocksProblem::none, 0, flash_chips, {}},
         {"flash cartridge, a 1 MiB game",
          {},
          0x100000,
          flash_1_mib_game,
          SaveBlocksProblem::none,
-         0},
+         0,
+         flash_chips,
+         {}},
         {"official cartridge: its unprotected blocks",
          {"--cart", "official", "--id", "98:2C:00", "--protect", "0-E0000,F8000"},
          0x100000,
          {0xF0000, 0xFA000, 0xFC000},
          SaveBlocksProblem::none,
-         0},
+         0,
+         {{0, 0x100000}},
+         [&] {
+             std::vector<std::uint32_t> blocks = up_to_e0000;
+             blocks.push_back(0xF8000);
+             return blocks;
+         }()},
         {"official cartridge, every block protected",
          {"--cart", "official", "--id", "98:2C:00", "--protect", "0-FC000"},
          0,
          {},
          SaveBlocksProblem::all_protected,
-         0},
-        {"no cartridge", {"--cart", "none"}, 0, {}, SaveBlocksProblem::no_chip, 0, false},
+         0,
+         {{0, 0x100000}},
+         [&] {
+             std::vector<std::uint32_t> blocks = up_to_e0000;
+             blocks.insert(blocks.end(), {0xF0000, 0xF8000, 0xFA000, 0xFC000});
+             return blocks;
+         }()},
+        {"no cartridge",
+         {"--cart", "none"},
+         0,
+         {},
+         SaveBlocksProblem::empty_slot,
+         0,
+         {},
+         {},
+         false},
+        {"a game cartridge without flash",
+         {"--cart", "rom"},
+         0,
+         {},
+         SaveBlocksProblem::no_chip,
+         0,
+         {},
+         {}},
+        // Protected blocks decide, whatever the type byte says.
+        {"chips of a flash cartridge's kind holding their game",
+         {"--cart", "official", "--id", "98:2F:80", "--protect", "0-1F0000"},
+         0,
+         {0x1F8000, 0x1FA000, 0x1FC000},
+         SaveBlocksProblem::none,
+         0,
+         {{0, 0x200000}},
+         [] {
+             std::vector<std::uint32_t> blocks;
+             for (std::uint32_t block = 0; block <= 0x1F0000; block += 0x10000)
+                 blocks.push_back(block);
+             return blocks;
+         }()},
         {"a flash cartridge's chip 0 alone",
          {"--cart", "official", "--id", "98:2F:85"},
          0,
          {},
          SaveBlocksProblem::chip_silent,
-         0x200000},
+         0x200000,
+         {},
+         {}},
         {"chip 1 stuck in ID mode",
          {"--stuck-chip", "1"},
          0,
          {},
          SaveBlocksProblem::stayed_in_id_mode,
-         0x200000},
-        {"short reads", {"--short-read-after", "1024"}, 0, {}, SaveBlocksProblem::short_read, 0},
+         0x200000,
+         {},
+         {}},
+        {"short reads",
+         {"--short-read-after", "1024"},
+         0,
+         {},
+         SaveBlocksProblem::short_read,
+         0,
+         {},
+         {}},
     };
     for (const Row& row : rows) {
         harvell::test::current_case() = row.name;
@@ -556,6 +621,14 @@ void save_blocks_of_each_cartridge()
         CHECK(blocks == row.blocks);
         CHECK_EQ(search.problem, row.problem);
         CHECK_EQ(search.chip_base, row.chip_base);
+        Chips chips;
+        for (const SearchedChip& chip : search.chips)
+            chips.emplace_back(chip.base, chip.size);
+        CHECK(chips == row.chips);
+        std::vector<std::uint32_t> protected_blocks;
+        for (const FlashSector& block : search.protected_blocks)
+            protected_blocks.push_back(block.address);
+        CHECK(protected_blocks == row.protected_blocks);
         if (!row.blocks.empty() && CHECK_EQ(heads.size(), 1u)) {
             const Bytes head = e.cartridge(0, 1024);
             CHECK(heads[0] == head);

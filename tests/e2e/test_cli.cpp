@@ -238,6 +238,7 @@ void CliTest::saves()
     QCOMPARE(
         report_lines(restore.out),
         (QStringList{reader_line, blocks,
+                     "The save blocks about to be erased hold no saves: no copy was needed.",
                      "Saves restored from " + ngf + " into the blocks at 0x0FC000.", ">Success!"}));
 
     const QString rom = dir_.filePath("catalogued.ngp");
@@ -350,6 +351,7 @@ void CliTest::reader_in_use()
 
 int main(int argc, char** argv)
 {
+    harvell::test::use_own_data_folder();
     QCoreApplication app(argc, argv);
     CliTest test;
     return QTest::qExec(&test, argc, argv);

@@ -40,18 +40,19 @@ QString reader_line(const EmulatorMount& reader)
     return "Reader: NGP EMULATOR 1.0 at " + QString::fromStdString(reader.root());
 }
 
-// The lines of a flash run on `reader` that was not stopped, seconds replaced by "N".
+// The lines of a flash run on `reader`, an erased cartridge, that was not stopped, seconds
+// replaced by "N". Past 1 MiB the erase takes chip 0's top blocks, where saves are kept.
 QStringList flash_lines(const EmulatorMount& reader, const QString& file, int size)
 {
     const QString size_line = size % 1024 == 0 ? QString("SIZE: %1KB").arg(size / 1024)
                                                : QString("SIZE: %1B").arg(size);
-    return {reader_line(reader),
-            "Flashing cartridge,please wait ...",
-            "FILE: " + file,
-            size_line,
-            "Cartridge is not empty,please wait erase...",
-            "Erase finish. Time: Ns",
-            "Flash finished. Time: Ns"};
+    QStringList lines{reader_line(reader), "Flashing cartridge,please wait ...", "FILE: " + file,
+                      size_line};
+    if (size > mib)
+        lines << "The save blocks about to be erased hold no saves: no copy was needed.";
+    return lines << "Cartridge is not empty,please wait erase..."
+                 << "Erase finish. Time: Ns"
+                 << "Flash finished. Time: Ns";
 }
 
 QStringList timeless(QStringList lines)
@@ -143,7 +144,11 @@ void FlashCliTest::check_data()
                            << 0;
     QTest::newRow("corrupted writes")
         << QStringList{"--corrupt-writes"}
-        << QStringList{"check data,please wait.", "check error: 0", ">Failure!"} << 1;
+        << QStringList{"check data,please wait.",
+                       "39 KiB of the cartridge differ from the file, the first byte at 0x000000: "
+                       "the cartridge does not hold the file: flash it again.",
+                       ">Failure!"}
+        << 1;
 }
 
 void FlashCliTest::check()
@@ -278,7 +283,7 @@ void FlashCliTest::interrupt_stops_the_erase()
     QCOMPARE(tool.exitCode(), 1);
     const QStringList lines = report_lines(QString::fromLocal8Bit(tool.readAllStandardOutput()));
     QCOMPARE(lines,
-             flash_lines(reader, dir_.filePath("full.ngp"), 4 * mib).mid(0, 5)
+             flash_lines(reader, dir_.filePath("full.ngp"), 4 * mib).mid(0, 6)
                  << "The cartridge is now partly erased: flash it again before use."
                  << ">Failure!");
     const std::vector<LogLine> log = reader.log();
@@ -300,11 +305,14 @@ void FlashCliTest::interrupt_stops_the_check()
     tool.start(QStringLiteral(HARVELL_CLI),
                {"--device", QString::fromStdString(reader.root()), "flash", file, "--check"});
     QVERIFY(tool.waitForStarted());
-    // Only the check reads the cartridge past its first kilobyte.
+    // Only the check reads the cartridge from 128 KiB on below the top blocks (where saves are
+    // kept, read before the erase) other than at a block's start (where the probe reads each
+    // block's protection answer).
     QVERIFY(reader.wait_for_log(
         [](const LogLine& line) {
-            return line.kind == "read" && line.get("file") == "DUMP.ROM"
-                && line.number("offset") >= 0x20000;
+            const std::uint64_t offset = line.number("offset");
+            return line.kind == "read" && line.get("file") == "DUMP.ROM" && offset >= 0x20000
+                && offset < 0x1F0000 && offset % 0x2000 != 0;
         },
         120000));
     ::kill(pid_t(tool.processId()), SIGINT);

@@ -155,10 +155,16 @@ void DumpJobTest::sizes_data()
                                << "Cartridge size: 32 KiB, from the game catalogue." << catalogued;
     QTest::newRow("catalogue by game id")
         << QStringList{"--cart", "rom", "--rom", dir_.filePath("kof_r1.ngp")}
-        << "Cartridge size: 2048 KiB, from the game catalogue by game id 1." << kof;
+        << "Cartridge size: 2048 KiB, from the game catalogue by game id 1, Pocket Fighting Series "
+           "- "
+           "King of Fighters R-1 (Euro, Jpn); the header's title is \"KOF R-1\"."
+        << kof;
     QTest::newRow("game id before the chip IDs")
         << QStringList{"--cart", "rom", "--rom", dir_.filePath("kof_r1.ngp"), "--id", "EC:2C,EC:2C"}
-        << "Cartridge size: 2048 KiB, from the game catalogue by game id 1." << kof;
+        << "Cartridge size: 2048 KiB, from the game catalogue by game id 1, Pocket Fighting Series "
+           "- "
+           "King of Fighters R-1 (Euro, Jpn); the header's title is \"KOF R-1\"."
+        << kof;
     // A flash cartridge holds what was written to it, whatever its header names.
     QTest::newRow("flash cartridge holding a catalogued head")
         << QStringList{"--cart", "flash", "--rom", dir_.filePath("catalogued.ngp")}
@@ -178,9 +184,9 @@ void DumpJobTest::sizes_data()
     QTest::newRow("two chips of 2 MiB")
         << rom(4 * mib) + QStringList{"--id", "98:2F,B0:2F"}
         << "Cartridge size: 4096 KiB, from the flash chip IDs." << unknown(4 * mib);
-    QTest::newRow("unknown maker")
-        << rom(mib) + QStringList{"--id", "01:2C"}
-        << "Cartridge size not known: reading the whole 4096 KiB." << mirrored(unknown(mib), 4 * mib);
+    QTest::newRow("unknown maker") << rom(mib) + QStringList{"--id", "01:2C"}
+                                   << "Cartridge size not known: reading the whole 4096 KiB."
+                                   << mirrored(unknown(mib), 4 * mib);
     QTest::newRow("no ID mode, no catalogue row")
         << rom(mib) << "Cartridge size not known: reading the whole 4096 KiB."
         << mirrored(unknown(mib), 4 * mib);

@@ -4,6 +4,7 @@
 // for), a key that cannot be read,
 // Stop during the erase, the write and the check, and a reader gone during the check. Without a
 // reader, and ROM files that cannot be flashed: test_jobs_offline.cpp.
+#include "cart/ngf_file.h"
 #include "cart_images.h"
 #include "emulated_reader.h"
 #include "emulator_mount.h"
@@ -122,10 +123,14 @@ QString size_line(int size)
     return size % kib == 0 ? QString("SIZE: %1KB").arg(size / kib) : QString("SIZE: %1B").arg(size);
 }
 
+// The lines before the erase, on an erased cartridge: past 1 MiB the erase takes chip 0's top
+// blocks, where saves are kept, which hold none there.
 QStringList head_lines(const QString& file, int size)
 {
-    return {"Flashing cartridge,please wait ...", "FILE: " + file, size_line(size),
-            "Cartridge is not empty,please wait erase..."};
+    QStringList lines = {"Flashing cartridge,please wait ...", "FILE: " + file, size_line(size)};
+    if (size > mib)
+        lines << "The save blocks about to be erased hold no saves: no copy was needed.";
+    return lines << "Cartridge is not empty,please wait erase...";
 }
 
 }  // namespace
@@ -154,6 +159,8 @@ private slots:
     void check_finds_corrupted_writes();
     void check_finds_a_dropped_chunk();
     void check_fails_when_the_read_back_is_short();
+    void saves_are_kept_before_the_erase_data();
+    void saves_are_kept_before_the_erase();
     void reader_gone_during_the_write();
     void reader_gone_during_the_check_data();
     void reader_gone_during_the_check();
@@ -219,6 +226,61 @@ std::optional<FlashRun> FlashJobTest::flash(const QStringList& options, const QS
     }
     run.cartridge = read_file(saved);
     return run;
+}
+
+void FlashJobTest::saves_are_kept_before_the_erase_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QList<int>>("kept");  // the save blocks the erase takes, in order
+    QTest::newRow("1 MiB: no save block erased") << mib << QList<int>{};
+    QTest::newRow("2 MiB: chip 0's top blocks")
+        << 2 * mib << QList<int>{0x1F0000, 0x1F8000, 0x1FA000, 0x1FC000};
+    QTest::newRow("over 2 MiB: both chips' top blocks")
+        << 2 * mib + 1
+        << QList<int>{0x1F0000, 0x1F8000, 0x1FA000, 0x1FC000, 0x3F0000, 0x3F8000, 0x3FA000,
+                      0x3FC000};
+}
+
+// A flash over a cartridge whose save blocks hold data keeps what the erase takes of them in the
+// vault first, under the game the cartridge held; the copy holds those blocks as they were.
+void FlashJobTest::saves_are_kept_before_the_erase()
+{
+    QFETCH(int, size);
+    QFETCH(QList<int>, kept);
+    QByteArray old_cart = make_image(4 * mib, 0x4321, 0x10, "OLDGAME");
+    const QString old_file = dir_.filePath("old_cart.bin");
+    QVERIFY(write_file(old_file, old_cart));
+    const QString vault = dir_.filePath(QString("vault-%1").arg(size));
+    session_->set_vault_folder(vault);
+    const auto run = flash({"--rom", old_file}, image_file(size));
+    QVERIFY(run);
+    QCOMPARE(run->record.results, QList<int>{1});
+    const QString kept_line = "The saves about to be erased were kept in the vault: ";
+    const QStringList lines = run->record.lines.filter(kept_line);
+    if (kept.isEmpty()) {
+        QCOMPARE(lines, QStringList{});
+        QVERIFY(!QDir(vault).exists());
+        return;
+    }
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(run->record.lines.indexOf(lines[0]), 3);  // after SIZE, before the erase
+    const QString copy = lines[0].mid(kept_line.size());
+    QCOMPARE(QFileInfo(copy).dir().dirName(), QStringLiteral("OLDGAME"));
+    const QByteArray file = read_file(copy);
+    const NgfParse parse = parse_ngf(reinterpret_cast<const std::uint8_t*>(file.constData()),
+                                     std::size_t(file.size()));
+    QCOMPARE(int(parse.problem), int(NgfProblem::none));
+    QByteArray held;
+    for (const SaveRecord& r : parse.records)
+        held += QByteArray(reinterpret_cast<const char*>(r.bytes.data()), int(r.bytes.size()));
+    QByteArray expected;
+    for (int i = 0; i < kept.size(); ++i) {
+        const int end = i + 1 < kept.size() && kept[i + 1] - kept[i] <= 0x8000
+            ? kept[i + 1]
+            : (kept[i] & ~0x1FFFFF) + 0x200000;
+        expected += old_cart.mid(kept[i], end - kept[i]);
+    }
+    QCOMPARE(held, expected);
 }
 
 void FlashJobTest::plan_by_size_data()
@@ -350,6 +412,15 @@ void FlashJobTest::refusals_data()
         << "Can not found flash cart.";
     QTest::newRow("type 0x81") << QStringList{"--type", "0x81"} << ok
                                << "Can not found flash cart.";
+    // Chips that answer as a flash cartridge's but protect their game's blocks: an erase would
+    // take the saves and leave the game, and the cartridge would not hold the file.
+    for (const char* type : {"00", "80"})
+        QTest::addRow("sold with its game, type byte 0x%s", type)
+            << QStringList{"--cart", "official", "--id", QString("98:2F:%1").arg(type),
+                           "--protect", "0-1F0000"}
+            << ok
+            << "This cartridge was sold with its game: its flash chip protects 32 blocks, which "
+               "no flash can change. Nothing was erased or written.";
 }
 
 void FlashJobTest::refusals()
@@ -569,16 +640,21 @@ void FlashJobTest::stop_during_the_check()
           << "The check was stopped: the cartridge was not verified.";
     QCOMPARE(timeless(run->record.lines), lines);
     QCOMPARE(run->record.progress.last(), qMakePair(check_chunk + 2048, size));
-    // The second chunk was the last one read.
+    // The second chunk was the last one read after the writes.
     std::uint64_t last_read = 0;
-    for (const LogLine& line : run->log)
+    for (const LogLine& line : run->log) {
+        if (line.kind == "block" && line.get("code") == "0408")
+            last_read = 0;
         if (line.kind == "read" && line.get("file") == "DUMP.ROM")
             last_read = std::max(last_read, line.number("offset"));
+    }
     QVERIFY(last_read >= std::uint64_t(check_chunk) && last_read < 2 * std::uint64_t(check_chunk));
     QCOMPARE(run->cartridge.left(size), read_file(file));
 }
 
-// Every block lands with a bit flipped: the check names every chunk and the run fails.
+// Every block lands with a bit flipped: the check says in one line how much of the cartridge
+// differs (in KiB pieces) and where the first difference is, as the cartridge itself shows, and
+// the run fails.
 void FlashJobTest::check_finds_corrupted_writes()
 {
     const int size = 1000001;
@@ -586,19 +662,34 @@ void FlashJobTest::check_finds_corrupted_writes()
     check_ = true;
     const auto run = flash({"--corrupt-writes"}, file);
     QVERIFY(run);
+    const QByteArray image = read_file(file);
+    int differing_kib = 0;
+    int first = -1;
+    for (int piece = 0; piece < size; piece += kib) {
+        const int length = std::min(kib, size - piece);
+        if (run->cartridge.mid(piece, length) == image.mid(piece, length))
+            continue;
+        ++differing_kib;
+        if (first < 0)
+            for (first = piece; run->cartridge[first] == image[first]; ++first) {
+            }
+    }
+    QVERIFY(differing_kib > 0);
     QStringList lines = head_lines(file, size);
     lines << "Erase finish. Time: Ns"
           << "Flash finished. Time: Ns"
-          << "check data,please wait.";
-    for (int offset = 0; offset < size; offset += check_chunk)
-        lines << QString("check error: %1").arg(offset);
+          << "check data,please wait."
+          << QString("%1 KiB of the cartridge differ from the file, the first byte at 0x%2: the "
+                     "cartridge does not hold the file: flash it again.")
+                 .arg(differing_kib)
+                 .arg(QString::number(first, 16).toUpper().rightJustified(6, '0'));
     QCOMPARE(timeless(run->record.lines), lines);
     QCOMPARE(run->record.progress.last(), qMakePair(100, 100));
     QCOMPARE(run->record.results, QList<int>{0});
 }
 
-// The reader ignores the command file of the chunk at 0x50000: the check names the 128 KiB
-// chunk that holds it and no other, and the run fails.
+// The reader ignores the command file of the chunk at 0x50000: the check finds those 64 KiB and
+// no other, and the run fails.
 void FlashJobTest::check_finds_a_dropped_chunk()
 {
     const int size = 1000001;
@@ -625,24 +716,33 @@ void FlashJobTest::check_finds_a_dropped_chunk()
     lines << "Erase finish. Time: Ns"
           << "Flash finished. Time: Ns"
           << "check data,please wait."
-          << "check error: 262144";
+          << "64 KiB of the cartridge differ from the file, the first byte at 0x050000: the "
+             "cartridge does not hold the file: flash it again.";
     QCOMPARE(timeless(run->record.lines), lines);
     QCOMPARE(run->record.results, QList<int>{0});
 }
 
-// An image whose two 128 KiB halves are equal, and a reader whose reads come back short from
-// the second check chunk on: what the reply buffer still holds from the first chunk would
-// match, but a chunk that was not read back in full is not a match.
+// An image whose two 128 KiB halves are equal, and a reader whose reads come back short in the
+// second check chunk: what the reply buffer still holds from the first chunk would match, but a
+// chunk that was not read back in full is no match: it is said as a short read, and the
+// cartridge was not verified.
 void FlashJobTest::check_fails_when_the_read_back_is_short()
 {
     const QByteArray half = make_image(check_chunk, 0x1234, 0x10, "HALVES");
     const QString file = dir_.filePath("halves.ngp");
     QVERIFY(write_file(file, half + half));
     check_ = true;
-    const int before_second_chunk = 1024 + 4096 + check_chunk;  // probe, chip switch, chunk 0
-    const auto run = flash({"--short-read-after", QString::number(before_second_chunk)}, file);
+    // The probe's ID read and its blocks' protection answers, the header, the chip switch,
+    // chunk 0, and some of chunk 1.
+    const int budget = 35 * kib + kib + 4096 + check_chunk + 2 * kib;
+    const auto run = flash({"--short-read-after", QString::number(budget)}, file);
     QVERIFY(run);
-    QCOMPARE(run->record.lines.mid(7), QStringList{"check error: 131072"});
+    QCOMPARE(run->record.lines.size(), 8);
+    const QString last = run->record.lines.last();
+    QVERIFY2(last.startsWith("The reader's data came back short during the check, at address "
+                             "0x020000 (")
+                 && last.endsWith(" of 131072 bytes); the cartridge was not verified."),
+             qPrintable(last));
     QCOMPARE(run->record.results, QList<int>{0});
 }
 

@@ -62,8 +62,9 @@ QStringList decoded(const Bytes& file)
 }
 
 // A reader with a cartridge: a game cartridge shows `cartridge` whatever it is sent; a flash
-// cartridge (with `id`) shows its ID bytes at the base of chip 0 from the command file that ends
-// with the ID-mode write until the one that ends with the reset write.
+// cartridge (with `id`) shows its ID bytes at each block's start in chip 0, and no block
+// protected, from the command file that ends with the ID-mode write until the one that ends with
+// the reset write.
 class FakeReader {
 public:
     explicit FakeReader(const QByteArray& cartridge, std::optional<FlashId> id = std::nullopt)
@@ -77,11 +78,13 @@ public:
         if (!id)
             return;
         id_view_ = cartridge_;
-        id_view_.resize(std::max<std::size_t>(id_view_.size(), 4 * kib));
-        id_view_[0] = id->maker;
-        id_view_[1] = id->device;
-        id_view_[2] = 0;
-        id_view_[3] = id->type;
+        // Every block starts on an 8 KiB boundary.
+        for (std::size_t at = 0; at < 2 * mib; at += 8 * kib) {
+            id_view_[at] = id->maker;
+            id_view_[at + 1] = id->device;
+            id_view_[at + 2] = 0;
+            id_view_[at + 3] = id->type;
+        }
         platform.on_command = [this](FakePlatform& p, const Bytes& file) {
             for (const QString& block : decoded(file)) {
                 if (block == "0208 005555 90")
@@ -425,5 +428,11 @@ void JobsOfflineTest::every_spelling_of_a_drive_is_one_lock()
              QStringList{"V-DRIVER.DMP"});
 }
 
-QTEST_GUILESS_MAIN(JobsOfflineTest)
+int main(int argc, char** argv)
+{
+    use_own_data_folder();
+    QCoreApplication app(argc, argv);
+    JobsOfflineTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_jobs_offline.moc"

@@ -201,6 +201,7 @@ int main(int argc, char** argv)
         for (;;)
             std::this_thread::sleep_for(std::chrono::hours(1));
     }
+    use_own_data_folder();
     QCoreApplication app(argc, argv);
     if (!fuse_available())
         return 77;

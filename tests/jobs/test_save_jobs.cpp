@@ -1,7 +1,9 @@
 // Saves backed up and restored through the emulated reader: round trips from a flash and from
 // official cartridges onto a cartridge with the same game and other saves, compared over the
-// whole cartridge; files in both record forms; every refusal with the cartridge untouched; a
-// dropped command file caught by the read-back; Stop between blocks and during an erase.
+// whole cartridge, the saves a restore overwrote kept in the vault; files in both record forms;
+// every refusal with the cartridge untouched; cartridges sold with their game whatever their
+// type byte; a dropped command file caught by the read-back and written again; a block that
+// never reads back right, explained; Stop between blocks and during an erase.
 #include "cart/ngf_file.h"
 #include "cart_images.h"
 #include "emulated_reader.h"
@@ -57,6 +59,31 @@ QString sector(quint32 address)
 {
     return QString("0x%1").arg(QString::number(address, 16).toUpper().rightJustified(6, '0'));
 }
+
+// The bytes of `blocks` in `cart`, as records of a save file give them.
+QByteArray blocks_of(const QByteArray& cart, const Blocks& blocks)
+{
+    QByteArray bytes;
+    for (const Block& b : blocks)
+        bytes += cart.mid(int(b.address), int(b.size));
+    return bytes;
+}
+
+// The bytes a save file's records hold, in order; a null array when it is no save file.
+QByteArray records_of(const QString& ngf)
+{
+    const QByteArray file = read_file(ngf);
+    const NgfParse parse = parse_ngf(reinterpret_cast<const std::uint8_t*>(file.constData()),
+                                     std::size_t(file.size()));
+    if (parse.problem != NgfProblem::none)
+        return QByteArray();
+    QByteArray bytes;
+    for (const SaveRecord& r : parse.records)
+        bytes += QByteArray(reinterpret_cast<const char*>(r.bytes.data()), int(r.bytes.size()));
+    return bytes;
+}
+
+const QString kept_in_vault = QStringLiteral("The saves about to be erased were kept in the vault: ");
 
 QString blocks_line(const Blocks& blocks)
 {
@@ -137,6 +164,10 @@ private slots:
     void refusals_data();
     void refusals();
     void dropped_write_is_caught_by_the_read_back();
+    void block_that_never_reads_back_right();
+    void no_erase_without_the_vault_copy();
+    void sold_with_its_game_data();
+    void sold_with_its_game();
     void stop_during_a_restore_data();
     void stop_during_a_restore();
     void backup_stops_between_blocks();
@@ -164,6 +195,7 @@ void SaveJobsTest::initTestCase()
 {
     QVERIFY(dir_.isValid());
     session_ = std::make_unique<Session>();
+    session_->set_vault_folder(dir_.filePath("vault"));
     known_game_ = make_image(0x100000, 7, 0x00, "BASEBALLSTAR");
     unknown_game_ = make_image(0x200000, 0x1234, 0x10, "SAVETEST");
 }
@@ -270,13 +302,16 @@ void SaveJobsTest::round_trip()
         erased << sector(b.address);
         expected.replace(int(b.address), int(b.size), source.mid(int(b.address), int(b.size)));
     }
-    QCOMPARE(
-        restore->record.lines.mid(1),
-        (QStringList{
-            blocks_line(blocks),
-            QString("Saves restored from %1 into the blocks at %2.").arg(ngf, erased.join(", "))}));
+    const QStringList lines = restore->record.lines;
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[1], blocks_line(blocks));
+    QVERIFY2(lines[2].startsWith(kept_in_vault), qPrintable(lines[2]));
+    QCOMPARE(lines[3],
+             QString("Saves restored from %1 into the blocks at %2.").arg(ngf, erased.join(", ")));
     QCOMPARE(erases(restore->log), erased);
     QVERIFY(restore->after == expected);
+    // What the restore overwrote is kept: the vault's copy holds the blocks as they were.
+    QCOMPARE(records_of(lines[2].mid(kept_in_vault.size())), blocks_of(target, blocks));
 }
 
 void SaveJobsTest::both_record_forms_data()
@@ -359,8 +394,8 @@ void SaveJobsTest::refusals()
     QVERIFY(restore->after == target);
 }
 
-// The reader ignores the command file that programs the second block: its read-back names it,
-// and the blocks after it are not touched.
+// The reader ignores the command file that programs the second block: its read-back finds it,
+// the block is erased and written again, and the restore ends with every block right.
 void SaveJobsTest::dropped_write_is_caught_by_the_read_back()
 {
     const QByteArray target = cartridge(unknown_game_, 2, false, flash_top_blocks, 2);
@@ -382,12 +417,100 @@ void SaveJobsTest::dropped_write_is_caught_by_the_read_back()
         = run(flash_cart + QStringList{"--drop-every", QString::fromStdString(dropped_seq)}, target,
               restore);
     QVERIFY(run_dropped);
-    QCOMPARE(run_dropped->record.results, QList<int>{0});
-    QCOMPARE(run_dropped->record.lines.last(),
-             QString("The save block at 0x1FC000 reads back differently from what was written; "
-                     "the restore failed there."));
-    QCOMPARE(erases(run_dropped->log), (QStringList{"0x1F8000", "0x1FC000"}));
-    QCOMPARE(run_dropped->after.mid(0x3FC000, 0x40), target.mid(0x3FC000, 0x40));
+    QCOMPARE(run_dropped->record.results, QList<int>{1});
+    QCOMPARE(run_dropped->record.lines.count(
+                 "The save block at 0x1FC000 reads back differently from what was written; "
+                 "writing it again."),
+             1);
+    QCOMPARE(erases(run_dropped->log), (QStringList{"0x1F8000", "0x1FC000", "0x1FC000", "0x3FC000"}));
+    QVERIFY(run_dropped->after == clean->after);
+}
+
+// Every write lands with a bit flipped: the first block is tried three times, then the job says
+// what that block now holds, that none was restored before it, and where the saves from before
+// are; the blocks after it are not touched.
+void SaveJobsTest::block_that_never_reads_back_right()
+{
+    const QByteArray target = cartridge(unknown_game_, 2, false, flash_top_blocks, 2);
+    const QList<Piece> pieces
+        = {{0x1F8000, QByteArray(0x40, 'a')}, {0x3FC000, QByteArray(0x40, 'c')}};
+    const QString ngf = file("two_blocks.ngf", ngf_by_hand(pieces));
+    const auto restore = run(flash_cart + QStringList{"--corrupt-writes"}, target,
+                             [&](Session& s) { return new SaveRestoreJob(s, ngf); });
+    QVERIFY(restore);
+    QCOMPARE(restore->record.results, QList<int>{0});
+    QCOMPARE(erases(restore->log), (QStringList{"0x1F8000", "0x1F8000", "0x1F8000"}));
+    const QStringList lines = restore->record.lines;
+    QVERIFY2(lines.size() >= 4 && lines[2].startsWith(kept_in_vault), qPrintable(lines.join('|')));
+    const QString vault_file = lines[2].mid(kept_in_vault.size());
+    QCOMPARE(lines.mid(lines.size() - 4),
+             (QStringList{"The save block at 0x1F8000 still reads back differently after 3 tries; "
+                          "the restore failed there.",
+                          "That block now holds part of what was written.",
+                          "No block was restored before it.",
+                          "The saves from before the restore are in the vault: " + vault_file}));
+    QCOMPARE(records_of(vault_file),
+             blocks_of(target, {{0x1F8000, 0x2000}, {0x3FC000, 0x4000}}));
+    QCOMPARE(restore->after.mid(0x3FC000, 0x4000), target.mid(0x3FC000, 0x4000));
+}
+
+// Where the copy for the vault cannot be made, nothing is erased.
+void SaveJobsTest::no_erase_without_the_vault_copy()
+{
+    const QByteArray target = cartridge(unknown_game_, 2, false, flash_top_blocks, 2);
+    const QString ngf = file("one_block.ngf", ngf_by_hand({{0x1FC000, QByteArray(0x40, 'a')}}));
+    const QString blocked = file("not_a_folder", "a file where the vault would go");
+    session_->set_vault_folder(blocked);
+    const auto restore
+        = run(flash_cart, target, [&](Session& s) { return new SaveRestoreJob(s, ngf); });
+    session_->set_vault_folder(dir_.filePath("vault"));
+    QVERIFY(restore);
+    QCOMPARE(restore->record.results, QList<int>{0});
+    QCOMPARE(restore->record.lines.last(),
+             QString("Nothing was erased: the saves could not be kept in the vault first."));
+    QCOMPARE(erases(restore->log), QStringList());
+    QVERIFY(restore->after == target);
+}
+
+void SaveJobsTest::sold_with_its_game_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::newRow("type byte 0x00") << "00";
+    QTest::newRow("type byte 0x80, as a flash cartridge's would be") << "80";
+}
+
+// A cartridge whose chip protects the blocks of its game, whatever its type byte: the save
+// blocks are the unprotected ones, and a restore refuses, before any erase, a record in a
+// protected block, naming it.
+void SaveJobsTest::sold_with_its_game()
+{
+    QFETCH(QString, type);
+    const QStringList official
+        = {"--cart", "official", "--id", "98:2F:" + type, "--protect", "0-1F0000"};
+    const Blocks unprotected = {{0x1F8000, 0x2000}, {0x1FA000, 0x2000}, {0x1FC000, 0x4000}};
+    const QByteArray cart = cartridge(unknown_game_, 1, true, unprotected, 1);
+    const QString ngf = dir_.filePath("game.ngf");
+    QFile::remove(ngf);
+    const auto backup = run(official, cart, [&](Session& s) { return new SaveBackupJob(s, ngf); });
+    QVERIFY(backup);
+    QCOMPARE(backup->record.results, QList<int>{1});
+    QCOMPARE(backup->record.lines.value(1), blocks_line(unprotected));
+    QCOMPARE(records_of(ngf), blocks_of(cart, unprotected));
+
+    const QString into_game
+        = file("into_game.ngf", ngf_by_hand({{0x1FC000, QByteArray(0x10, 's')},
+                                             {0x010000, QByteArray(0x10, 'x')}}));
+    const auto restore
+        = run(official, cart, [&](Session& s) { return new SaveRestoreJob(s, into_game); });
+    QVERIFY(restore);
+    QCOMPARE(restore->record.results, QList<int>{0});
+    QCOMPARE(restore->record.lines.last(),
+             QString("Record 2 (console address 0x210000, 16 bytes) falls in the block at "
+                     "0x010000, which holds the game sold with the cartridge and is protected; "
+                     "nothing was written."));
+    QCOMPARE(erases(restore->log), QStringList());
+    QCOMPARE(count_blocks(restore->log, "0408"), 0);
+    QVERIFY(restore->after == cart);
 }
 
 void SaveJobsTest::stop_during_a_restore_data()

@@ -61,9 +61,11 @@ const Row rows[] = {
      {"--stuck-chip", "1"},
      0,
      "The flash chip at 0x200000 stayed in ID mode"},
+    // The probe reads 34 KiB more of each chip's two (the blocks' protection answers) before
+    // the save blocks: 69632 bytes in all.
     {"backup, short reads",
      Kind::backup,
-     {"--short-read-after", "30000"},
+     {"--short-read-after", "99632"},
      0,
      "Can not read the save block at 0x1F0000; no file was written."},
     {"backup, status file unreadable",
@@ -84,21 +86,24 @@ const Row rows[] = {
      0,
      "The flash chip at 0x200000 stayed in ID mode",
      false},
-    // A lost write leaves the block as erased: only the read-back can tell.
+    // A lost write leaves the block as erased: only the read-back can tell, and the block is
+    // written again.
     {"restore, every fourth command file dropped",
      Kind::restore,
      {"--drop-every", "4"},
-     0,
-     "The save block at 0x1FA000 reads back differently"},
-    {"restore, short reads before the first block",
+     1,
+     "The save block at 0x1FA000 reads back differently from what was written; writing it "
+     "again."},
+    // The blocks are read for the vault's copy before anything is erased.
+    {"restore, short reads before the copy for the vault",
      Kind::restore,
-     {"--short-read-after", "10000"},
+     {"--short-read-after", "79632"},
      0,
-     "Can not read the save block at 0x1FA000; it was not changed.",
+     "Can not read the save block at 0x1FA000 to keep a copy of it; nothing was erased.",
      false},
     {"restore, short reads at the read-back",
      Kind::restore,
-     {"--short-read-after", "30000"},
+     {"--short-read-after", "132400"},
      0,
      "Can not read the save block at 0x1FA000 back to check it."},
     {"restore, status file unreadable",

@@ -1,6 +1,8 @@
 // The emulated reader, mounted for one test: a thin Qt face on EmulatorMount.
 #pragma once
 
+#include "job_record.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +42,7 @@ bool fuse_available();
 #define HARVELL_EMULATOR_TEST_MAIN(TestClass)                                                      \
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
+        harvell::test::use_own_data_folder();                                                      \
         QCoreApplication app(argc, argv);                                                          \
         if (!harvell::test::fuse_available())                                                      \
             return 77;                                                                             \

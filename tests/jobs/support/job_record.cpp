@@ -3,6 +3,8 @@
 #include "device/reader_link.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
@@ -23,6 +25,13 @@ void drop_reader_line(JobRecord& record, const QString& root)
         record.lines.removeFirst();
     else
         record.lines.prepend(QStringLiteral("(the reader at %1 was not named first)").arg(root));
+}
+
+void use_own_data_folder()
+{
+    static QTemporaryDir folder;
+    qputenv("XDG_DATA_HOME", folder.path().toLocal8Bit());
+    qputenv("LOCALAPPDATA", QDir::toNativeSeparators(folder.path()).toLocal8Bit());
 }
 
 std::unique_ptr<FileLock> hold_reader(const std::string& root)

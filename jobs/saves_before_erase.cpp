@@ -1,0 +1,78 @@
+#include "jobs/saves_before_erase.h"
+
+#include "cart/ngf_file.h"
+#include "device/save_blocks.h"
+#include "jobs/job_text.h"
+#include "jobs/save_vault.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <algorithm>
+
+namespace harvell {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("SavesBeforeErase", text);
+}
+
+bool erased(const std::vector<std::uint8_t>& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0xFF; });
+}
+
+}  // namespace
+
+SavesBeforeErase keep_saves_before_erase(ReaderLink& link, const SaveVault& vault,
+                                         const QString& game,
+                                         const std::vector<FlashSector>& blocks,
+                                         const QDateTime& when)
+{
+    SavesBeforeErase result;
+    std::vector<SaveRecord> records;
+    for (const FlashSector& block : blocks) {
+        std::vector<std::uint8_t> bytes;
+        if (!read_block(link, block, bytes)) {
+            result.lines << tr("Can not read the save block at %1 to keep a copy of it; nothing "
+                               "was erased.")
+                                .arg(hex_address(block.address));
+            return result;
+        }
+        records.push_back({console_address(block.address), bytes});
+        result.contents.push_back(std::move(bytes));
+    }
+    result.may_erase = true;
+    if (std::all_of(result.contents.begin(), result.contents.end(), erased)) {
+        if (!blocks.empty())
+            result.lines << tr("The save blocks about to be erased hold no saves: no copy was "
+                               "needed.");
+        return result;
+    }
+
+    const std::vector<std::uint8_t> ngf = build_ngf(records);
+    const SaveVault::Kept kept = vault.keep(
+        game, QByteArray(reinterpret_cast<const char*>(ngf.data()), int(ngf.size())), when);
+    switch (kept.outcome) {
+    case SaveVault::Kept::Outcome::stored:
+        result.lines << tr("The saves about to be erased were kept in the vault: %1")
+                            .arg(QDir::toNativeSeparators(kept.path));
+        result.vault_file = kept.path;
+        break;
+    case SaveVault::Kept::Outcome::same_as_newest:
+        result.lines << tr("The saves about to be erased are already in the vault: %1")
+                            .arg(QDir::toNativeSeparators(kept.path));
+        result.vault_file = kept.path;
+        break;
+    case SaveVault::Kept::Outcome::failed:
+        result.may_erase = false;
+        result.lines << kept.error
+                     << tr("Nothing was erased: the saves could not be kept in the vault first.");
+        break;
+    }
+    return result;
+}
+
+}  // namespace harvell
