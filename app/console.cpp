@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QPalette>
 #include <QScrollBar>
 #include <QStringList>
@@ -36,6 +37,12 @@ QFont console_font()
             return QFont(family, 9);
     return courier;
 }
+
+// The longest Info report (a flash cartridge with a game the catalogue knows) is 21 lines high
+// with its blank lines and rule, a dump's result 16; 24 leave room for a line or two more that
+// wrap in a narrower window. 100 columns fit every line but the save blocks' and a long path.
+constexpr int hint_lines = 24;
+constexpr int hint_columns = 100;
 
 }  // namespace
 
@@ -75,12 +82,32 @@ void Console::print_text(const QString& text)
 void Console::append_line(const QString& html)
 {
     append(html);
+    scroll_to_end();
+}
+
+void Console::scroll_to_end()
+{
     if (!follow_end_)
         return;
     // The document is laid out lazily, so lines appended in one go leave the scroll range
     // short of the end; asking for the size finishes the layout and updates the range.
     document()->documentLayout()->documentSize();
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+QSize Console::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    const int frame = 2 * frameWidth() + 2 * int(document()->documentMargin());
+    return QSize(hint_columns * metrics.averageCharWidth() + frame
+                     + verticalScrollBar()->sizeHint().width(),
+                 hint_lines * metrics.lineSpacing() + frame);
+}
+
+void Console::resizeEvent(QResizeEvent* event)
+{
+    QTextEdit::resizeEvent(event);
+    scroll_to_end();
 }
 
 }  // namespace harvell

@@ -14,7 +14,16 @@ public:
     // One line of plain text, shown as it is: a file name or a title is never markup.
     void print_text(const QString& text);
 
+    // Room for a whole Info report or dump result, as long as the screen allows.
+    QSize sizeHint() const override;
+
+protected:
+    // A console that shrinks (the picture appearing above it) keeps its end in view.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void scroll_to_end();
+
     // Appends one paragraph and keeps the end in view unless the user scrolled away from it.
     void append_line(const QString& html);
 

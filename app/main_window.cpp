@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/about.h"
+#include "app/cartridge_view.h"
 #include "app/console.h"
 #include "app/file_names.h"
 #include "jobs/job.h"
@@ -14,11 +15,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QShortcut>
 #include <QThread>
@@ -72,9 +75,11 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
 
     console = new Console(this);
     console->setObjectName(QStringLiteral("console"));
+    picture = new CartridgeView(this);
+    picture->setObjectName(QStringLiteral("cartridge_view"));
     console_column->addSpacing(12);
-    console_column->addWidget(console);
-    console_column->addStretch(1);
+    console_column->addWidget(picture);
+    console_column->addWidget(console, 1);
     grid->addLayout(console_column, 0, 0);
 
     progress_bar = new QProgressBar(this);
@@ -168,6 +173,11 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
     reset_progress();
     startup_info();
     set_idle(true);
+    if (!restoreGeometry(settings()->value(QStringLiteral("window_geometry")).toByteArray())) {
+        const QScreen* shown_on = screen() ? screen() : QGuiApplication::primaryScreen();
+        resize(shown_on ? first_size().boundedTo(shown_on->availableGeometry().size())
+                        : first_size());
+    }
 }
 
 MainWindow::~MainWindow()
@@ -271,6 +281,7 @@ void MainWindow::start(const JobKind& job, const QString& folder)
     connect(run, &Job::progress_changed, this, &MainWindow::show_progress);
     connect(run, &Job::finished, this,
             [this, &job](const JobResult& result) { job_finished(job, result); });
+    reset_progress();
     set_idle(false);
     running_job_ = &job;
     running_ = start_job(run);
@@ -279,16 +290,61 @@ void MainWindow::start(const JobKind& job, const QString& folder)
 void MainWindow::job_finished(const JobKind& job, const JobResult& result)
 {
     running_job_ = nullptr;
-    if (job.names_game && result.game)
-        game_ = result.game;
+    if (job.names_game)
+        show_info_result(result);
     if (job.result_line) {
         show_result(result.succeeded);
-        return;
+    } else {
+        // A complete report is closed by a rule, as a job's result is.
+        if (result.succeeded)
+            console->print_separator();
+        end_progress(result.succeeded);
+        set_idle(true);
     }
-    // A complete report is closed by a rule, as a job's result is.
-    if (result.succeeded)
-        console->print_separator();
-    set_idle(true);
+    // The picture must not show a cartridge that a job has since written. It is redrawn from an
+    // Info that reports nothing; a stopped job gets no more reader work, so its picture is only
+    // taken down, and the next Info draws it again.
+    if (job.writes_cartridge && !picture->map().empty()) {
+        if (result.stopped)
+            picture->show_map(CartridgeMap());
+        else
+            redraw_picture();
+    }
+}
+
+// What an Info found: the game the Dump dialog proposes, and the picture (none when it found no
+// chip).
+void MainWindow::show_info_result(const JobResult& result)
+{
+    game_ = result.game;
+    picture->show_map(result.map);
+}
+
+// Runs Info quietly: none of its lines or progress reach the window, only its result, which
+// redraws the picture. The window stays busy meanwhile, so no other job meets the reader locked,
+// and Stop ends it like any job.
+void MainWindow::redraw_picture()
+{
+    const JobKind& info = *find_job_kind(QStringLiteral("info"));
+    Job* run = make_job(info, JobRequest());
+    connect(run, &Job::finished, this, [this](const JobResult& result) {
+        running_job_ = nullptr;
+        show_info_result(result);
+        set_idle(true);
+    });
+    set_idle(false);
+    running_job_ = &info;
+    running_ = start_job(run);
+}
+
+QSize MainWindow::first_size() const
+{
+    QSize size = sizeHint();
+    // The layout leaves out the picture while it is hidden, before an Info.
+    if (!picture->isVisibleTo(this))
+        size.rheight()
+            += picture->two_chip_height(console->sizeHint().width()) + console_column->spacing();
+    return size;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -299,6 +355,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    settings()->setValue(QStringLiteral("window_geometry"), saveGeometry());
     QWidget::closeEvent(event);
 }
 
@@ -337,7 +394,7 @@ void MainWindow::show_result(bool succeeded)
     console->print_text(succeeded ? tr(">Success!") : tr(">Failure!"));
     console->print_separator();
 
-    reset_progress();
+    end_progress(succeeded);
     set_idle(true);
 }
 
@@ -359,6 +416,17 @@ void MainWindow::reset_progress()
     progress_bar->setMinimum(0);
     progress_bar->setMaximum(1);
     progress_bar->setValue(0);
+}
+
+void MainWindow::end_progress(bool succeeded)
+{
+    // 0 of 0, the busy bar of a phase with nothing to count, would go on moving.
+    if (progress_bar->maximum() == 0) {
+        progress_bar->setMaximum(1);
+        progress_bar->setValue(succeeded ? 1 : 0);
+    } else if (succeeded) {
+        progress_bar->setValue(progress_bar->maximum());
+    }
 }
 
 void MainWindow::set_idle(bool idle)

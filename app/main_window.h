@@ -1,6 +1,8 @@
 // The main window: console, progress bar with Stop, a button for each job the job table places
-// there (Info, Dump, Flash), About, the Saves menu (back up, restore) and the read-back box.
-// It starts one job object per run, in a thread of its own, and shows what the job reports.
+// there (Info, Dump, Flash), About, the Saves menu (back up, restore) and the read-back box;
+// above the console, the picture of the cartridge the last Info mapped. It starts one job object
+// per run, in a thread of its own, and shows what the job reports. Its size and position and the
+// read-back box are remembered between runs.
 #pragma once
 
 #include "jobs/job_result.h"
@@ -25,14 +27,15 @@ class QVBoxLayout;
 
 namespace harvell {
 
+class CartridgeView;
 class Console;
 class Session;
 
 struct WindowOptions {
     // "Verify after flashing" ticked at start whatever it was at the last run (-check).
     bool check = false;
-    // Where the window keeps what it remembers between runs (the verify box); empty: the
-    // user's own settings.
+    // Where the window keeps what it remembers between runs (the verify box, its size and
+    // position); empty: the user's own settings.
     QString settings_file;
 };
 
@@ -41,6 +44,11 @@ class MainWindow : public QWidget {
 public:
     MainWindow(Session& session, WindowOptions options, QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // The size a first run asks for, and opens at where the screen is large enough: the console
+    // at its own (a whole Info report or dump result in view) with room above it for the picture
+    // of a two-chip cartridge.
+    QSize first_size() const;
 
     // How long closing the window waits for a job to honour Stop.
     static constexpr int end_grace_ms = 5000;
@@ -69,7 +77,8 @@ public slots:
     void restore_from_vault();
     void open_vault_folder();
     void about();
-    // A job's result line and rule; the window becomes idle.
+    // A job's result line and rule; the bar stays where the job ended, full when it succeeded;
+    // the window becomes idle.
     void show_result(bool succeeded);
     void show_progress(int done, int total);
     // Idle: the job buttons enabled and Stop disabled; busy: the other way round.
@@ -81,10 +90,13 @@ protected:
 private:
     void startup_info();
     void job_finished(const JobKind& job, const JobResult& result);
+    void show_info_result(const JobResult& result);
+    void redraw_picture();
     QString ask_file_in_dialog(const JobKind& job, const QString& folder);
     QString vault_folder_of_game() const;
     QString dump_suffix() const;
     void reset_progress();
+    void end_progress(bool succeeded);
     void stop();
     std::unique_ptr<QSettings> settings() const;
 
@@ -97,6 +109,7 @@ private:
     std::optional<GameFound> game_;
 
     Console* console;
+    CartridgeView* picture;
     QGridLayout* grid;
     QVBoxLayout* console_column;
     QVBoxLayout* button_column;

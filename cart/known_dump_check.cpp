@@ -32,29 +32,46 @@ std::string sha1_hex(const std::uint8_t* data, std::size_t size)
     return text;
 }
 
-// The CRC-32 of the image's first `size` bytes, each prefix computed once for all databases.
+// The CRC-32 of the image's first `size` bytes for each size asked, all taken in one pass over
+// the image: each prefix's CRC is taken on from the one before.
 class PrefixCrcs {
 public:
-    PrefixCrcs(const std::uint8_t* image, std::uint32_t image_size, std::uint32_t whole_crc)
-        : image_(image)
+    PrefixCrcs(const std::uint8_t* image, std::vector<std::uint32_t> sizes)
     {
-        known_.emplace_back(image_size, whole_crc);
+        std::sort(sizes.begin(), sizes.end());
+        sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+        std::uint32_t crc = 0;
+        std::uint32_t done = 0;
+        for (std::uint32_t size : sizes) {
+            crc = crc32_continue(crc, image + done, size - done);
+            done = size;
+            known_.emplace_back(size, crc);
+        }
     }
 
-    std::uint32_t of(std::uint32_t size)
+    std::uint32_t of(std::uint32_t size) const
     {
         for (const auto& known : known_) {
             if (known.first == size)
                 return known.second;
         }
-        known_.emplace_back(size, crc32(int(size), image_));
-        return known_.back().second;
+        return 0;  // not asked for
     }
 
 private:
-    const std::uint8_t* image_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> known_;  // size, CRC-32
 };
+
+// The image's size and every smaller size a database lists.
+std::vector<std::uint32_t> sizes_to_check(std::uint32_t size)
+{
+    std::vector<std::uint32_t> sizes = {size};
+    for (const DumpDatabase& database : dump_databases())
+        for (std::size_t i = 0; i < database.count; ++i)
+            if (database.rows[i].size < size)
+                sizes.push_back(database.rows[i].size);
+    return sizes;
+}
 
 int header_game_id(const std::uint8_t* image, std::uint32_t size)
 {
@@ -73,7 +90,8 @@ const KnownDump* find_row(const DumpDatabase& database, std::uint32_t crc, std::
     return row == end ? nullptr : row;
 }
 
-DumpVerdict judge(const DumpDatabase& database, PrefixCrcs& crcs, std::uint32_t size, int game_id)
+DumpVerdict judge(const DumpDatabase& database, const PrefixCrcs& crcs, std::uint32_t size,
+                  int game_id)
 {
     DumpVerdict verdict;
     verdict.database = &database;
@@ -120,9 +138,9 @@ bool ImageCheck::any_match() const
 ImageCheck check_image(const std::uint8_t* image, std::uint32_t size)
 {
     ImageCheck check;
-    check.crc32 = crc32(int(size), image);
+    const PrefixCrcs crcs(image, sizes_to_check(size));
+    check.crc32 = crcs.of(size);
     check.sha1 = sha1_hex(image, size);
-    PrefixCrcs crcs(image, size, check.crc32);
     const int game_id = header_game_id(image, size);
     for (const DumpDatabase& database : dump_databases())
         check.verdicts.push_back(judge(database, crcs, size, game_id));

@@ -84,6 +84,7 @@ SaveBlockSearch search_save_blocks(ReaderLink& link, const GameSizeOfHead& game_
 
     SaveBlockSearch search;
     for (ProbedChip* chip : chips) {
+        search.chips.push_back({chip->base, chip->kind.size});
         // Without the chip's answer a rewritable chip cannot be told from one holding a game.
         if (!chip->protection)
             return problem(SaveBlocksProblem::protection_unreadable, chip->base);

@@ -26,11 +26,20 @@ enum class SaveBlocksProblem {
     all_protected,          // every block is protected: the cartridge keeps no saves
 };
 
+// A chip the search looked at: where it starts on the cartridge and how big it is.
+struct SearchedChip {
+    std::uint32_t base;
+    std::uint32_t size;
+};
+
 struct SaveBlockSearch {
     std::vector<FlashSector> blocks;  // cartridge addresses (chip 1 from 0x200000), ascending
     std::vector<FlashSector> protected_blocks;            // the blocks the chips protect, ascending
     SaveBlocksProblem problem = SaveBlocksProblem::none;  // none when `blocks` are found
     std::uint32_t chip_base = 0;  // the chip the problem is about, where it is about one
+    // The chips searched, chip 0 first: found with `blocks`, and with `all_protected`; empty on
+    // any other problem.
+    std::vector<SearchedChip> chips;
 };
 
 // The size of the game whose header is `head` (chip 0's first block), as a catalogue knows it;

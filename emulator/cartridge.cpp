@@ -46,12 +46,12 @@ Cartridge::Cartridge(CartModel model, std::vector<FlashChip> chips)
 }
 
 Cartridge Cartridge::flash(const std::vector<std::uint8_t>& contents, std::uint8_t type,
-                           EraseTiming timing)
+                           ChipTiming timing)
 {
     ChipProfile profile;
     profile.writable = true;
     profile.id = ChipId{flash_maker_id, flash_device_id, type};
-    profile.erase = timing;
+    profile.timing = timing;
     return Cartridge(CartModel::Flash, two_chips(profile, profile, contents));
 }
 
@@ -77,15 +77,14 @@ std::uint32_t official_chip_size(std::uint8_t device)
 
 Cartridge Cartridge::official(const std::vector<std::uint8_t>& contents, ChipId chip0_id,
                               std::optional<ChipId> chip1_id,
-                              const std::vector<std::uint32_t>& protected_blocks,
-                              EraseTiming timing)
+                              const std::vector<std::uint32_t>& protected_blocks, ChipTiming timing)
 {
     std::vector<FlashChip> chips;
     const std::optional<ChipId> ids[] = {chip0_id, chip1_id};
     for (std::uint32_t i = 0; i < 2 && ids[i]; ++i) {
         ChipProfile profile;
         profile.id = ids[i];
-        profile.erase = timing;
+        profile.timing = timing;
         profile.size = official_chip_size(ids[i]->device);
         for (std::uint32_t block : protected_blocks)
             if (block / chip_size == i)
@@ -129,6 +128,12 @@ bool Cartridge::program(std::uint32_t address, std::uint8_t value)
 {
     FlashChip* c = chip_at(address);
     return c && c->program(address % chip_size, value);
+}
+
+std::uint64_t Cartridge::program_us_per_byte(std::uint32_t address)
+{
+    const FlashChip* c = chip_at(address);
+    return c ? c->program_us_per_byte() : 0;
 }
 
 void Cartridge::advance(std::uint64_t ms)

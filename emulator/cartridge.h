@@ -31,7 +31,7 @@ class Cartridge {
 public:
     // `contents`: the initial bytes from address 0 (up to 4 MiB); the rest is erased.
     static Cartridge flash(const std::vector<std::uint8_t>& contents, std::uint8_t type,
-                           EraseTiming timing);
+                           ChipTiming timing);
     // `image` (1 byte to 4 MiB) repeats through the address space with the period of the
     // smallest power-of-two chip that holds it. The chips answer the autoselect command only
     // with an id.
@@ -42,7 +42,7 @@ public:
     static Cartridge official(const std::vector<std::uint8_t>& contents, ChipId chip0_id,
                               std::optional<ChipId> chip1_id,
                               const std::vector<std::uint32_t>& protected_blocks,
-                              EraseTiming timing);
+                              ChipTiming timing);
     static Cartridge none();
 
     CartModel model() const { return model_; }
@@ -52,6 +52,8 @@ public:
     BusEffect write(std::uint32_t address, std::uint8_t value);
     // The reader's own data programming; false when no chip took the byte.
     bool program(std::uint32_t address, std::uint8_t value);
+    // How long programming a byte at `address` takes, in microseconds (0 where no chip is).
+    std::uint64_t program_us_per_byte(std::uint32_t address);
     void advance(std::uint64_t ms);
 
     // The 4 MiB as stored, without bus cycles.

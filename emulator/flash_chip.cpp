@@ -90,8 +90,8 @@ std::uint8_t FlashChip::id_read(std::uint32_t offset) const
 
 bool FlashChip::erase_done() const
 {
-    return !profile_.erase.never_ready && status_reads_ >= profile_.erase.busy_reads
-        && busy_elapsed_ms_ >= profile_.erase.busy_ms;
+    return !profile_.timing.never_ready && status_reads_ >= profile_.timing.busy_reads
+        && busy_elapsed_ms_ >= erase_ms_;
 }
 
 void FlashChip::advance(std::uint64_t ms)
@@ -187,17 +187,21 @@ void FlashChip::erase_command(std::uint32_t offset, std::uint8_t value, WriteEff
 
 void FlashChip::start_erase(Sector sector)
 {
-    // A chip erase passes over the protected sectors.
+    // A chip erase passes over the protected sectors, and takes no time for them.
+    std::uint64_t cleared = 0;
     for (std::uint32_t o = sector.start; o < sector.start + sector.size;) {
         const Sector s = sector_at(o, profile_.size);
-        if (!is_protected(s.start))
+        if (!is_protected(s.start)) {
             std::fill_n(array_.begin() + s.start, s.size, erased);
+            ++cleared;
+        }
         o = s.start + s.size;
     }
     erasing_ = sector;
     mode_ = ChipMode::Erasing;
     status_reads_ = 0;
     busy_elapsed_ms_ = 0;
+    erase_ms_ = std::max(profile_.timing.busy_ms, cleared * profile_.timing.erase_ms_per_sector);
 }
 
 bool FlashChip::program(std::uint32_t offset, std::uint8_t value)

@@ -49,17 +49,24 @@ struct ChipId {
     std::uint8_t type = 0;  // shown at offset 3
 };
 
-// How long an erase keeps the chip busy: at least this many status reads and this much time.
-struct EraseTiming {
+// How long the chip's work takes. An erase keeps the chip busy for at least `busy_reads` status
+// reads and at least the longer of `busy_ms` and `erase_ms_per_sector` for each sector it clears
+// (one for a sector erase, every unprotected one for a chip erase). Each byte the reader
+// programs takes `program_us_per_byte`; the reader spends that time before it takes its next
+// command (Reader). The defaults keep the tests fast; a real chip takes about 700 ms a sector
+// and 9 us a byte.
+struct ChipTiming {
     std::uint32_t busy_reads = 3;
     std::uint64_t busy_ms = 0;
     bool never_ready = false;
+    std::uint64_t erase_ms_per_sector = 0;
+    std::uint64_t program_us_per_byte = 0;
 };
 
 struct ChipProfile {
     bool writable = true;      // false: a mask ROM, erase and program change nothing
     std::optional<ChipId> id;  // none: the chip ignores the autoselect command
-    EraseTiming erase;
+    ChipTiming timing;
     std::uint32_t size = chip_size;  // 512 KiB, 1 MiB or 2 MiB
     // Starts of the protected sectors, relative to the chip: erase and program leave them as
     // they are, and ID mode shows 01 at their offset 2.
@@ -100,6 +107,8 @@ public:
 
     // Time passes for a running erase.
     void advance(std::uint64_t ms);
+    // How long the reader's programming of one byte takes.
+    std::uint64_t program_us_per_byte() const { return profile_.timing.program_us_per_byte; }
 
     // The array without a bus cycle (for saving and tests).
     std::uint8_t peek(std::uint32_t offset) const { return array_[offset % array_.size()]; }
@@ -130,6 +139,7 @@ private:
     Sector erasing_{};
     std::uint32_t status_reads_ = 0;
     std::uint64_t busy_elapsed_ms_ = 0;
+    std::uint64_t erase_ms_ = 0;  // how long the running erase takes
     std::uint8_t toggle_dq6_ = 0;
     std::uint8_t toggle_dq2_ = 0;
 };

@@ -34,6 +34,10 @@ public:
                                               std::chrono::steady_clock::now().time_since_epoch())
                                               .count());
     }
+    void spend_us(std::uint64_t us) override
+    {
+        std::this_thread::sleep_for(std::chrono::microseconds(us));
+    }
 };
 
 bool build_cartridge(const Options& o, Cartridge& cartridge, std::string& error)

@@ -259,6 +259,16 @@ const std::map<std::string, OptionSpec>& option_table()
         {"--busy-ms",
          {true, count_option([](Options& o, std::uint64_t n) { o.timing.busy_ms = n; }, 0)}},
         {"--never-ready", {false, flag_option([](Options& o) { o.timing.never_ready = true; })}},
+        {"--erase-ms-per-sector",
+         {true,
+          count_option([](Options& o, std::uint64_t n) { o.timing.erase_ms_per_sector = n; }, 0)}},
+        {"--program-us-per-byte",
+         {true,
+          count_option([](Options& o, std::uint64_t n) { o.timing.program_us_per_byte = n; }, 0)}},
+        {"--real-chip-timing", {false, flag_option([](Options& o) {
+                                    o.timing.erase_ms_per_sector = real_chip_erase_ms_per_sector;
+                                    o.timing.program_us_per_byte = real_chip_program_us_per_byte;
+                                })}},
         {"--drop-every",
          {true,
           count_option(
@@ -428,6 +438,15 @@ const char* usage_text()
            "Flash timing and faults:\n"
            "  --busy-reads N          status reads an erase stays busy (default 3)\n"
            "  --busy-ms MS            least time an erase stays busy (default 0)\n"
+           "  --erase-ms-per-sector MS\n"
+           "                          an erase stays busy MS for each sector it clears, at\n"
+           "                          least (default 0); the chips of a pair erase at once\n"
+           "  --program-us-per-byte US\n"
+           "                          programming takes US a byte: a command file of write data\n"
+           "                          is carried out only when its bytes are programmed\n"
+           "                          (default 0)\n"
+           "  --real-chip-timing      a real chip's timing: --erase-ms-per-sector 700\n"
+           "                          --program-us-per-byte 9\n"
            "  --never-ready           erases never finish\n"
            "  --drop-every N          ignore every Nth command file\n"
            "  --short-read-after N    DUMP.ROM reads come back short once N bytes were read\n"

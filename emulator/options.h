@@ -11,6 +11,10 @@
 
 namespace harvell::emulator {
 
+// A real chip's erase and programming times (--real-chip-timing).
+constexpr std::uint64_t real_chip_erase_ms_per_sector = 700;
+constexpr std::uint64_t real_chip_program_us_per_byte = 9;
+
 struct Options {
     std::string mountpoint;
     CartModel cart = CartModel::Flash;
@@ -26,7 +30,7 @@ struct Options {
     std::string label = "NGP";
     std::string save_file;
     std::string log_file;
-    EraseTiming timing;
+    ChipTiming timing;
     ReaderConfig reader;
     bool throttle = false;
     bool allow_other = false;  // other users may use the mount (root, or user_allow_other)

@@ -85,6 +85,10 @@ void Reader::run_command_file(const std::uint8_t* data, std::size_t size)
             run_block(data + i * block_size, seq, i);
         }
     }
+    if (program_us_ != 0) {
+        clock_.spend_us(program_us_);
+        program_us_ = 0;
+    }
     if (f.unplug_after && stats_.command_files >= *f.unplug_after)
         plugged_ = false;
 }
@@ -156,7 +160,10 @@ void Reader::write_byte(std::uint32_t address, std::uint8_t value)
         ++stats_.erases;
         log_.write(format("erase chip=%d sector=all", e.chip));
         break;
-    case WriteEffect::Kind::Program: ++stats_.programmed_bytes; break;
+    case WriteEffect::Kind::Program:
+        ++stats_.programmed_bytes;
+        program_us_ += cartridge_.program_us_per_byte(address);
+        break;
     case WriteEffect::Kind::None: break;
     }
 }
@@ -223,6 +230,7 @@ bool Reader::program(std::uint32_t address, std::uint8_t value)
     if (!cartridge_.program(address, value))
         return false;
     ++stats_.programmed_bytes;
+    program_us_ += cartridge_.program_us_per_byte(address);
     return true;
 }
 

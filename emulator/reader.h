@@ -67,18 +67,23 @@ struct Stats {
     std::uint64_t cartridge_bytes = 0;
 };
 
-// The monotonic clock an erase's busy time is measured against; tests step their own.
+// The monotonic clock the chips' erase and programming times run on; tests step their own.
 class Clock {
 public:
     virtual ~Clock() = default;
     virtual std::uint64_t now_ms() = 0;
+    // The reader is busy for `us` microseconds (programming): the daemon's clock sleeps that
+    // long, a test's steps forward.
+    virtual void spend_us(std::uint64_t us) = 0;
 };
 
 class Reader {
 public:
     Reader(Cartridge& cartridge, ReaderConfig config, EventLog& log, Clock& clock);
 
-    // One command file as the host wrote it: its blocks in order.
+    // One command file as the host wrote it: its blocks in order. Returns once the chips have
+    // programmed what it brought (the programming time is spent on the clock), so that the
+    // host's next command finds the reader free.
     void run_command_file(const std::uint8_t* data, std::size_t size);
 
     // File reads: the byte count, or a negative errno.
@@ -122,6 +127,7 @@ private:
     std::array<std::uint8_t, header_size> header_cipher_{};
     std::bitset<header_size> header_have_;
     std::optional<std::uint32_t> corrupt_address_;
+    std::uint64_t program_us_ = 0;  // programming time of the command file under way
 };
 
 }  // namespace harvell::emulator

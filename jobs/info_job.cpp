@@ -2,6 +2,7 @@
 
 #include "cart/identify.h"
 #include "device/chip_probe.h"
+#include "jobs/cartridge_map.h"
 #include "jobs/game_report.h"
 #include "jobs/save_blocks.h"
 #include "jobs/session.h"
@@ -52,11 +53,21 @@ JobResult InfoJob::run()
     }
     emit line_reported(QString());
     // The report's last line, where a flash chip answered.
+    SaveBlocks saves;
     auto report_save_blocks = [&] {
         if (!chip.present || stopped())
             return;
-        const SaveBlocks saves = find_save_blocks(link);
+        saves = find_save_blocks(link);
         emit line_reported(saves.blocks.empty() ? saves.problem : save_blocks_line(saves.blocks));
+    };
+    // After the report, for the window's picture: what the chips hold, with the save blocks'
+    // contents read (map_read_budget at most). No line; a stop ends the run as a failure.
+    auto finish = [&](JobResult result, const CartInfo* game) {
+        result.map = lay_out_cartridge(saves, game);
+        if (stop_requested()
+            || !read_save_contents(link, result.map, [this] { return stop_requested(); }))
+            return failed();
+        return result;
     };
 
     read_first_block_in_read_mode(link, id.id, chip.present, buffer);
@@ -64,19 +75,16 @@ JobResult InfoJob::run()
     if (!identify_cart(buffer.data(), info)) {
         emit line_reported(tr("Can not detected cartridge info\n"));
         report_save_blocks();
-        if (stop_requested())
-            return failed();
-        return is_empty_slot(buffer.data(), buffer.size(), chip.present) ? JobResult::failure()
-                                                                         : JobResult::success();
+        if (is_empty_slot(buffer.data(), buffer.size(), chip.present))
+            return stop_requested() ? failed() : JobResult::failure();
+        return finish(JobResult::success(), nullptr);
     }
     for (const QString& line : game_section(info))
         emit line_reported(line);
     report_save_blocks();
-    if (stop_requested())
-        return failed();
     JobResult result = JobResult::success();
     result.game = GameFound{game_name(info), is_color(info)};
-    return result;
+    return finish(result, &info);
 }
 
 }  // namespace harvell

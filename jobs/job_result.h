@@ -1,6 +1,8 @@
 // What a run of a job came to: the one value every front end receives at the run's end.
 #pragma once
 
+#include "jobs/cartridge_map.h"
+
 #include <QMetaType>
 #include <QString>
 
@@ -19,10 +21,13 @@ struct JobResult {
     bool stopped = false;           // the user's stop ended the run
     QString saved_file;             // the file the run wrote, absolute; empty when it wrote none
     std::optional<GameFound> game;  // Info: the game in the reader, when its header was read
+    // Info: the cartridge's chips block by block, for the window's picture; empty when no chip
+    // answered or the report did not get that far.
+    CartridgeMap map;
 
-    static JobResult success() { return JobResult{true, false, {}, {}}; }
+    static JobResult success() { return JobResult{true, false, {}, {}, {}}; }
     static JobResult failure() { return JobResult{}; }
-    static JobResult stop() { return JobResult{false, true, {}, {}}; }
+    static JobResult stop() { return JobResult{false, true, {}, {}, {}}; }
 };
 
 }  // namespace harvell

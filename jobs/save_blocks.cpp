@@ -52,7 +52,7 @@ SaveBlocks find_save_blocks(ReaderLink& link)
         return catalogue_game_size(head);
     });
     return SaveBlocks{std::move(search.blocks), std::move(search.protected_blocks),
-                      problem_text(search), game};
+                      problem_text(search), game, std::move(search.chips)};
 }
 
 std::uint32_t catalogue_game_size(const ChipBlock& head)

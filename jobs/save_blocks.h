@@ -15,6 +15,7 @@ struct SaveBlocks {
     std::vector<FlashSector> protected_blocks;  // the blocks that hold a game sold with it
     QString problem;  // why none were found; empty when `blocks` are found
     QString game;     // the game the header names (game_name()); empty without a header
+    std::vector<SearchedChip> chips;  // as SaveBlockSearch has them
 };
 
 // search_save_blocks() with the game size the catalogue gives for the cartridge's header.

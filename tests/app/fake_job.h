@@ -19,6 +19,7 @@ struct FakeScript {
     // does not answer.
     std::atomic<bool> hold_after_stop{false};
     std::atomic<bool> result{true};
+    std::atomic<bool> stop_result{false};  // a run that saw Stop ends stopped, not with `result`
     QString line_prefix = QStringLiteral("job ");
     std::atomic<int> more_lines{0};  // numbered lines after the first, sent in one go
     std::atomic<int> runs{0};
@@ -54,6 +55,8 @@ protected:
             QThread::msleep(1);
         script_.saw_stop = stop_requested();
         ++script_.ended;
+        if (script_.saw_stop && script_.stop_result)
+            return harvell::JobResult::stop();
         return script_.result ? harvell::JobResult::success() : harvell::JobResult::failure();
     }
 
@@ -62,30 +65,37 @@ private:
     FakeScript& script_;
 };
 
-// A stand-in for Info: reports the system and the game's name it is given (nothing: no
-// cartridge identified).
+// A stand-in for Info: one line, then the system, the game's name and the cartridge's map it is
+// given (nothing: no cartridge identified, and no map).
 class FakeInfoJob : public harvell::InfoJob {
 public:
     enum class Reports { nothing, monochrome, color };
 
-    FakeInfoJob(harvell::Session& session, Reports reports, QString game = QString())
+    FakeInfoJob(harvell::Session& session, Reports reports, QString game = QString(),
+                harvell::CartridgeMap map = harvell::CartridgeMap())
         : InfoJob(session),
           reports_(reports),
-          game_(std::move(game))
+          game_(std::move(game)),
+          map_(std::move(map))
     {
     }
+
+    static QString line() { return QStringLiteral("info report"); }
 
 protected:
     harvell::JobResult run() override
     {
+        emit line_reported(line());
         if (reports_ == Reports::nothing)
             return harvell::JobResult::failure();
         harvell::JobResult result = harvell::JobResult::success();
         result.game = harvell::GameFound{game_, reports_ == Reports::color};
+        result.map = map_;
         return result;
     }
 
 private:
     Reports reports_;
     QString game_;
+    harvell::CartridgeMap map_;
 };

@@ -1,6 +1,8 @@
 // The main window: start-up console, button patterns, job results, progress, starting and
 // stopping jobs, plain job text, and closing the window while a job runs.
+#include "app/cartridge_view.h"
 #include "app/main_window.h"
+#include "cartridge_maps.h"
 #include "console_lines.h"
 #include "fake_job.h"
 #include "jobs/session.h"
@@ -12,6 +14,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -81,6 +84,7 @@ struct Window {
     WindowParts parts;
 
     std::function<harvell::Job*()> info;
+    int info_runs = 0;
     std::vector<bool> flash_checks;  // the read-back check each Flash started with
     QStringList dialog_folders;      // where each file dialog opened
     QStringList opened_folders;      // folders shown in the file manager
@@ -110,6 +114,8 @@ struct Window {
             const QString verb = QString::fromLatin1(kind.verb);
             if (verb == "flash")
                 flash_checks.push_back(request.check);
+            if (verb == "info")
+                ++info_runs;
             if (verb == "info" && info)
                 return info();
             FakeScript& script = verb == "flash" ? flash_script
@@ -160,32 +166,80 @@ private slots:
         QCOMPARE(console_lines(*w.parts.console), startup_lines);
     }
 
+    // The bar stays where the job ended: full after a success, where it was after a failure; a
+    // phase with nothing to count (0 of 0, a moving bar) ends as an empty or a full one.
     void job_result_prints_line_and_returns_to_idle_data()
     {
         QTest::addColumn<bool>("succeeded");
         QTest::addColumn<int>("times");
+        QTest::addColumn<Bar>("progress");  // the last the job reported
         QTest::addColumn<QStringList>("added");
+        QTest::addColumn<Bar>("ended");
         const QString rule = QStringLiteral("<hr>");
-        QTest::newRow("success") << true << 1 << QStringList{QStringLiteral(">Success!"), rule};
-        QTest::newRow("failure") << false << 1 << QStringList{QStringLiteral(">Failure!"), rule};
+        const QStringList success{QStringLiteral(">Success!"), rule};
+        const QStringList failure{QStringLiteral(">Failure!"), rule};
+        QTest::newRow("success") << true << 1 << Bar{0, 200, 50} << success << Bar{0, 200, 200};
+        QTest::newRow("failure") << false << 1 << Bar{0, 200, 50} << failure << Bar{0, 200, 50};
         QTest::newRow("second result while idle")
-            << true << 2
-            << QStringList{QStringLiteral(">Success!"), rule, QStringLiteral(">Success!"), rule};
+            << true << 2 << Bar{0, 200, 50} << success + success << Bar{0, 200, 200};
+        QTest::newRow("success, nothing counted")
+            << true << 1 << Bar{0, 0, 0} << success << Bar{0, 1, 1};
+        QTest::newRow("failure, nothing counted")
+            << false << 1 << Bar{0, 0, 0} << failure << Bar{0, 1, 0};
     }
 
     void job_result_prints_line_and_returns_to_idle()
     {
         QFETCH(bool, succeeded);
         QFETCH(int, times);
+        QFETCH(Bar, progress);
         QFETCH(QStringList, added);
+        QFETCH(Bar, ended);
         Window w;
         w.gui->set_idle(false);
-        w.gui->show_progress(50, 200);
+        w.gui->show_progress(progress.value, progress.maximum);
         for (int i = 0; i < times; ++i)
             w.gui->show_result(succeeded);
         QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
-        QVERIFY(bar(w.parts) == (Bar{0, 1, 0}));
+        QVERIFY(bar(w.parts) == ended);
         QCOMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+    }
+
+    // Each job starts from an empty bar and leaves it where it ended, Info too (which counts
+    // nothing): a success full, a failure or a stop where it was.
+    void bar_shows_where_each_job_ended_data()
+    {
+        QTest::addColumn<QStringList>("jobs");  // verb, then "+" for success or "-" for failure
+        QTest::addColumn<Bar>("ended");
+        QTest::newRow("dump") << QStringList{"dump+"} << Bar{0, 200, 200};
+        QTest::newRow("failed dump") << QStringList{"dump-"} << Bar{0, 200, 50};
+        QTest::newRow("stopped dump") << QStringList{"dump stopped"} << Bar{0, 200, 50};
+        QTest::newRow("Info after a failed dump") << QStringList{"dump-", "info+"} << Bar{0, 1, 1};
+        QTest::newRow("failed Info after a dump") << QStringList{"dump+", "info-"} << Bar{0, 1, 0};
+    }
+
+    void bar_shows_where_each_job_ended()
+    {
+        QFETCH(QStringList, jobs);
+        QFETCH(Bar, ended);
+        Window w(QStringLiteral("cart.ngp"));
+        for (const QString& job : jobs) {
+            const bool info = job.startsWith("info");
+            w.dump_script.result = job.endsWith('+');
+            w.dump_script.wait_for_stop = w.dump_script.stop_result = job.endsWith("stopped");
+            w.info = [&w, job] {
+                return new FakeInfoJob(w.session,
+                                       job.endsWith('+') ? FakeInfoJob::Reports::color
+                                                         : FakeInfoJob::Reports::nothing);
+            };
+            (info ? w.parts.info_button : w.parts.dump_button)->click();
+            if (job.endsWith("stopped")) {
+                QTRY_VERIFY(bar(w.parts) == (Bar{0, 200, 50}));
+                w.parts.stop_button->click();
+            }
+            QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        }
+        QVERIFY(bar(w.parts) == ended);
     }
 
     void progress_follows_the_bar_rules_data()
@@ -317,6 +371,170 @@ private slots:
         QCOMPARE(next.flash_checks, std::vector<bool>{check_option});
     }
 
+    // A first run opens the window within the screen, with room for the picture: the picture an
+    // Info draws does not make it grow. Size and place are remembered for the next run, in the
+    // window's settings (here a file of the test's own).
+    void size_and_place_are_remembered()
+    {
+        QTemporaryDir dir;
+        const QString settings = dir.filePath("settings.ini");
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect moved(screen.left() + 30, screen.top() + 20, 640, 470);
+        {
+            Window first(QString(), false, settings);
+            const QSize opened = first.gui->size();
+            QVERIFY(screen.width() >= opened.width() && screen.height() >= opened.height());
+            QVERIFY(opened.width() > moved.width() && opened.height() > moved.height());
+            first.gui->show();
+            QVERIFY(QTest::qWaitForWindowExposed(first.gui.get()));
+            first.info = [&first] {
+                return new FakeInfoJob(first.session, FakeInfoJob::Reports::color, "Game",
+                                       flash_map());
+            };
+            first.parts.info_button->click();
+            QTRY_COMPARE(button_pattern(first.parts), QStringLiteral("idle"));
+            QVERIFY(first.parts.picture->isVisible());
+            QCOMPARE(first.gui->size(), opened);
+
+            first.gui->setGeometry(moved);
+            QCOMPARE(first.gui->geometry(), moved);
+            QVERIFY(first.gui->close());
+        }
+        Window next(QString(), false, settings);
+        next.gui->show();
+        QVERIFY(QTest::qWaitForWindowExposed(next.gui.get()));
+        QCOMPARE(next.gui->geometry(), moved);
+    }
+
+    // The picture is the last Info's: none before an Info or after one that found no chip.
+    void picture_follows_info()
+    {
+        Window w;
+        QVERIFY(!w.parts.picture->isVisibleTo(w.gui.get()));
+        QVERIFY(w.parts.picture->map().empty());
+        const std::pair<harvell::CartridgeMap, FakeInfoJob::Reports> infos[]
+            = {{flash_map(), FakeInfoJob::Reports::color},
+               {official_map(), FakeInfoJob::Reports::monochrome},
+               {harvell::CartridgeMap(), FakeInfoJob::Reports::nothing}};
+        for (const auto& [map, reports] : infos) {
+            w.info = [&w, map = map, reports = reports] {
+                return new FakeInfoJob(w.session, reports, "Game", map);
+            };
+            w.parts.info_button->click();
+            QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+            QCOMPARE(w.parts.picture->isVisibleTo(w.gui.get()), !map.empty());
+            QCOMPARE(w.parts.picture->map().chips.size(), map.chips.size());
+            QCOMPARE(w.parts.picture->map().game, map.game);
+        }
+    }
+
+    // A job that may have written the cartridge is followed by an Info that reports nothing and
+    // redraws the picture, the window busy until it ends; a stopped one takes the picture down.
+    // Jobs that only read leave it, and nothing is redrawn where there was no picture.
+    void picture_is_redrawn_after_a_write_data()
+    {
+        QTest::addColumn<QString>("job");
+        QTest::addColumn<QString>("ends");  // "success", "failure" or "stop"
+        QTest::addColumn<bool>("picture_before");
+        QTest::addColumn<QString>("picture_after");  // "redrawn", "unchanged" or "none"
+        QTest::newRow("restore") << "save-restore"
+                                 << "success" << true << "redrawn";
+        QTest::newRow("failed restore") << "save-restore"
+                                        << "failure" << true << "redrawn";
+        QTest::newRow("stopped restore") << "save-restore"
+                                         << "stop" << true << "none";
+        QTest::newRow("flash") << "flash"
+                               << "success" << true << "redrawn";
+        QTest::newRow("stopped flash") << "flash"
+                                       << "stop" << true << "none";
+        QTest::newRow("dump") << "dump"
+                              << "success" << true << "unchanged";
+        QTest::newRow("backup") << "save-backup"
+                                << "success" << true << "unchanged";
+        QTest::newRow("flash, no picture yet") << "flash"
+                                               << "success" << false << "none";
+    }
+
+    void picture_is_redrawn_after_a_write()
+    {
+        QFETCH(QString, job);
+        QFETCH(QString, ends);
+        QFETCH(bool, picture_before);
+        QFETCH(QString, picture_after);
+        Window w(QStringLiteral("file"));
+        harvell::CartridgeMap redrawn = flash_map();
+        set_saves(redrawn, {0x1FA000}, harvell::SaveContent::data);
+        // Each Info maps the cartridge as it is then: erased at 0x1FA000 first, then written.
+        int infos = 0;
+        w.info = [&] {
+            return new FakeInfoJob(w.session, FakeInfoJob::Reports::color, "Game",
+                                   infos++ == 0 ? flash_map() : redrawn);
+        };
+        if (picture_before) {
+            w.parts.info_button->click();
+            QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        }
+        const QStringList before = console_lines(*w.parts.console);
+        const int info_runs = w.info_runs;
+
+        FakeScript& script = job == "flash" ? w.flash_script
+            : job == "save-restore"         ? w.restore_script
+            : job == "save-backup"          ? w.backup_script
+                                            : w.dump_script;
+        script.result = ends == "success";
+        script.wait_for_stop = script.stop_result = ends == "stop";
+        w.gui->start(*harvell::find_job_kind(job));
+        if (ends == "stop") {
+            QTRY_COMPARE(script.runs.load(), 1);
+            w.parts.stop_button->click();
+        }
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+
+        QCOMPARE(w.info_runs - info_runs, picture_after == "redrawn" ? 1 : 0);
+        QCOMPARE(w.parts.picture->isVisibleTo(w.gui.get()), picture_after != "none");
+        if (picture_after != "none")
+            QCOMPARE(map_block(w.parts.picture->map(), 0x1FA000).save,
+                     picture_after == "redrawn" ? harvell::SaveContent::data
+                                                : harvell::SaveContent::erased);
+        // The job's own lines and its result, and not a line of the Info behind it.
+        QStringList added{"job " + script.last_file};
+        if (ends == "stop")
+            added << harvell::Job::stop_heard_line();
+        added << (ends == "success" ? ">Success!" : ">Failure!") << "<hr>";
+        QCOMPARE(console_lines(*w.parts.console), before + added);
+    }
+
+    // The Info that redraws the picture keeps the window busy; Stop ends it like any job, and
+    // the picture, not redrawn, goes.
+    void redrawing_the_picture_can_be_stopped()
+    {
+        Window w(QStringLiteral("file"));
+        FakeScript redraw;
+        redraw.wait_for_stop = true;
+        int infos = 0;
+        w.info = [&]() -> harvell::Job* {
+            if (infos++ == 0)
+                return new FakeInfoJob(w.session, FakeInfoJob::Reports::color, "Game", flash_map());
+            return new FakeJob(w.session, QString(), redraw);
+        };
+        w.parts.info_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        w.parts.flash_button->click();
+        QTRY_COMPARE(redraw.runs.load(), 1);
+        QCOMPARE(button_pattern(w.parts), QStringLiteral("busy"));
+        QVERIFY(bar(w.parts) == (Bar{0, 200, 200}));  // the flash's, not the Info's
+
+        // Closing the window now asks nothing: the flash is over.
+        w.parts.stop_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QVERIFY(redraw.saw_stop);
+        QVERIFY(!w.parts.picture->isVisibleTo(w.gui.get()));
+        QCOMPARE(console_lines(*w.parts.console).mid(console_lines(*w.parts.console).size() - 2),
+                 (QStringList{"<hr>", harvell::Job::stop_heard_line()}));
+        QVERIFY(w.gui->close());
+        QCOMPARE(w.close_questions, 0);
+    }
+
     // A name typed without a suffix gets ".ngp"; the job's result line follows its own lines.
     void dump_gets_the_file_with_its_suffix_data()
     {
@@ -409,7 +627,9 @@ private slots:
         QFETCH(QString, game);
         QFETCH(QString, proposed);
         harvell::Session session;
-        MainWindow gui(session, harvell::WindowOptions());  // its own file dialogs
+        QTemporaryDir settings;
+        // Its own file dialogs.
+        MainWindow gui(session, harvell::WindowOptions{false, settings.filePath("settings.ini")});
         const WindowParts parts(gui);
         FakeScript script;
         gui.make_job = [&](const harvell::JobKind& kind,
@@ -490,7 +710,8 @@ private slots:
         const QStringList added = {QStringLiteral("job cart.ngp"), harvell::Job::stop_heard_line(),
                                    QStringLiteral(">Success!"), QStringLiteral("<hr>")};
         QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
-        QVERIFY(bar(w.parts) == (Bar{0, 1, 0}));
+        // The stop came after the job's last step: it succeeded, and the bar is full.
+        QVERIFY(bar(w.parts) == (Bar{0, 200, 200}));
     }
 
     // Every run is a job of its own: a Dump pressed as soon as the window is idle starts, and

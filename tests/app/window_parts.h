@@ -1,6 +1,8 @@
 // The window's widgets as a user finds them: by their object names.
 #pragma once
 
+#include "app/cartridge_view.h"
+
 #include <QCheckBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,6 +19,7 @@ struct WindowParts {
     QPushButton* about_button;
     QPushButton* saves_button;
     QCheckBox* verify_check;
+    harvell::CartridgeView* picture;
 
     explicit WindowParts(const QWidget& window)
         : console(window.findChild<QTextEdit*>(QStringLiteral("console"))),
@@ -27,7 +30,8 @@ struct WindowParts {
           flash_button(window.findChild<QPushButton*>(QStringLiteral("flash_button"))),
           about_button(window.findChild<QPushButton*>(QStringLiteral("about_button"))),
           saves_button(window.findChild<QPushButton*>(QStringLiteral("saves_button"))),
-          verify_check(window.findChild<QCheckBox*>(QStringLiteral("verify_check")))
+          verify_check(window.findChild<QCheckBox*>(QStringLiteral("verify_check"))),
+          picture(window.findChild<harvell::CartridgeView*>(QStringLiteral("cartridge_view")))
     {
     }
 };

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <utility>
 
 using namespace harvell;
 using harvell::test::Bytes;
@@ -490,9 +491,11 @@ void protected_blocks_through_the_reader()
 }
 
 // Where each cartridge keeps its saves, or why none are found, with the chip a problem is
-// about. The game size comes from the caller, asked once with chip 0's first block.
+// about; the chips searched and the blocks they protect. The game size comes from the caller,
+// asked once with chip 0's first block.
 void save_blocks_of_each_cartridge()
 {
+    using Chips = std::vector<std::pair<std::uint32_t, std::uint32_t>>;  // base, size
     struct Row {
         const char* name;
         std::vector<std::string> options;
@@ -500,54 +503,107 @@ void save_blocks_of_each_cartridge()
         std::vector<std::uint32_t> blocks;
         SaveBlocksProblem problem;
         std::uint32_t chip_base;
+        Chips chips;
+        std::vector<std::uint32_t> protected_blocks;
         bool filled = true;  // a ROM image in the emulator
     };
     const std::vector<std::uint32_t> flash_top
         = {0x1F0000, 0x1F8000, 0x1FA000, 0x1FC000, 0x3F0000, 0x3F8000, 0x3FA000, 0x3FC000};
     std::vector<std::uint32_t> flash_1_mib_game = flash_top;
     flash_1_mib_game.insert(flash_1_mib_game.begin(), 0x0F0000);
+    const Chips flash_chips = {{0, 0x200000}, {0x200000, 0x200000}};
+    std::vector<std::uint32_t> up_to_e0000;
+    for (std::uint32_t block = 0; block <= 0xE0000; block += 0x10000)
+        up_to_e0000.push_back(block);
     const Row rows[] = {
-        {"flash cartridge", {}, 0, flash_top, SaveBlocksProblem::none, 0},
+        {"flash cartridge", {}, 0, flash_top, SaveBlocksProblem::none, 0, flash_chips, {}},
         {"flash cartridge, a 1 MiB game",
          {},
          0x100000,
          flash_1_mib_game,
          SaveBlocksProblem::none,
-         0},
+         0,
+         flash_chips,
+         {}},
         {"official cartridge: its unprotected blocks",
          {"--cart", "official", "--id", "98:2C:00", "--protect", "0-E0000,F8000"},
          0x100000,
          {0xF0000, 0xFA000, 0xFC000},
          SaveBlocksProblem::none,
-         0},
+         0,
+         {{0, 0x100000}},
+         [&] {
+             std::vector<std::uint32_t> blocks = up_to_e0000;
+             blocks.push_back(0xF8000);
+             return blocks;
+         }()},
         {"official cartridge, every block protected",
          {"--cart", "official", "--id", "98:2C:00", "--protect", "0-FC000"},
          0,
          {},
          SaveBlocksProblem::all_protected,
-         0},
-        {"no cartridge", {"--cart", "none"}, 0, {}, SaveBlocksProblem::empty_slot, 0, false},
-        {"a game cartridge without flash", {"--cart", "rom"}, 0, {}, SaveBlocksProblem::no_chip, 0},
+         0,
+         {{0, 0x100000}},
+         [&] {
+             std::vector<std::uint32_t> blocks = up_to_e0000;
+             blocks.insert(blocks.end(), {0xF0000, 0xF8000, 0xFA000, 0xFC000});
+             return blocks;
+         }()},
+        {"no cartridge",
+         {"--cart", "none"},
+         0,
+         {},
+         SaveBlocksProblem::empty_slot,
+         0,
+         {},
+         {},
+         false},
+        {"a game cartridge without flash",
+         {"--cart", "rom"},
+         0,
+         {},
+         SaveBlocksProblem::no_chip,
+         0,
+         {},
+         {}},
         // Protected blocks decide, whatever the type byte says.
         {"chips of a flash cartridge's kind holding their game",
          {"--cart", "official", "--id", "98:2F:80", "--protect", "0-1F0000"},
          0,
          {0x1F8000, 0x1FA000, 0x1FC000},
          SaveBlocksProblem::none,
-         0},
+         0,
+         {{0, 0x200000}},
+         [] {
+             std::vector<std::uint32_t> blocks;
+             for (std::uint32_t block = 0; block <= 0x1F0000; block += 0x10000)
+                 blocks.push_back(block);
+             return blocks;
+         }()},
         {"a flash cartridge's chip 0 alone",
          {"--cart", "official", "--id", "98:2F:85"},
          0,
          {},
          SaveBlocksProblem::chip_silent,
-         0x200000},
+         0x200000,
+         {},
+         {}},
         {"chip 1 stuck in ID mode",
          {"--stuck-chip", "1"},
          0,
          {},
          SaveBlocksProblem::stayed_in_id_mode,
-         0x200000},
-        {"short reads", {"--short-read-after", "1024"}, 0, {}, SaveBlocksProblem::short_read, 0},
+         0x200000,
+         {},
+         {}},
+        {"short reads",
+         {"--short-read-after", "1024"},
+         0,
+         {},
+         SaveBlocksProblem::short_read,
+         0,
+         {},
+         {}},
     };
     for (const Row& row : rows) {
         harvell::test::current_case() = row.name;
@@ -565,6 +621,14 @@ void save_blocks_of_each_cartridge()
         CHECK(blocks == row.blocks);
         CHECK_EQ(search.problem, row.problem);
         CHECK_EQ(search.chip_base, row.chip_base);
+        Chips chips;
+        for (const SearchedChip& chip : search.chips)
+            chips.emplace_back(chip.base, chip.size);
+        CHECK(chips == row.chips);
+        std::vector<std::uint32_t> protected_blocks;
+        for (const FlashSector& block : search.protected_blocks)
+            protected_blocks.push_back(block.address);
+        CHECK(protected_blocks == row.protected_blocks);
         if (!row.blocks.empty() && CHECK_EQ(heads.size(), 1u)) {
             const Bytes head = e.cartridge(0, 1024);
             CHECK(heads[0] == head);

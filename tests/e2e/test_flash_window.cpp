@@ -1,6 +1,7 @@
 // The window's Flash button on the emulated reader, with the file dialog answered by the test:
-// the job's lines in the console, the "-check" option of the command line, Stop, and closing
-// the window while a flash runs (asked first).
+// the job's lines in the console, the "-check" option of the command line, Stop, closing the
+// window while a flash runs (asked first), and the cartridge's picture redrawn after a flash.
+#include "app/cartridge_view.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "button_pattern.h"
@@ -73,6 +74,7 @@ private slots:
     void flash_button_data();
     void flash_button();
     void stop_button_during_erase();
+    void flash_redraws_the_picture();
     void closing_the_window_during_a_flash_data();
     void closing_the_window_during_a_flash();
 
@@ -150,7 +152,8 @@ void FlashWindowTest::flash_button()
              << "<hr>";
     QCOMPARE(new_lines(w.parts), expected);
     QCOMPARE(highest_max, image_size);
-    QCOMPARE(w.parts.progress_bar->value(), 0);  // reset by the result
+    // The bar stays where the flash ended: full.
+    QCOMPARE(w.parts.progress_bar->value(), w.parts.progress_bar->maximum());
     QCOMPARE(reader->stop(), 0);
     QCOMPARE(read_file(dir_.filePath("saved.bin")).left(image_size), read_file(image_));
 }
@@ -173,6 +176,34 @@ void FlashWindowTest::stop_button_during_erase()
                           "The cartridge is now partly erased: flash it again before use.",
                           ">Failure!", "<hr>"}));
     QCOMPARE(count_blocks(reader->log(), "0408"), 0);
+    QCOMPARE(reader->stop(), 0);
+}
+
+// The picture of an erased cartridge, then, after a flash, of the cartridge holding the game:
+// its header's block is the game's. The Info that redraws it adds no line to the console.
+void FlashWindowTest::flash_redraws_the_picture()
+{
+    const auto reader = plug_in({"--cart", "flash"});
+    QVERIFY(reader->mounted());
+    Window w(reader->root(), start_with({}, dir_.filePath("settings.ini")));
+    w.gui.ask_file = [this](const JobKind&, const QString&) { return image_; };
+    QTest::mouseClick(w.parts.info_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
+    const CartridgeMap& map = w.parts.picture->map();
+    QCOMPARE(map.game, GameBlocks::no_header);
+    QCOMPARE(map.chips.size(), std::size_t(2));
+    QVERIFY(!map.chips[0].blocks[0].game);
+    const int info_lines = new_lines(w.parts).size();
+
+    QTest::mouseClick(w.parts.flash_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
+    QCOMPARE(map.game, GameBlocks::header);
+    QVERIFY(map.chips[0].blocks[0].game);
+    QVERIFY(!map.chips[0].blocks[1].game);
+    QVERIFY(w.parts.picture->isVisibleTo(&w.gui));
+    const QStringList flashed = new_lines(w.parts).mid(info_lines);
+    QCOMPARE(flashed.mid(flashed.size() - 3),
+             (QStringList{"check data,please wait.", ">Success!", "<hr>"}));
     QCOMPARE(reader->stop(), 0);
 }
 

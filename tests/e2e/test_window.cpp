@@ -1,10 +1,14 @@
 // The window on the emulated reader, found through HARVELL_DRIVES: Info and Dump go from the
 // button through the job's signals to the console lines, the progress bar and back to the
-// idle pattern; a reader that stops answering blocks the job, never the window.
+// idle pattern; a reader that stops answering blocks the job, never the window. Info draws the
+// cartridge, a restore redraws it, and the window opens large enough to show a whole report.
 #include "app/about.h"
+#include "app/cartridge_view.h"
 #include "app/main_window.h"
 #include "button_pattern.h"
+#include "cart/ngf_file.h"
 #include "cart_images.h"
+#include "cartridge_maps.h"
 #include "console_lines.h"
 #include "emulated_reader.h"
 #include "job_record.h"
@@ -15,11 +19,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace harvell;
@@ -67,6 +74,10 @@ private slots:
     void stop_button_during_dump();
     void reader_in_use();
     void saves_menu_backs_up_and_restores();
+    void whole_results_in_view_at_first();
+    void picture_of_each_cartridge_data();
+    void picture_of_each_cartridge();
+    void restore_redraws_the_picture();
 
 private:
     // Mounts a reader with `options` and makes HARVELL_DRIVES name it as a drive called NGP.
@@ -81,6 +92,8 @@ void WindowTest::initTestCase()
     force_crc(catalogued, 1024, 0x3F0, 0x9D8F5B73);  // 32768 bytes in the catalogue
     QVERIFY(write_file(dir_.filePath("catalogued.ngp"), catalogued));
     QVERIFY(write_file(dir_.filePath("unknown.ngp"), make_image(0x100000, 0, 0x10, "UNKNOWN")));
+    // A 1 MiB game the catalogue knows by its id: Info's longest report.
+    QVERIFY(write_file(dir_.filePath("known.ngp"), make_image(0x100000, 7, 0x00, "BASEBALLSTAR")));
 }
 
 std::unique_ptr<EmulatedReader> WindowTest::plug_in(const QStringList& options)
@@ -185,8 +198,9 @@ void WindowTest::dump_button()
     QCOMPARE(lines.at(7), "Saved as " + QDir::toNativeSeparators(target));
     QCOMPARE(lines.mid(8), (QStringList{">Success!", "<hr>"}));
     QCOMPARE(highest_max, 32768);
-    QCOMPARE(w.parts.progress_bar->maximum(), 1);
-    QCOMPARE(w.parts.progress_bar->value(), 0);
+    // Where the dump ended: full.
+    QVERIFY(w.parts.progress_bar->maximum() > 1);
+    QCOMPARE(w.parts.progress_bar->value(), w.parts.progress_bar->maximum());
     QCOMPARE(read_file(target), read_file(dir_.filePath("catalogued.ngp")));
     QCOMPARE(reader->stop(), 0);
 }
@@ -246,6 +260,9 @@ void WindowTest::stop_button_during_dump()
     QCOMPARE(new_lines(w.parts).mid(2),
              (QStringList{Job::stop_heard_line(), "Stopped; no file was written.", ">Failure!",
                           "<hr>"}));
+    // The bar stays where the dump stopped.
+    QCOMPARE(w.parts.progress_bar->maximum(), 0x400000);
+    QVERIFY(w.parts.progress_bar->value() > 0 && w.parts.progress_bar->value() < 0x400000);
     QCOMPARE(read_file(target), QByteArray("kept"));
 }
 
@@ -313,6 +330,148 @@ void WindowTest::saves_menu_backs_up_and_restores()
                               + " into the blocks at 0x1F0000, 0x1F8000, 0x1FA000, 0x1FC000, "
                                 "0x3F0000, 0x3F8000, 0x3FA000, 0x3FC000.",
                           ">Success!", "<hr>"}));
+    QCOMPARE(reader->stop(), 0);
+}
+
+// At the size a first run opens at, Info's longest report (a flash cartridge, a game the
+// catalogue knows) with the picture above it, and then a dump's result, are in view whole.
+void WindowTest::whole_results_in_view_at_first()
+{
+    const auto reader
+        = plug_in({"--cart", "flash", "--type", "0x85", "--rom", dir_.filePath("known.ngp")});
+    QVERIFY(reader->mounted());
+    const QString target = dir_.filePath("in_view.ngp");
+    Window w;
+    w.gui.ask_file = [&target](const JobKind&, const QString&) { return target; };
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QCOMPARE(w.gui.size(), w.gui.first_size().boundedTo(screen));
+    w.gui.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.gui));
+    // The offscreen platform's screen (800 x 600) is smaller than the window asks for; a laptop's
+    // holds it, and the window opens at its own size there.
+    const QSize opened = w.gui.first_size();
+    w.gui.resize(opened);
+    QCOMPARE(w.gui.size(), opened);
+
+    QTest::mouseClick(w.parts.info_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
+    QVERIFY(w.parts.picture->isVisible());
+    const QStringList report = new_lines(w.parts);
+    QCOMPARE(report.size(), 13);  // the reader's, 11 of the report (blank lines aside), the rule
+    QCOMPARE(report.value(11).left(13), QStringLiteral("Save blocks: "));
+    QStringList in_view = console_lines(*w.parts.console, true);
+    QCOMPARE(in_view.mid(in_view.size() - report.size()), report);
+
+    QTest::mouseClick(w.parts.dump_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
+    const QStringList dump = new_lines(w.parts).mid(report.size());
+    QVERIFY2(dump.contains(">Success!"), qPrintable(dump.join('\n')));
+    QVERIFY(dump.size() >= 9);
+    in_view = console_lines(*w.parts.console, true);
+    QCOMPARE(in_view.mid(in_view.size() - dump.size()), dump);
+    QCOMPARE(w.gui.size(), opened);
+    QCOMPARE(reader->stop(), 0);
+}
+
+void WindowTest::picture_of_each_cartridge_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("chips");
+    QTest::addColumn<QStringList>("tooltips");  // of blocks chosen across the cartridge
+    QTest::addColumn<QStringList>("legend");
+    const QStringList rom = {"--rom", HARVELL_ROM_FIXTURES "/asteroids_neo.ngp"};
+    QTest::newRow("flash cartridge")
+        << QStringList{"--cart", "flash", "--type", "0x85"} + rom << 2
+        << QStringList{"The block at 0x000000 (64 KiB) holds part of the game.",
+                       "The block at 0x1E0000 (64 KiB) is not a save block; whether the game uses "
+                       "it is not known.",
+                       "The block at 0x1F0000 (32 KiB) is an erased save block.",
+                       "The block at 0x1FA000 (8 KiB) is an erased save block.",
+                       "The block at 0x200000 (64 KiB) is not a save block; whether the game uses "
+                       "it is not known.",
+                       "The block at 0x3FC000 (16 KiB) is an erased save block."}
+        << QStringList{"The game", "Erased save block", "Other blocks"};
+    QTest::newRow("cartridge sold with its game, blocks protected")
+        << QStringList{"--cart", "official", "--id", "98:2F:00", "--protect", "0-1F0000"} + rom << 1
+        << QStringList{"The block at 0x000000 (64 KiB) holds part of the game; its chip protects "
+                       "it from erasing and writing.",
+                       "The block at 0x1F0000 (32 KiB) holds part of the game; its chip protects "
+                       "it from erasing and writing.",
+                       "The block at 0x1F8000 (8 KiB) is an erased save block.",
+                       "The block at 0x1FC000 (16 KiB) is an erased save block."}
+        << QStringList{"The game", "Erased save block", "Protected by its chip"};
+}
+
+// Info draws the cartridge in the reader: its chips, and where a user points, the block the
+// address says, named by its tooltip; the legend, the labels and the caption all in view.
+void WindowTest::picture_of_each_cartridge()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, chips);
+    QFETCH(QStringList, tooltips);
+    QFETCH(QStringList, legend);
+    const auto reader = plug_in(options);
+    QVERIFY(reader->mounted());
+    Window w;
+    w.gui.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.gui));
+    CartridgeView& picture = *w.parts.picture;
+    QVERIFY(!picture.isVisible());
+    QTest::mouseClick(w.parts.info_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
+
+    QVERIFY(picture.isVisible());
+    QCOMPARE(int(picture.map().chips.size()), chips);
+    for (const QString& tooltip : tooltips) {
+        const uint address = tooltip.mid(13, 8).toUInt(nullptr, 16);  // "The block at 0x..."
+        const auto point = point_of(picture, address);
+        QVERIFY2(point, qPrintable(tooltip));
+        QCOMPARE(picture.block_at(*point)->address, address);
+        QHelpEvent help(QEvent::ToolTip, *point, picture.mapToGlobal(*point));
+        QApplication::sendEvent(&picture, &help);
+        QCOMPARE(QToolTip::text(), tooltip);
+    }
+    QStringList shown;
+    for (const CartridgeView::Text& entry : picture.legend())
+        shown << entry.text;
+    QCOMPARE(shown, legend);
+    for (const CartridgeView::Text& text : picture.texts())
+        QVERIFY2(picture.visibleRegion().contains(text.rect), qPrintable(text.text));
+    QCOMPARE(reader->stop(), 0);
+}
+
+// A restore changes the save blocks: the picture is redrawn from the cartridge as it is now,
+// by an Info whose lines do not reach the console.
+void WindowTest::restore_redraws_the_picture()
+{
+    const auto reader = plug_in({"--cart", "flash", "--rom", dir_.filePath("unknown.ngp")});
+    QVERIFY(reader->mounted());
+    const QString saves = dir_.filePath("redraw.ngf");
+    const std::vector<std::uint8_t> ngf
+        = build_ngf({SaveRecord{console_address(0x1FC000), std::vector<std::uint8_t>(256, 0x5A)}});
+    QVERIFY(
+        write_file(saves, QByteArray(reinterpret_cast<const char*>(ngf.data()), int(ngf.size()))));
+    Window w;
+    w.gui.ask_file = [&saves](const JobKind&, const QString&) { return saves; };
+    QTest::mouseClick(w.parts.info_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
+    QCOMPARE(map_block(w.parts.picture->map(), 0x1FC000).save, SaveContent::erased);
+    const QStringList before = new_lines(w.parts);
+
+    w.parts.saves_button->menu()->actions()[1]->trigger();  // Restore saves...
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
+    QCOMPARE(
+        new_lines(w.parts).mid(before.size()),
+        (QStringList{"Reader: NGP-EMU at " + dir_.filePath("NGP"),
+                     "Save blocks: 0x1F0000 32 KiB, 0x1F8000 8 KiB, 0x1FA000 8 KiB, 0x1FC000 "
+                     "16 KiB, 0x3F0000 32 KiB, 0x3F8000 8 KiB, 0x3FA000 8 KiB, 0x3FC000 16 KiB",
+                     "The save blocks about to be erased hold no saves: no copy was needed.",
+                     "Saves restored from " + QDir::toNativeSeparators(saves)
+                         + " into the blocks at 0x1FC000.",
+                     ">Success!", "<hr>"}));
+    QVERIFY(w.parts.picture->isVisibleTo(&w.gui));
+    QCOMPARE(map_block(w.parts.picture->map(), 0x1FC000).save, SaveContent::data);
+    QCOMPARE(map_block(w.parts.picture->map(), 0x1FA000).save, SaveContent::erased);
     QCOMPARE(reader->stop(), 0);
 }
 

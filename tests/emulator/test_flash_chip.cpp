@@ -17,7 +17,7 @@ ChipProfile flash_profile(std::uint32_t busy_reads = 3, std::uint64_t busy_ms = 
 {
     ChipProfile p;
     p.id = ChipId{maker, device, type};
-    p.erase = {busy_reads, busy_ms, never_ready};
+    p.timing = {busy_reads, busy_ms, never_ready};
     return p;
 }
 
@@ -230,6 +230,50 @@ void erase_waits_for_time_as_well()
     CHECK_EQ(bus.wait_for_completion(), 2);
 }
 
+// The erase time: the longer of the least time and the time per sector cleared, which a chip
+// erase pays for every sector but the protected ones.
+void erase_is_busy_for_its_sectors_time()
+{
+    struct Row {
+        const char* name;
+        std::uint64_t busy_ms, ms_per_sector;
+        bool chip_erase;
+        std::uint32_t size;                       // of the chip
+        std::vector<std::uint32_t> protected_at;  // sector starts
+        std::uint64_t busy_for;                   // ms; 0: not busy at all
+    };
+    const Row rows[] = {
+        {"least time alone", 50, 0, false, chip_size, {}, 50},
+        {"per sector", 0, 700, false, chip_size, {}, 700},
+        {"least time longer", 1000, 700, false, chip_size, {}, 1000},
+        {"per sector longer", 500, 700, false, chip_size, {}, 700},
+        {"chip erase, 35 sectors", 0, 700, true, chip_size, {}, 35 * 700},
+        {"chip erase, 11 sectors, 2 protected", 0, 700, true, 0x80000, {0, 0x70000}, 9 * 700},
+        {"protected sector", 0, 700, false, 0x80000, {0}, 0},
+    };
+    for (const Row& row : rows) {
+        current_case() = std::string("erase time: ") + row.name;
+        ChipProfile p = flash_profile(0, row.busy_ms);
+        p.timing.erase_ms_per_sector = row.ms_per_sector;
+        p.size = row.size;
+        p.protected_sectors = row.protected_at;
+        FlashChip chip(p);
+        Bus bus{chip};
+        if (row.chip_erase)
+            bus.chip_erase();
+        else
+            bus.sector_erase(0);
+        if (row.busy_for == 0) {
+            CHECK(!chip.busy());
+            continue;
+        }
+        chip.advance(row.busy_for - 1);
+        CHECK(chip.read(0) != chip.read(0));
+        chip.advance(1);
+        CHECK_EQ(bus.wait_for_completion(), 2);
+    }
+}
+
 void never_ready_chip_toggles_for_ever()
 {
     FlashChip chip(flash_profile(3, 0, true));
@@ -370,6 +414,7 @@ int main()
     run_case("erase toggles DQ6 while busy", erase_toggles_dq6_while_busy);
     run_case("a busy chip ignores commands", busy_chip_ignores_commands);
     run_case("an erase waits for its time as well", erase_waits_for_time_as_well);
+    run_case("an erase is busy for its sectors' time", erase_is_busy_for_its_sectors_time);
     run_case("a never-ready chip toggles for ever", never_ready_chip_toggles_for_ever);
     run_case("chip erase clears everything", chip_erase_clears_everything);
     run_case("a mask rom keeps its data", mask_rom_keeps_its_data);

@@ -113,6 +113,17 @@ void busy_for_a_time(EmulatorMount&, Host& host)
     CHECK(host.wait_ready(0, 100000) > 0);  // done once the time has passed
 }
 
+// Chip 0 programs while chip 1 erases; each does its work whole.
+void chip_timing(EmulatorMount&, Host& host)
+{
+    const Bytes data = pattern(0x2000, 5);
+    host.send(sector_erase_steps(0x200000, 0x200000));
+    host.send(write_data_blocks(0x4000, data));
+    CHECK_EQ(host.cartridge(0x4000, data.size()), data);
+    CHECK(host.wait_ready(0x200000, 100000) > 0);
+    CHECK_EQ(host.cartridge(0x200000, 16), Bytes(16, 0xFF));
+}
+
 void throttled(EmulatorMount&, Host& host)
 {
     const Bytes data = pattern(0x4000, 2);
@@ -136,6 +147,9 @@ int main()
         {"--corrupt-writes", {"--corrupt-writes"}, corrupt_writes},
         {"--never-ready", {"--never-ready"}, never_ready},
         {"--busy-ms 30", {"--busy-ms", "30", "--busy-reads", "0"}, busy_for_a_time},
+        {"--erase-ms-per-sector 20 --program-us-per-byte 5",
+         {"--erase-ms-per-sector", "20", "--program-us-per-byte", "5"},
+         chip_timing},
         {"--throttle", {"--throttle"}, throttled},
     };
     for (const Fault& fault : faults) {

@@ -111,6 +111,9 @@ void bad_input_is_refused_with_a_message()
          "--stuck-chip does not apply to --cart none"},
         {{"/mnt/a", "--busy-reads", "-3"}, "--busy-reads expects a whole number"},
         {{"/mnt/a", "--unplug-after", "2x"}, "--unplug-after expects a whole number"},
+        {{"/mnt/a", "--program-us-per-byte", "9us"},
+         "--program-us-per-byte expects a whole number"},
+        {{"/mnt/a", "--real-chip-timing=1"}, "--real-chip-timing takes no value"},
         {{"/mnt/a", "--firmware", std::string(1025, 'N')}, "--firmware is longer than 1024 bytes"},
         {{"/mnt/a", "--cart", "rom", "--rom", "/nonexistent/game.ngp"},
          "/nonexistent/game.ngp: No such file"},
@@ -184,6 +187,31 @@ void good_options_parse()
     CHECK(official.protected_blocks == blocks);
 }
 
+// The chip timing: fast unless asked for; --real-chip-timing is 700 ms a sector and 9 us a
+// byte; a later option overrides an earlier one.
+void chip_timing_options()
+{
+    struct Row {
+        std::vector<std::string> args;
+        std::uint64_t erase_ms_per_sector, program_us_per_byte;
+    };
+    const Row rows[] = {
+        {{"mnt"}, 0, 0},
+        {{"mnt", "--real-chip-timing"}, 700, 9},
+        {{"mnt", "--erase-ms-per-sector=250", "--program-us-per-byte", "4"}, 250, 4},
+        {{"mnt", "--real-chip-timing", "--program-us-per-byte", "0"}, 700, 0},
+    };
+    for (const Row& row : rows) {
+        current_case() = "timing: " + row.args.back();
+        Options o;
+        std::string error;
+        CHECK(parse_options(row.args, o, error));
+        CHECK_EQ(o.timing.erase_ms_per_sector, row.erase_ms_per_sector);
+        CHECK_EQ(o.timing.program_us_per_byte, row.program_us_per_byte);
+        CHECK_EQ(o.timing.busy_ms, 0u);
+    }
+}
+
 }  // namespace
 
 int main()
@@ -192,5 +220,6 @@ int main()
     run_case("bad input is refused with a message", bad_input_is_refused_with_a_message);
     run_case("images of the wrong size are refused", images_of_the_wrong_size_are_refused);
     run_case("good options parse", good_options_parse);
+    run_case("chip timing options", chip_timing_options);
     return finish();
 }

@@ -17,8 +17,10 @@ namespace {
 
 class SteppedClock : public Clock {
 public:
-    std::uint64_t now_ms() override { return now; }
-    std::uint64_t now = 1000;
+    std::uint64_t now_ms() override { return now_us / 1000; }
+    void spend_us(std::uint64_t us) override { now_us += us; }
+    void step_ms(std::uint64_t ms) { now_us += ms * 1000; }
+    std::uint64_t now_us = 1000000;
 };
 
 // A reader with its cartridge, clock and log, as the daemon wires them.
@@ -74,6 +76,8 @@ struct Rig {
         send(command_block(code_read_byte, address));
         return status(0, 1).at(0);
     }
+    // The toggle test, once: two status reads of an erasing chip differ.
+    bool busy(std::uint32_t address) { return read_byte(address) != read_byte(address); }
 
     std::string log_path;
     EventLog log;
@@ -84,7 +88,7 @@ struct Rig {
 
 Cartridge blank_flash(std::uint32_t busy_reads = 3)
 {
-    return Cartridge::flash({}, 0x85, EraseTiming{busy_reads, 0, false});
+    return Cartridge::flash({}, 0x85, ChipTiming{busy_reads, 0, false});
 }
 
 Bytes pattern(std::size_t n, std::uint8_t seed = 1)
@@ -177,7 +181,7 @@ void read_byte_replies_what_the_cartridge_shows()
 {
     Bytes initial(0x200, 0xFF);
     initial[0x123] = 0x5C;
-    Rig rig(Cartridge::flash(initial, 0x83, EraseTiming{3, 0, false}));
+    Rig rig(Cartridge::flash(initial, 0x83, ChipTiming{3, 0, false}));
     CHECK_EQ(rig.read_byte(0x123), 0x5C);
     CHECK_EQ(rig.read_byte(0x800000), 0xFF);  // no chip up there
     rig.send(write_byte_blocks(id_mode_steps(0x200000)));
@@ -203,12 +207,86 @@ void erase_is_polled_through_read_byte()
     CHECK_EQ(rig.reader.stats().erases, 1u);
 }
 
+// A real chip's timing: 700 ms a sector, 9 us a byte.
+constexpr ChipTiming real_timing{0, 0, false, 700, 9};
+
+// Each chip's erase runs on its own time from its own command, so the chips of a pair are busy
+// at once: both are done 700 ms after the later command, not 1400 ms after the first.
+void a_pair_of_erases_overlaps()
+{
+    Rig rig(Cartridge::flash({}, 0x85, real_timing));
+    rig.send(write_byte_blocks(sector_erase_steps(0, 0x10000)));
+    rig.clock.step_ms(100);
+    rig.send(write_byte_blocks(sector_erase_steps(0x200000, 0x210000)));
+    rig.clock.step_ms(599);
+    CHECK(rig.busy(0));
+    CHECK(rig.busy(0x200000));
+    rig.clock.step_ms(1);
+    CHECK(!rig.busy(0));
+    CHECK(rig.busy(0x200000));
+    rig.clock.step_ms(100);
+    CHECK(!rig.busy(0x200000));
+}
+
+// Carrying out a command file takes the programming time of the bytes the chips took in it,
+// spent before the reader takes the next command.
+void programming_takes_its_time()
+{
+    using Make = Cartridge (*)();
+    const Make real_flash = [] { return Cartridge::flash({}, 0x85, real_timing); };
+    const std::vector<Step> program_steps
+        = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0xA0}, {0x1234, 0x00}};
+    struct Row {
+        const char* name;
+        Make cartridge;
+        bool erasing;  // chip 0 is erasing when the file comes
+        Bytes file;
+        std::uint64_t spent_us;
+    };
+    const Row rows[] = {
+        {"write data", real_flash, false, write_data_blocks(0x10000, pattern(1500)), 1500 * 9},
+        {"header: only the complete cipher block", real_flash, false,
+         write_data_blocks(0, pattern(12)), 8 * 9},
+        {"a byte programmed by bus cycles", real_flash, false, write_byte_blocks(program_steps), 9},
+        {"bytes a busy chip refused", real_flash, true, write_data_blocks(0x10000, pattern(100)),
+         0},
+        {"bytes of a protected block",
+         [] {
+             return Cartridge::official({}, ChipId{0x98, 0xAB, 0}, std::nullopt, {0x10000},
+                                        real_timing);
+         },
+         false, write_data_blocks(0xFFFE, pattern(4)), 2 * 9},
+        {"default timing", [] { return Cartridge::flash({}, 0x85, ChipTiming{}); }, false,
+         write_data_blocks(0x10000, pattern(100)), 0},
+    };
+    for (const Row& row : rows) {
+        current_case() = std::string("programming time: ") + row.name;
+        Rig rig(row.cartridge());
+        if (row.erasing)
+            rig.send(write_byte_blocks(sector_erase_steps(0, 0)));
+        const std::uint64_t before = rig.clock.now_us;
+        rig.send(row.file);
+        CHECK_EQ(rig.clock.now_us - before, row.spent_us);
+    }
+}
+
+// While chip 0 programs, chip 1's erase goes on: 80000 bytes take 720 ms, longer than its erase.
+void an_erase_runs_on_while_the_other_chip_programs()
+{
+    Rig rig(Cartridge::flash({}, 0x85, real_timing));
+    rig.send(write_byte_blocks(sector_erase_steps(0x200000, 0x200000)));
+    CHECK(rig.busy(0x200000));
+    rig.send(write_data_blocks(0x10000, pattern(80000)));
+    CHECK(!rig.busy(0x200000));
+    CHECK_EQ(rig.rom(0x10000, 80000), pattern(80000));
+}
+
 void write_data_programs_old_and_new()
 {
     Bytes initial(0x400000, 0xFF);
     for (std::uint32_t a = 0x1FFFF8; a < 0x200008; ++a)
         initial[a] = 0xF0;
-    Rig rig(Cartridge::flash(initial, 0x85, EraseTiming{}));
+    Rig rig(Cartridge::flash(initial, 0x85, ChipTiming{}));
     rig.send(write_data_blocks(0x1FFFFC, Bytes(8, 0x3C)));  // across the chip boundary
     const Bytes expected = {0xF0, 0xF0, 0xF0, 0xF0, 0x30, 0x30, 0x30, 0x30,
                             0x30, 0x30, 0x30, 0x30, 0xF0, 0xF0, 0xF0, 0xF0};
@@ -417,6 +495,10 @@ int main()
     run_case("read byte replies what the cartridge shows",
              read_byte_replies_what_the_cartridge_shows);
     run_case("an erase is polled through read byte", erase_is_polled_through_read_byte);
+    run_case("a pair of erases overlaps", a_pair_of_erases_overlaps);
+    run_case("programming takes its time", programming_takes_its_time);
+    run_case("an erase runs on while the other chip programs",
+             an_erase_runs_on_while_the_other_chip_programs);
     run_case("write data programs old AND new", write_data_programs_old_and_new);
     run_case("the header is deciphered under the last key",
              header_is_deciphered_under_the_last_key);

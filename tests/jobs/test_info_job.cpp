@@ -3,6 +3,7 @@
 #include "cart_images.h"
 #include "emulated_reader.h"
 #include "job_record.h"
+#include "jobs/cartridge_map.h"
 #include "jobs/info_job.h"
 #include "jobs/session.h"
 
@@ -86,6 +87,71 @@ bool reset_follows_id_mode(const QStringList& log)
                        [&writes](int entry) { return reset_after(writes, entry, false); });
 }
 
+// Info on a reader with `options`, then the reader unmounted.
+struct InfoRun {
+    QString error;  // why it did not run or the reader did not end cleanly; empty when it did
+    JobRecord record;
+    QString root;     // the reader's drive
+    QStringList log;  // the reader's events
+};
+
+InfoRun run_info(const QStringList& options)
+{
+    InfoRun run;
+    EmulatedReader reader(options + QStringList{"--firmware", firmware});
+    if (!reader.mounted()) {
+        run.error = reader.error();
+        return run;
+    }
+    Session session;
+    session.set_device_dir(reader.root().toStdString());
+    run.record = run_job(new InfoJob(session));
+    run.root = reader.root();
+    run.log = reader.log();
+    if (!run.record.done)
+        run.error = QStringLiteral("Info did not end");
+    else if (reader.stop() != 0)
+        run.error = QStringLiteral("the reader did not end cleanly");
+    return run;
+}
+
+// The map as one line per chip, "BASE SIZE: " and a letter per block: G the game's, P the game's
+// and protected, p protected, D a save block holding data, E an erased one, ? one not read,
+// . the others; then how the game's blocks were told.
+QStringList map_text(const CartridgeMap& map)
+{
+    QStringList lines;
+    for (const MapChip& chip : map.chips) {
+        QString line = QString("%1 %2K: ").arg(chip.base, 6, 16, QChar('0')).arg(chip.size / 1024);
+        std::uint32_t next = chip.base;
+        for (const MapBlock& block : chip.blocks) {
+            if (block.address != next)
+                line += '|';  // a gap or an overlap, which no chip has
+            next = block.address + block.size;
+            switch (block.save) {
+            case SaveContent::data: line += 'D'; continue;
+            case SaveContent::erased: line += 'E'; continue;
+            case SaveContent::not_read: line += '?'; continue;
+            case SaveContent::none: break;
+            }
+            line
+                += block.game ? (block.is_protected ? 'P' : 'G') : (block.is_protected ? 'p' : '.');
+        }
+        if (next != chip.base + chip.size)
+            line += '|';
+        lines << line;
+    }
+    const char* how[] = {"no header", "catalogue", "header", "protected blocks"};
+    lines << QString("game: %1 %2").arg(how[int(map.game)]).arg(map.game_size);
+    return lines;
+}
+
+// A 2 MiB chip's 35 blocks: 31 of 64 KiB, then the four that make up its top 64 KiB.
+QString chip_2m(const QString& uniform, const QString& top)
+{
+    return uniform + QString(31 - uniform.size(), '.') + top;
+}
+
 }  // namespace
 
 class InfoJobTest : public QObject {
@@ -94,6 +160,8 @@ private slots:
     void initTestCase();
     void report_data();
     void report();
+    void cartridge_map_data();
+    void cartridge_map();
 
 private:
     QTemporaryDir dir_;
@@ -107,6 +175,9 @@ void InfoJobTest::initTestCase()
     QByteArray by_crc = make_image(0x80000, 0, 0x10, "PACMAN");
     force_crc(by_crc, 1024, 0x3F0, 0x32C890B5);
     QVERIFY(write_file(dir_.filePath("by_crc.ngp"), by_crc));
+    // Its data ends 4 KiB into the block at 0x1F8000: chip 0's last three blocks and chip 1 are
+    // erased.
+    QVERIFY(write_file(dir_.filePath("saves.ngp"), make_image(0x1F9000, 0xFFF1, 0x10, "SAVES")));
     QByteArray no_header = make_image(0x80000, 7, 0x10, "BROKEN");
     no_header.replace(0, 8, "license ");
     QVERIFY(write_file(dir_.filePath("no_header.ngp"), no_header));
@@ -233,22 +304,67 @@ void InfoJobTest::report()
     QFETCH(QStringList, expected);
     QFETCH(bool, reported);
 
-    EmulatedReader reader(options + QStringList{"--firmware", firmware});
-    QVERIFY2(reader.mounted(), qPrintable(reader.error()));
-    Session session;
-    session.set_device_dir(reader.root().toStdString());
-    const JobRecord record = run_job(new InfoJob(session));
-
-    QVERIFY(record.done);
+    const InfoRun run = run_info(options);
+    QVERIFY2(run.error.isEmpty(), qPrintable(run.error));
+    const JobRecord& record = run.record;
     // Every report starts by naming the reader it came from.
-    QCOMPARE(record.lines, QStringList{"Reader: " + firmware + " at " + reader.root()} + expected);
+    QCOMPARE(record.lines, QStringList{"Reader: " + firmware + " at " + run.root} + expected);
     // One outcome per run; only a complete report is closed by the front end's rule.
     QCOMPARE(record.results, QList<int>{reported});
     QVERIFY(record.progress.isEmpty());
     // Where command files are lost, the log misses part of a sequence: the report shows it.
     if (!options.contains("--drop-every"))
-        QVERIFY2(reset_follows_id_mode(reader.log()), "chips not returned to read mode");
-    QCOMPARE(reader.stop(), 0);
+        QVERIFY2(reset_follows_id_mode(run.log), "chips not returned to read mode");
+}
+
+// What the window draws: the chips the report found, block by block, which hold the game, which
+// are protected, and the save blocks as data or erased (read within map_read_budget, ascending).
+// The report itself is the same as above.
+void InfoJobTest::cartridge_map_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString top_erased = chip_2m("", "EEEE");
+    QTest::newRow("flash, homebrew not in the catalogue: its header's block")
+        << QStringList{"--cart", "flash", "--rom", fixture("asteroids_neo.ngp")}
+        << QStringList{"000000 2048K: " + chip_2m("G", "EEEE"), "200000 2048K: " + top_erased,
+                       "game: header 0"};
+    QTest::newRow("flash, saves written in chip 0's top blocks")
+        << QStringList{"--cart", "flash", "--rom", dir_.filePath("saves.ngp")}
+        << QStringList{"000000 2048K: " + chip_2m("G", "DDEE"), "200000 2048K: " + top_erased,
+                       "game: header 0"};
+    // Nine save blocks, 192 KiB: chip 1's four lie beyond what Info reads.
+    QTest::newRow("flash, a 1 MiB game the catalogue knows")
+        << QStringList{"--cart", "flash", "--rom", dir_.filePath("by_id.ngp")}
+        << QStringList{"000000 2048K: " + chip_2m(QString(15, 'G') + "D", "EEEE"),
+                       "200000 2048K: " + chip_2m("", "????"), "game: catalogue 1048576"};
+    QTest::newRow("flash, erased")
+        << QStringList{"--cart", "flash", "--type", "0x81"}
+        << QStringList{"000000 2048K: " + top_erased, "200000 2048K: " + top_erased,
+                       "game: no header 0"};
+    QTest::newRow("official, the game unknown: the protected blocks hold it")
+        << QStringList{"--cart",    "official", "--id",  "98:2F:00",
+                       "--protect", "0-1F0000", "--rom", dir_.filePath("saves.ngp")}
+        << QStringList{"000000 2048K: " + QString(32, 'P') + "DEE", "game: protected blocks 0"};
+    QTest::newRow("official, the game known, every block protected")
+        << QStringList{"--cart",    "official", "--id",  "98:2C",
+                       "--protect", "0-FC000",  "--rom", dir_.filePath("by_id.ngp")}
+        << QStringList{"000000 1024K: " + QString(19, 'P'), "game: catalogue 1048576"};
+    QTest::newRow("no chip answers")
+        << QStringList{"--cart", "rom", "--rom", dir_.filePath("by_id.ngp")}
+        << QStringList{"game: catalogue 1048576"};
+}
+
+void InfoJobTest::cartridge_map()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, expected);
+
+    const InfoRun run = run_info(options);
+    QVERIFY2(run.error.isEmpty(), qPrintable(run.error));
+    QCOMPARE(run.record.results, QList<int>{1});
+    QCOMPARE(map_text(run.record.last.map), expected);
 }
 
 HARVELL_EMULATOR_TEST_MAIN(InfoJobTest)

@@ -14,6 +14,7 @@ namespace {
 class FixedClock : public Clock {
 public:
     std::uint64_t now_ms() override { return now += 7; }
+    void spend_us(std::uint64_t us) override { now += us / 1000; }
     std::uint64_t now = 0;
 };
 
@@ -21,7 +22,7 @@ public:
 // 3rd file, 4-5 busy reads, 6 never ready, 7 short reads.
 Cartridge make_cartridge(std::uint8_t config)
 {
-    const EraseTiming timing{static_cast<std::uint32_t>(config >> 4 & 3), 0, (config & 0x40) != 0};
+    const ChipTiming timing{static_cast<std::uint32_t>(config >> 4 & 3), 0, (config & 0x40) != 0};
     switch (config & 3) {
     case 0: return Cartridge::flash({}, 0x85, timing);
     case 1:

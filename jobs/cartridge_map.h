@@ -1,0 +1,66 @@
+// The cartridge as the window draws it: each flash chip block by block, with what each block
+// holds as far as Info knows it. Info reads nothing for it beyond the save blocks.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace harvell {
+
+class ReaderLink;
+struct CartInfo;
+struct SaveBlocks;
+
+// What a save block holds.
+enum class SaveContent {
+    none,      // not a save block
+    data,      // a byte that is not 0xFF
+    erased,    // every byte 0xFF
+    not_read,  // beyond what Info reads, or its read came back short
+};
+
+struct MapBlock {
+    std::uint32_t address = 0;  // from the cartridge's start, chip 1's from 0x200000
+    std::uint32_t size = 0;
+    bool game = false;          // holds part of the game (see GameBlocks)
+    bool is_protected = false;  // its chip protects it: a cartridge sold with its game
+    SaveContent save = SaveContent::none;
+};
+
+struct MapChip {
+    std::uint32_t base = 0;
+    std::uint32_t size = 0;
+    std::vector<MapBlock> blocks;  // ascending, together the whole chip
+};
+
+// How the game's blocks were told.
+enum class GameBlocks {
+    no_header,         // the cartridge's first block holds no game header: none are the game's
+    catalogue,         // those within the size the game catalogue gives for the header's game
+    header,            // the catalogue does not know the game: the block holding its header
+    protected_blocks,  // the same, on a cartridge sold with its game: the header's block and
+                       // those its chips protect, which hold the game
+};
+
+struct CartridgeMap {
+    std::vector<MapChip> chips;  // chip 0 first; none: nothing to draw
+    GameBlocks game = GameBlocks::no_header;
+    std::uint32_t game_size = 0;  // the catalogue's, with GameBlocks::catalogue
+
+    bool empty() const { return chips.empty(); }
+};
+
+// Info reads at most this much of the save blocks to tell data from erased; the blocks beyond
+// it stay not_read. It covers a flash cartridge's eight top blocks.
+constexpr std::uint32_t map_read_budget = 128 * 1024;
+
+// The chips `saves` found, block by block: the game's blocks from `game` (null: no header),
+// the save blocks as not_read. Empty when the search found no chips.
+CartridgeMap lay_out_cartridge(const SaveBlocks& saves, const CartInfo* game);
+
+// Reads the save blocks in ascending order as long as they fit in map_read_budget and tells
+// each data or erased. `stop` is asked before each read; false when it said to stop.
+bool read_save_contents(ReaderLink& link, CartridgeMap& map, const std::function<bool()>& stop);
+
+}  // namespace harvell
