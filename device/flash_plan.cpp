@@ -53,8 +53,8 @@ SectorVerdict verdict_of(const std::uint8_t* now, const std::uint8_t* target,
 }
 
 // The pieces of `sector` that `change` sends, added to `writes`.
-void add_writes(std::vector<ByteRange>& writes, const std::uint8_t* now,
-                const std::uint8_t* target, const FlashSector& sector, SectorChange change)
+void add_writes(std::vector<ByteRange>& writes, const std::uint8_t* now, const std::uint8_t* target,
+                const FlashSector& sector, SectorChange change)
 {
     if (change == SectorChange::none)
         return;

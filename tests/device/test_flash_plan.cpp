@@ -41,13 +41,13 @@ Bytes target_of(std::uint32_t image_size)
 
 // How a row changes the cartridge's bytes (`now`) or the image's (`target`) in a range.
 enum class Edit {
-    clears_only,   // now: the target's byte with bit 7 set, which programming clears
-    sets_a_bit,    // now: 0 at the range's first byte, where only an erase sets the bits
-    erased,        // now: all 0xFF
-    other_game,    // now: 0x00, a game that needs every byte erased
-    saves,         // now: save data (0x5A), as a game writes it
-    left_erased,   // both: all 0xFF, an image that leaves its save blocks erased over a
-                   // cartridge that holds no saves there
+    clears_only,  // now: the target's byte with bit 7 set, which programming clears
+    sets_a_bit,   // now: 0 at the range's first byte, where only an erase sets the bits
+    erased,       // now: all 0xFF
+    other_game,   // now: 0x00, a game that needs every byte erased
+    saves,        // now: save data (0x5A), as a game writes it
+    left_erased,  // both: all 0xFF, an image that leaves its save blocks erased over a
+                  // cartridge that holds no saves there
 };
 
 struct Change {
@@ -229,12 +229,7 @@ const Row delta_rows[] = {
       {Edit::saves, 0x1FA000, 0x100},
       {Edit::saves, 0x1FC000, 0x4000}},
      true,
-     {{},
-      {0x1F0000},
-      {},
-      {{0x1F0000, 0x8000}},
-      {{0x1F0000, 0x8000}},
-      {0x1FA000, 0x1FC000}}},
+     {{}, {0x1F0000}, {}, {{0x1F0000, 0x8000}}, {{0x1F0000, 0x8000}}, {0x1FA000, 0x1FC000}}},
     {"saves, another game: the blocks the image leaves erased are erased",
      2 * mib,
      {{Edit::left_erased, 0x1F8000, 0x8000},
@@ -263,8 +258,9 @@ void delta_plan_table()
         Bytes now = target;
         for (const Change& change : row.changes)
             apply(change, now, target);
-        const FlashPlan plan = delta_flash_plan(now.data(), target.data(), row.image_size,
-                                                row.same_game ? top_blocks : std::vector<FlashSector>{});
+        const FlashPlan plan
+            = delta_flash_plan(now.data(), target.data(), row.image_size,
+                               row.same_game ? top_blocks : std::vector<FlashSector>{});
         const Expected& want = row.expected;
         std::uint32_t next = 0;  // the sectors follow on from 0 to the area's end
         for (const PlannedSector& s : plan.sectors) {
@@ -367,15 +363,15 @@ void delta_plan_leaves_the_image()
             if (s.address >= now.size())
                 break;
             const Edit edits[] = {Edit::clears_only, Edit::sets_a_bit, Edit::erased,
-                                  Edit::other_game, Edit::saves, Edit::left_erased};
+                                  Edit::other_game,  Edit::saves,      Edit::left_erased};
             const auto pick = std::uint32_t(random() % 10);
             const auto at = s.address + std::uint32_t(random() % s.size) / 2;
             if (pick < 6)
                 apply({edits[pick], at, 1 + std::uint32_t(random() % 3000)}, now, target);
         }
         const bool same_game = random() % 2 == 0;
-        const FlashPlan plan = delta_flash_plan(now.data(), target.data(), size,
-                                                same_game ? top_blocks : std::vector<FlashSector>{});
+        const FlashPlan plan = delta_flash_plan(
+            now.data(), target.data(), size, same_game ? top_blocks : std::vector<FlashSector>{});
         Bytes cartridge = now;
         carry_out(plan, target, cartridge);
         Bytes expected = target;
