@@ -98,17 +98,22 @@ Step probe_chip(ReaderLink& link, ProbedChip& chip, Protection protection)
 FlashIdRead read_flash_id(ReaderLink& link, std::uint32_t chip_base, IdModeEntry entry,
                           Protection protection)
 {
-    send_id_mode(link, chip_base, entry);
-
-    ChipBlock bytes{};
     static_assert(chip_block_size == flash_id_read_size, "an ID read is one chip block");
     FlashIdRead read;
-    read.count = link.read_cartridge(bytes.data(), bytes.size(), chip_base);
-    read.id = id_in(bytes);
-    if (read.complete() && protection == Protection::read)
-        read.protection = protection_in_id_mode(link, chip_base, read.id, bytes);
-
-    send_reset(link, chip_base, ResetDelivery::single_writes);
+    for (int attempt = 0; attempt < id_attempts; ++attempt) {
+        send_id_mode(link, chip_base, entry);
+        ChipBlock bytes{};
+        read = FlashIdRead{};
+        read.count = link.read_cartridge(bytes.data(), bytes.size(), chip_base);
+        read.id = id_in(bytes);
+        if (read.complete() && protection == Protection::read)
+            read.protection = protection_in_id_mode(link, chip_base, read.id, bytes);
+        send_reset(link, chip_base, ResetDelivery::single_writes);
+        // A chip that shows no ID may have missed its ID-mode command: one more try tells a lost
+        // command from a chip without ID mode.
+        if (!read.complete() || classify(read.id).present)
+            break;
+    }
     return read;
 }
 

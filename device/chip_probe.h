@@ -34,7 +34,8 @@ struct FlashIdRead {
 // Puts the chip at `chip_base` into ID mode, reads `flash_id_read_size` bytes of the cartridge
 // data file at `chip_base` (the maker byte at 0, the device byte at 1, the type byte at 3), and
 // the protection when asked, then returns the chip to read mode whatever the reads gave (a reset
-// of three single writes).
+// of three single writes). A chip that shows no known ID is asked up to `id_attempts` times: the
+// reader may have lost the ID-mode command.
 FlashIdRead read_flash_id(ReaderLink& link, std::uint32_t chip_base,
                           IdModeEntry entry = IdModeEntry::id_mode,
                           Protection protection = Protection::skip);

@@ -100,16 +100,21 @@ private slots:
         QFETCH(int, width);
         View v(map, width);
         std::uint32_t largest = 0;
-        for (const MapChip& chip : map.chips)
-            largest = std::max(largest, chip.size);
+        int widest = 0;
+        for (int i = 0; i < int(map.chips.size()); ++i)
+            if (map.chips[std::size_t(i)].size > largest) {
+                largest = map.chips[std::size_t(i)].size;
+                widest = i;
+            }
         for (int i = 0; i < int(map.chips.size()); ++i) {
             const MapChip& chip = map.chips[std::size_t(i)];
             const QRect strip = v.view.strip_rect(i);
             const QRect enlarged = v.view.enlarged_rect(i);
             QCOMPARE(strip.left(), v.view.strip_rect(0).left());
+            // To scale against the largest chip's strip, to the pixel.
             QVERIFY(qAbs(strip.width()
-                         - int(std::uint64_t(v.view.strip_rect(0).width()) * chip.size
-                               / map.chips[0].size))
+                         - int(std::uint64_t(v.view.strip_rect(widest).width()) * chip.size
+                               / largest))
                     <= 1);
             QVERIFY(v.view.rect().contains(strip) && v.view.rect().contains(enlarged));
             QVERIFY(!strip.intersects(enlarged));

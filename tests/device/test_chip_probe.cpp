@@ -320,6 +320,23 @@ void probe_of_chips_without_id_mode()
     CHECK(probe_cartridge(short_file.link).outcome == ProbeOutcome::short_read);
 }
 
+// An ID read whose ID-mode command the reader lost sees the game, not an ID: it asks once more,
+// so a lossy reader does not make a flash cartridge look like a game cartridge. A chip without
+// ID mode is asked id_attempts times.
+void an_id_read_asks_again_when_its_command_was_lost()
+{
+    ModalChips lossy(game(0x1000, 1), flash_id, {}, {});
+    lossy.lost = {1};
+    const FlashIdRead read = read_flash_id(lossy.link, 0, IdModeEntry::id_mode, Protection::read);
+    CHECK(classify(read.id).flash_cart);
+    CHECK(read.protection.has_value());
+    CHECK(!lossy.chips[0].in_id_mode);
+
+    ModalChips rom(game(0x1000, 1), {}, {}, {});
+    CHECK(!classify(read_flash_id(rom.link, 0).id).present);
+    CHECK_EQ(rom.files, id_attempts * 4);  // the ID-mode command and three resets each time
+}
+
 // A switch read goes before the first read in the second chip, and before a read in either chip
 // where the caller asks for that; an ascending run of reads gets one at each chip's first read
 // only. Each read is one open of the data file, at its offset.
@@ -415,6 +432,8 @@ int main()
         {"probe brings every chip back to read mode", probe_brings_every_chip_back_to_read_mode},
         {"probe reads what each chip protects", probe_reads_what_each_chip_protects},
         {"probe of chips without ID mode", probe_of_chips_without_id_mode},
+        {"an ID read asks again when its command was lost",
+         an_id_read_asks_again_when_its_command_was_lost},
         {"switch reads before the first read in a chip",
          switch_reads_before_the_first_read_in_a_chip},
         {"sector maps of the three chip sizes", sector_maps_of_the_three_chip_sizes},
