@@ -29,6 +29,10 @@ QList<QCommandLineOption> options()
                               "FILE (the default)")),
         QCommandLineOption(QStringLiteral("no-check"),
                            tr("flash: write without reading the cartridge back")),
+        QCommandLineOption(QStringLiteral("full"),
+                           tr("flash: erase and program every sector FILE covers; without it "
+                              "the cartridge is read first and only the sectors that differ "
+                              "are rewritten")),
         QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")}, tr("show this text")),
         QCommandLineOption(QStringLiteral("version"), tr("show the version")),
     };
@@ -90,9 +94,9 @@ QString two_columns(const QString& left, const QString& right, int column)
 }
 
 // Checks the operands and options against what the job takes. `check_option`: the check
-// option given, if any.
+// option given, if any; `full`: whether --full was given.
 void check_job(Invocation& call, const QString& name, QStringList operands,
-               const QString& check_option)
+               const QString& check_option, bool full)
 {
     call.job = find_job_kind(name);
     if (!call.job) {
@@ -107,6 +111,8 @@ void check_job(Invocation& call, const QString& name, QStringList operands,
         call.error = tr("unexpected argument '%1'").arg(operands.at(wanted));
     else if (!check_option.isEmpty() && !call.job->takes_check)
         call.error = tr("'%1' does not take %2").arg(name, check_option);
+    else if (full && !call.job->takes_full)
+        call.error = tr("'%1' does not take %2").arg(name, QStringLiteral("--full"));
     else if (wanted == 1)
         call.request.file = operands.first();
     if (!call.error.isEmpty())
@@ -125,6 +131,7 @@ Invocation parse_arguments(const QStringList& arguments)
     const QCommandLineOption& device = known[0];
     const QCommandLineOption& check = known[1];
     const QCommandLineOption& no_check = known[2];
+    const QCommandLineOption& full = known[3];
     // The parser takes the program name first.
     if (!parser.parse(QStringList{QStringLiteral("harvell-cli")} + arguments)) {
         call.error = parser.unknownOptionNames().isEmpty()
@@ -142,6 +149,7 @@ Invocation parse_arguments(const QStringList& arguments)
     }
     // The check is on unless switched off.
     call.request.check = !parser.isSet(no_check);
+    call.request.full = parser.isSet(full);
     const QString check_option = parser.isSet(check) ? QStringLiteral("--check")
         : parser.isSet(no_check)                     ? QStringLiteral("--no-check")
                                                      : QString();
@@ -158,7 +166,7 @@ Invocation parse_arguments(const QStringList& arguments)
         return call;
     }
     const QString name = words.takeFirst();
-    check_job(call, name, words, check_option);
+    check_job(call, name, words, check_option, call.request.full);
     return call;
 }
 
@@ -186,9 +194,10 @@ QString usage_text()
     QString commands;
     for (const JobKind& job : job_kinds()) {
         const QString operand = operand_of(job);
-        usage += QStringLiteral("%1 harvell-cli [--device DIR] %2%3\n")
+        usage += QStringLiteral("%1 harvell-cli [--device DIR] %2%3%4\n")
                      .arg(usage.isEmpty() ? tr("Usage:") : tr("   or:"), command_of(job),
-                          job.takes_check ? QStringLiteral(" [--no-check]") : QString());
+                          job.takes_check ? QStringLiteral(" [--no-check]") : QString(),
+                          job.takes_full ? QStringLiteral(" [--full]") : QString());
         commands += two_columns(command_of(job), job_table_text(job.summary), column);
     }
     QString options_text;
