@@ -34,6 +34,11 @@ QList<QCommandLineOption> options()
                               "FILE (the default)")),
         QCommandLineOption(QStringLiteral("no-check"),
                            ArgumentsText::tr("flash: write without reading the cartridge back")),
+        QCommandLineOption(
+            QStringLiteral("full"),
+            ArgumentsText::tr("flash: erase and program every sector FILE covers; without it "
+                              "the cartridge is read first and only the sectors that differ "
+                              "are rewritten")),
         // Read before the rest of the line (main()), so that its errors are in that language.
         QCommandLineOption(QStringLiteral("lang"), language_option_description(),
                            QStringLiteral("LANG")),
@@ -90,9 +95,9 @@ QString paragraph(const QString& text)
 }
 
 // Checks the operands and options against what the job takes. `check_option`: the check
-// option given, if any.
+// option given, if any; `full`: whether --full was given.
 void check_job(Invocation& call, const QString& name, QStringList operands,
-               const QString& check_option)
+               const QString& check_option, bool full)
 {
     call.job = find_job_kind(name);
     if (!call.job) {
@@ -107,6 +112,8 @@ void check_job(Invocation& call, const QString& name, QStringList operands,
         call.error = ArgumentsText::tr("unexpected argument '%1'").arg(operands.at(wanted));
     else if (!check_option.isEmpty() && !call.job->takes_check)
         call.error = ArgumentsText::tr("'%1' does not take %2").arg(name, check_option);
+    else if (full && !call.job->takes_full)
+        call.error = ArgumentsText::tr("'%1' does not take %2").arg(name, QStringLiteral("--full"));
     else if (wanted == 1)
         call.request.file = operands.first();
     if (!call.error.isEmpty())
@@ -125,6 +132,7 @@ Invocation parse_arguments(const QStringList& arguments)
     const QCommandLineOption& device = known[0];
     const QCommandLineOption& check = known[1];
     const QCommandLineOption& no_check = known[2];
+    const QCommandLineOption& full = known[3];
     // The parser takes the program name first.
     if (!parser.parse(QStringList{QStringLiteral("harvell-cli")} + arguments)) {
         // Else an option's value is missing, which only the last argument can lack.
@@ -146,6 +154,7 @@ Invocation parse_arguments(const QStringList& arguments)
     }
     // The check is on unless switched off.
     call.request.check = !parser.isSet(no_check);
+    call.request.full = parser.isSet(full);
     const QString check_option = parser.isSet(check) ? QStringLiteral("--check")
         : parser.isSet(no_check)                     ? QStringLiteral("--no-check")
                                                      : QString();
@@ -162,7 +171,7 @@ Invocation parse_arguments(const QStringList& arguments)
         return call;
     }
     const QString name = words.takeFirst();
-    check_job(call, name, words, check_option);
+    check_job(call, name, words, check_option, call.request.full);
     return call;
 }
 
@@ -194,9 +203,10 @@ QString usage_text()
     QString usage;
     QString commands;
     for (const JobKind& job : job_kinds()) {
-        usage += QStringLiteral("%1 harvell-cli [--device DIR] %2%3\n")
+        usage += QStringLiteral("%1 harvell-cli [--device DIR] %2%3%4\n")
                      .arg(usage.isEmpty() ? first : next, command_of(job),
-                          job.takes_check ? QStringLiteral(" [--no-check]") : QString());
+                          job.takes_check ? QStringLiteral(" [--no-check]") : QString(),
+                          job.takes_full ? QStringLiteral(" [--full]") : QString());
         commands += two_columns(command_of(job), job_table_text(job.summary), column);
     }
     QString options_text;

@@ -28,16 +28,4 @@ std::vector<FlashSector> erased_sectors(const ErasePlan& plan)
     return sectors;
 }
 
-EraseOutcome erase_step(FlashOps& ops, const ErasePlan& plan, int step)
-{
-    return plan.unit == EraseUnit::pair ? ops.erase_sector_pair(step) : ops.erase_sector(step);
-}
-
-EraseProgress erase_step_progress(const ErasePlan& plan, int step)
-{
-    if (plan.unit == EraseUnit::pair)
-        return {2 * step, 2 * sectors_per_chip};
-    return {step, plan.steps};
-}
-
 }  // namespace harvell

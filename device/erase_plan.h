@@ -1,7 +1,6 @@
-// Which flash sectors an image of a given size needs erased, each step's erase, and the progress
-// each step reports. Small images erase only the sectors they cover; from 1 MiB up the whole
-// first chip, and past 2 MiB both chips, sector by sector in pairs so that the chips erase at
-// once.
+// Which flash sectors an image of a given size needs erased: small images erase only the sectors
+// they cover; from 1 MiB up the whole first chip, and past 2 MiB both chips, sector by sector in
+// pairs so that the chips erase at once. The area a flash covers (device/flash_plan.h).
 #pragma once
 
 #include "device/flash_ops.h"
@@ -12,7 +11,7 @@
 namespace harvell {
 
 enum class EraseUnit {
-    sector,  // erase_sector(i): sector i of the first chip
+    sector,  // erase_sector(i): sector i of sector_map (the erase plan's are the first chip's)
     pair,    // erase_sector_pair(i): sector i of both chips
 };
 
@@ -21,22 +20,10 @@ struct ErasePlan {
     int steps;  // steps 0 .. steps-1, in that order
 };
 
-struct EraseProgress {
-    int done;
-    int total;
-};
-
 // `image_size` is 1 .. 0x400000 bytes.
 ErasePlan erase_plan(std::uint32_t image_size);
 
 // The sectors `plan` erases, cartridge addresses ascending.
 std::vector<FlashSector> erased_sectors(const ErasePlan& plan);
-
-// Erases step `step` of `plan` (FlashOps::erase_sector or erase_sector_pair).
-EraseOutcome erase_step(FlashOps& ops, const ErasePlan& plan, int step);
-
-// The progress reported after step `step` of `plan`: the index of the step just done out of
-// the step count for sectors; twice the pair index out of the 70 sectors of both chips for pairs.
-EraseProgress erase_step_progress(const ErasePlan& plan, int step);
 
 }  // namespace harvell

@@ -38,6 +38,20 @@
             <numerusform>%n KiB of the cartridge differ from the file, the first byte at %1: the cartridge does not hold the file: flash it again.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>The cartridge holds the same game: %n save blocks that the file leaves erased keep the saves they hold.</source>
+        <translation>
+            <numerusform>The cartridge holds the same game: %n save blocks that the file leaves erased keep the saves they hold.</numerusform>
+            <numerusform>The cartridge holds the same game: %n save blocks that the file leaves erased keep the saves they hold.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 sectors rewritten (%2 erased, %3 programmed only), %4 left as they were.</source>
+        <translation>
+            <numerusform>%n of %1 sectors rewritten (%2 erased, %3 programmed only), %4 left as they were.</numerusform>
+            <numerusform>%n of %1 sectors rewritten (%2 erased, %3 programmed only), %4 left as they were.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>harvell::SaveRestoreJob</name>

@@ -88,6 +88,10 @@
         <source>Exit status: 0 success, 1 failure (info: no reader or no cartridge; identify: FILE could not be read), 2 wrong usage.</source>
         <translation>終了ステータス: 0 成功、1 失敗（info: リーダーまたはカートリッジがない、identify: FILE を読めなかった）、2 使い方の誤り。</translation>
     </message>
+    <message>
+        <source>flash: erase and program every sector FILE covers; without it the cartridge is read first and only the sectors that differ are rewritten</source>
+        <translation>flash: FILE の範囲のすべてのセクターを消去して書き込む。指定しない場合は先にカートリッジを読み出し、異なるセクターだけを書き直す</translation>
+    </message>
 </context>
 <context>
     <name>ChipWaitNotice</name>
@@ -761,6 +765,50 @@
         <source>%n KiB of the cartridge differ from the file, the first byte at %1: the cartridge does not hold the file: flash it again.</source>
         <translation>
             <numerusform>カートリッジの %n KiB がファイルと異なり、最初の違いは %1 にあります: カートリッジの内容はファイルと一致しません。もう一度書き込んでください。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The cartridge already holds the file: nothing was erased or written.</source>
+        <translation>カートリッジにはすでにこのファイルが書き込まれています: 消去も書き込みもしていません。</translation>
+    </message>
+    <message>
+        <source>Reading the cartridge to compare it with the file, please wait...</source>
+        <translation>ファイルと比較するためにカートリッジを読み出しています。お待ちください...</translation>
+    </message>
+    <message>
+        <source>Stopped while the cartridge was read: nothing was erased or written.</source>
+        <translation>カートリッジの読み出し中に停止しました: 消去も書き込みもしていません。</translation>
+    </message>
+    <message>
+        <source>Can not read the cartridge at address %1 (%2 of %3 bytes); nothing was erased or written.</source>
+        <translation>アドレス %1 でカートリッジを読めません（%3 バイト中 %2 バイト）。消去も書き込みもしていません。</translation>
+    </message>
+    <message>
+        <source>Cartridge read and compared with the file. Time: %1s</source>
+        <translation>カートリッジを読み出し、ファイルと比較しました。時間: %1 秒</translation>
+    </message>
+    <message numerus="yes">
+        <source>The cartridge holds the same game: %n save blocks that the file leaves erased keep the saves they hold.</source>
+        <translation>
+            <numerusform>カートリッジには同じゲームが入っています: ファイルでは消去されている %n 個のセーブブロックは、保存されているセーブをそのまま残します。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Can not read the key from the reader; nothing was erased or written.</source>
+        <translation>リーダーから鍵を読めません。消去も書き込みもしていません。</translation>
+    </message>
+    <message>
+        <source>Can not encipher the header; nothing was erased or written.</source>
+        <translation>ヘッダーを暗号化できません。消去も書き込みもしていません。</translation>
+    </message>
+    <message>
+        <source>Stopped before the writes: the cartridge was not changed.</source>
+        <translation>書き込みの前に停止しました: カートリッジは変更していません。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 sectors rewritten (%2 erased, %3 programmed only), %4 left as they were.</source>
+        <translation>
+            <numerusform>%1 個中 %n 個のセクターを書き直しました（消去 %2 個、書き込みのみ %3 個）。%4 個はそのままです。</numerusform>
         </translation>
     </message>
 </context>

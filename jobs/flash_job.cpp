@@ -1,11 +1,11 @@
 #include "jobs/flash_job.h"
 
 #include "cart/header_cipher.h"
+#include "cart/identify.h"
 #include "device/cartridge_reads.h"
 #include "device/chip_probe.h"
-#include "device/erase_plan.h"
-#include "jobs/chip_wait_notice.h"
 #include "device/save_blocks.h"
+#include "jobs/chip_wait_notice.h"
 #include "jobs/job_text.h"
 #include "jobs/save_blocks.h"
 #include "jobs/save_vault.h"
@@ -26,9 +26,13 @@ namespace {
 constexpr std::uint32_t chip_switch_read = 4096;
 constexpr std::uint8_t erased_byte = 0xFF;
 
-std::uint32_t round_up(std::uint32_t value, std::uint32_t unit)
+// The cartridge holds a build of the game the file holds: the same game id and header title.
+bool same_game(const std::uint8_t* cartridge_head, const std::uint8_t* file_head)
 {
-    return (value + unit - 1) / unit * unit;
+    CartInfo cartridge;
+    CartInfo file;
+    return identify_cart(cartridge_head, cartridge) && identify_cart(file_head, file)
+        && cartridge.game_id == file.game_id && cartridge.header_title == file.header_title;
 }
 
 std::uint32_t whole_seconds(qint64 elapsed_ms)
@@ -57,15 +61,26 @@ JobResult FlashJob::run()
         return failed();
     report_image(size);
 
-    if (!keep_saves(size) || !erase(size))
+    if (options_.full)
+        plan_ = full_flash_plan(size);
+    else if (!plan_from_cartridge(size))
         return failed();
-    if (!encipher_image() || !write_image(size))
+    if (plan_.changes_nothing()) {
+        emit line_reported(tr("The cartridge already holds the file: nothing was erased or "
+                              "written."));
+        emit progress_changed(100, 100);
+        return JobResult::success();
+    }
+
+    if (!keep_saves() || !erase() || !write_image())
         return failed();
+    if (!options_.full)
+        report_plan();
 
     if (!options_.check)
         emit line_reported(tr("The cartridge was written, not read back: nothing checked that it "
                               "holds the file."));
-    const CheckOutcome checked = options_.check ? check_image(size) : CheckOutcome::matches;
+    const CheckOutcome checked = options_.check ? check_image() : CheckOutcome::matches;
     if (checked == CheckOutcome::unfinished)
         return failed();
     emit progress_changed(100, 100);
@@ -103,14 +118,15 @@ bool FlashJob::probe_flash_cart()
     return true;
 }
 
-// Keeps a copy of the save blocks the erase is about to take in the save vault; false, after
-// saying why, when the copy could not be made (nothing is erased then).
-bool FlashJob::keep_saves(std::uint32_t size)
+// Keeps a copy of the save blocks the plan erases or programs in the save vault; false, after
+// saying why, when the copy could not be made (nothing is erased or written then). The blocks it
+// leaves alone need none.
+bool FlashJob::keep_saves()
 {
-    const std::vector<FlashSector> erased = erased_sectors(erase_plan(size));
+    const std::vector<FlashSector> changed = plan_.changed_sectors();
     std::vector<FlashSector> about_to_go;
     for (const FlashSector& block : flash_cart_save_blocks(catalogue_game_size(cartridge_head_)))
-        if (std::any_of(erased.begin(), erased.end(), [&](const FlashSector& sector) {
+        if (std::any_of(changed.begin(), changed.end(), [&](const FlashSector& sector) {
                 return block.address >= sector.address
                     && block.address - sector.address < sector.size;
             }))
@@ -126,7 +142,7 @@ bool FlashJob::keep_saves(std::uint32_t size)
 }
 
 // Reads the ROM file and returns its size, or 0 after saying why it was refused. The image is
-// kept in whole write chunks whose bytes past the file's end are in the erased state.
+// kept to the end of the area the file covers, whose bytes past the file's end are erased.
 std::uint32_t FlashJob::load_image()
 {
     const InputFile rom = read_input_file(rom_file_, InputKind::rom, qint64(max_image_size) + 1);
@@ -144,7 +160,7 @@ std::uint32_t FlashJob::load_image()
         return 0;
     }
     const auto size = std::uint32_t(bytes.size());
-    image_.assign(round_up(size, write_chunk), erased_byte);
+    image_.assign(flash_area_end(size), erased_byte);
     std::copy(bytes.cbegin(), bytes.cend(), image_.begin());
     return size;
 }
@@ -156,11 +172,52 @@ void FlashJob::report_image(std::uint32_t size)
     emit line_reported(tr("SIZE: %1").arg(size_field(size)));
 }
 
-// Erases whatever the cartridge holds in the area the image needs; the job never tests
-// whether it is blank.
-bool FlashJob::erase(std::uint32_t size)
+// Reads the area the file covers as the cartridge holds it and plans the flash from it: the
+// sectors that differ, and the save blocks that keep the game's saves. Nothing is sent but
+// reads; a stop or a read that fails leaves the cartridge as it was.
+bool FlashJob::plan_from_cartridge(std::uint32_t size)
 {
-    const ErasePlan plan = erase_plan(size);
+    emit line_reported(tr("Reading the cartridge to compare it with the file, please wait..."));
+    const std::uint32_t end = flash_area_end(size);
+    cartridge_.assign(end, 0);
+    // After the probe and the header the reader is in the first chip.
+    AscendingReads reads(session().link(), ChipSwitch::into_second_chip);
+    QElapsedTimer timer;
+    timer.start();
+    for (std::uint32_t offset = 0; offset < end; offset += check_chunk) {
+        if (stopped(tr("Stopped while the cartridge was read: nothing was erased or written.")))
+            return false;
+        const std::uint32_t length = std::min(check_chunk, end - offset);
+        const std::size_t got = reads.read(cartridge_.data() + offset, length, offset);
+        if (got < length) {
+            emit line_reported(tr("Can not read the cartridge at address %1 (%2 of %3 bytes); "
+                                  "nothing was erased or written.")
+                                   .arg(hex_address(offset))
+                                   .arg(got)
+                                   .arg(length));
+            return false;
+        }
+        emit progress_changed(int(offset + length), int(end));
+    }
+    emit line_reported(
+        tr("Cartridge read and compared with the file. Time: %1s").arg(timer.elapsed() / 1000));
+
+    std::vector<FlashSector> keep;
+    if (same_game(cartridge_head_.data(), image_.data()))
+        keep = flash_cart_save_blocks(catalogue_game_size(cartridge_head_));
+    plan_ = delta_flash_plan(cartridge_.data(), image_.data(), size, keep);
+    if (!plan_.kept_saves.empty())
+        emit line_reported(tr("The cartridge holds the same game: %n save blocks that the file "
+                              "leaves erased keep the saves they hold.",
+                              nullptr, int(plan_.kept_saves.size())));
+    return true;
+}
+
+// Erases the sectors the plan erases.
+bool FlashJob::erase()
+{
+    if (plan_.erases.empty())
+        return true;
     emit line_reported(tr("Cartridge is not empty,please wait erase..."));
     FlashOps& ops = session().flash();
     const ChipWaitNotice notice(ops, *this, [this] { return stop_requested(); });
@@ -168,11 +225,12 @@ bool FlashJob::erase(std::uint32_t size)
         = tr("The cartridge is now partly erased: flash it again before use.");
     QElapsedTimer timer;
     timer.start();
-    for (int step = 0; step < plan.steps; ++step) {
+    for (std::size_t step = 0; step < plan_.erases.size(); ++step) {
         if (stopped(step == 0 ? tr("Stopped before the erase: the cartridge was not changed.")
                               : partly_erased))
             return false;
-        switch (erase_step(ops, plan, step)) {
+        erased_ = true;
+        switch (erase_step(ops, plan_.erases[step])) {
         case EraseOutcome::ready: break;
         case EraseOutcome::stopped: emit line_reported(partly_erased); return false;
         case EraseOutcome::busy_at_bound:
@@ -186,110 +244,148 @@ bool FlashJob::erase(std::uint32_t size)
                                   "partly erased and nothing was written."));
             return false;
         }
-        const EraseProgress progress = erase_step_progress(plan, step);
-        emit progress_changed(progress.done, progress.total);
+        // The sectors erased before this step: the bar never reaches the end before the last.
+        emit progress_changed(plan_.erased_before(step), plan_.erased_sectors());
     }
     emit progress_changed(100, 100);
     emit line_reported(tr("Erase finish. Time: %1s").arg(whole_seconds(timer.elapsed())));
     return true;
 }
 
-// The reader hands out the key; the cartridge gets the header enciphered under it. The plain
-// header is kept for the read-back check. Without a key read in full the cartridge would get a
-// header enciphered under stale bytes, so nothing is written then.
-bool FlashJob::encipher_image()
+// The reader hands out the key; the cartridge gets the header enciphered under it. Without a key
+// read in full the cartridge would get a header enciphered under stale bytes, so nothing is
+// written then.
+bool FlashJob::encipher_header()
 {
     ReaderLink& link = session().link();
     link.cmd_prepare();
     std::array<std::uint8_t, key_reply_size> reply{};
     if (link.cmd_key_request(reply.data()) < std::size_t(header_key_length)) {
-        emit line_reported(tr("Can not read the key from the reader; the cartridge was erased but "
-                              "nothing was written."));
+        emit line_reported(erased_ ? tr("Can not read the key from the reader; the cartridge was "
+                                        "erased but nothing was written.")
+                                   : tr("Can not read the key from the reader; nothing was "
+                                        "erased or written."));
         return false;
     }
-    std::copy_n(image_.begin(), plain_header_size, plain_header_.begin());
-    if (!encipher_header(reply.data(), image_.data())) {
+    std::copy_n(image_.begin(), plain_header_size, sent_header_.begin());
+    if (!harvell::encipher_header(reply.data(), sent_header_.data())) {
         emit line_reported(
-            tr("Can not encipher the header; the cartridge was erased but nothing was "
-               "written."));
+            erased_ ? tr("Can not encipher the header; the cartridge was erased but nothing was "
+                         "written.")
+                    : tr("Can not encipher the header; nothing was erased or written."));
         return false;
     }
     return true;
 }
 
-// Full chunks only, the last one too: past the image's end it carries erased bytes.
-bool FlashJob::write_image(std::uint32_t size)
+// Sends the plan's write data, one command file each. A write from address 0 carries the
+// header, enciphered under a key asked for just before (the reader deciphers whatever lands
+// there under the last key it handed out).
+bool FlashJob::write_image()
 {
+    if (plan_.writes.empty())
+        return true;
+    if (plan_.writes.front().address == 0 && !encipher_header())
+        return false;
     FlashOps& ops = session().flash();
-    emit progress_changed(0, int(size));
+    const std::uint32_t total = plan_.write_bytes();
+    std::uint32_t sent = 0;
+    std::vector<std::uint8_t> first;  // the write from address 0, header enciphered
+    emit progress_changed(0, int(total));
     QElapsedTimer timer;
     timer.start();
-    for (std::uint32_t offset = 0; offset < size; offset += write_chunk) {
-        if (stopped(offset == 0 ? tr("The cartridge is now partly erased: flash it again before "
-                                     "use.")
-                                : tr("The cartridge is now partly written: flash it again before "
-                                     "use.")))
+    for (const ByteRange& write : plan_.writes) {
+        if (stopped(sent > 0 ? tr("The cartridge is now partly written: flash it again before use.")
+                        : erased_
+                        ? tr("The cartridge is now partly erased: flash it again before use.")
+                        : tr("Stopped before the writes: the cartridge was not changed.")))
             return false;
-        // A chunk the reader never got leaves a hole that only the check would find.
-        if (!ops.write_data(offset, image_.data() + offset, write_chunk)) {
+        const std::uint8_t* data = image_.data() + write.address;
+        if (write.address == 0) {
+            first.assign(data, data + write.length);
+            std::copy(sent_header_.begin(), sent_header_.end(), first.begin());
+            data = first.data();
+        }
+        // A write the reader never got leaves a hole that only the check would find.
+        if (!ops.write_data(write.address, data, write.length)) {
             emit line_reported(
                 tr("Can not send the data at address %1 to the reader; the cartridge is "
                    "only partly written.")
-                    .arg(hex_address(offset)));
+                    .arg(hex_address(write.address)));
             return false;
         }
-        emit progress_changed(int(offset + write_chunk), int(size));
+        sent += write.length;
+        emit progress_changed(int(sent), int(total));
     }
-    emit progress_changed(int(size), int(size));
     emit line_reported(tr("Flash finished. Time: %1s").arg(whole_seconds(timer.elapsed())));
     return true;
 }
 
-// Reads the cartridge back and compares it with the file as read, header in plain text (the
-// reader deciphers it when programming). What differs is said once, at the end: how much and
-// where it starts. A read that comes back short or brings nothing is the reader's doing, not the
-// cartridge's: it is said once and ends the check unverified, as Stop does.
-FlashJob::CheckOutcome FlashJob::check_image(std::uint32_t size)
+// What the delta flash did, sector by sector.
+void FlashJob::report_plan()
+{
+    const int erased = plan_.count(SectorChange::erase);
+    const int programmed = plan_.count(SectorChange::program);
+    emit line_reported(tr("%n of %1 sectors rewritten (%2 erased, %3 programmed only), %4 left "
+                          "as they were.",
+                          nullptr, erased + programmed)
+                           .arg(int(plan_.sectors.size()))
+                           .arg(erased)
+                           .arg(programmed)
+                           .arg(plan_.count(SectorChange::none)));
+}
+
+// Reads back what the plan erased or programmed and compares it with the file as read, header
+// in plain text (the reader deciphers it when programming); the sectors the plan left alone were
+// read just before. What differs is said once, at the end: how much and where it starts. A read
+// that comes back short or brings nothing is the reader's doing, not the cartridge's: it is said
+// once and ends the check unverified, as Stop does.
+FlashJob::CheckOutcome FlashJob::check_image()
 {
     emit line_reported(tr("check data,please wait."));
     // After the writes the reader's chip is not known: each chip's first chunk gets a short
     // switch read first.
     AscendingReads reads(session().link(), ChipSwitch::into_either_chip, chip_switch_read);
-    std::copy(plain_header_.begin(), plain_header_.end(), image_.begin());
     std::vector<std::uint8_t> reply(check_chunk);
+    const std::uint32_t total = plan_.check_bytes();
+    std::uint32_t checked = 0;
 
     std::uint32_t differing_kib = 0;  // 1 KiB pieces with a byte that differs
     std::optional<std::uint32_t> first_difference;
-    for (std::uint32_t offset = 0; offset < size; offset += check_chunk) {
-        if (stopped(tr("The check was stopped: the cartridge was not verified.")))
-            return CheckOutcome::unfinished;
-        const std::uint32_t length = std::min(check_chunk, size - offset);
-        emit progress_changed(int(offset + chip_switch_read / 2), int(size));
-        const std::size_t got = reads.read(reply.data(), length, offset);
-        if (got == 0) {
-            emit line_reported(
-                tr("The reader stopped answering during the check (at address %1); the "
-                   "cartridge was not verified.")
-                    .arg(hex_address(offset)));
-            return CheckOutcome::unfinished;
-        }
-        if (got < length) {
-            emit line_reported(tr("The reader's data came back short during the check, at "
-                                  "address %1 (%2 of %3 bytes); the cartridge was not verified.")
-                                   .arg(hex_address(offset))
-                                   .arg(got)
-                                   .arg(length));
-            return CheckOutcome::unfinished;
-        }
-        for (std::uint32_t piece = 0; piece < length; piece += 1024) {
-            const auto end = reply.begin() + std::min(piece + 1024, length);
-            const auto differs
-                = std::mismatch(reply.begin() + piece, end, image_.begin() + offset + piece);
-            if (differs.first == end)
-                continue;
-            ++differing_kib;
-            if (!first_difference)
-                first_difference = offset + std::uint32_t(differs.first - reply.begin());
+    for (const ByteRange& range : plan_.checks) {
+        for (std::uint32_t offset = range.address; offset < range.end(); offset += check_chunk) {
+            if (stopped(tr("The check was stopped: the cartridge was not verified.")))
+                return CheckOutcome::unfinished;
+            const std::uint32_t length = std::min(check_chunk, range.end() - offset);
+            emit progress_changed(int(checked + chip_switch_read / 2), int(total));
+            const std::size_t got = reads.read(reply.data(), length, offset);
+            if (got == 0) {
+                emit line_reported(
+                    tr("The reader stopped answering during the check (at address %1); the "
+                       "cartridge was not verified.")
+                        .arg(hex_address(offset)));
+                return CheckOutcome::unfinished;
+            }
+            if (got < length) {
+                emit line_reported(tr("The reader's data came back short during the check, at "
+                                      "address %1 (%2 of %3 bytes); the cartridge was not "
+                                      "verified.")
+                                       .arg(hex_address(offset))
+                                       .arg(got)
+                                       .arg(length));
+                return CheckOutcome::unfinished;
+            }
+            for (std::uint32_t piece = 0; piece < length; piece += 1024) {
+                const auto end = reply.begin() + std::min(piece + 1024, length);
+                const auto differs
+                    = std::mismatch(reply.begin() + piece, end, image_.begin() + offset + piece);
+                if (differs.first == end)
+                    continue;
+                ++differing_kib;
+                if (!first_difference)
+                    first_difference = offset + std::uint32_t(differs.first - reply.begin());
+            }
+            checked += length;
         }
     }
     if (!first_difference)
@@ -301,9 +397,9 @@ FlashJob::CheckOutcome FlashJob::check_image(std::uint32_t size)
     return CheckOutcome::differs;
 }
 
-// Honoured before each erase step, write chunk and check chunk: the one under way finishes
-// first (an erase step's ready wait also ends at a stop, see erase()). `state` tells the user
-// what the stop left behind. The bar stays where it was.
+// Honoured before each read of the cartridge, erase step, write and check chunk: the one under
+// way finishes first (an erase step's ready wait also ends at a stop, see erase()). `state`
+// tells the user what the stop left behind. The bar stays where it was.
 bool FlashJob::stopped(const QString& state)
 {
     if (!stop_requested())

@@ -1,11 +1,11 @@
 // The Flash job: writes a ROM file onto a rewritable flash cartridge and, when asked, reads the
-// cartridge back and compares.
+// cartridge back and compares. It first reads what the cartridge holds where the file lands and
+// changes only the sectors that differ (device/flash_plan.h), unless asked to rewrite them all.
 #pragma once
 
 #include "device/chip_probe.h"
+#include "device/flash_plan.h"
 #include "jobs/job.h"
-
-#include <QElapsedTimer>
 
 #include <array>
 #include <cstdint>
@@ -17,6 +17,8 @@ struct FlashOptions {
     // Read the cartridge back after writing and compare it with the file: on unless the user
     // switches it off.
     bool check = true;
+    // Erase and program every sector the file covers, without reading the cartridge first.
+    bool full = false;
 };
 
 class FlashJob : public Job {
@@ -25,7 +27,6 @@ public:
     FlashJob(Session& session, QString rom_file, FlashOptions options);
 
     static constexpr std::uint32_t max_image_size = 0x400000;  // the whole cartridge
-    static constexpr std::uint32_t write_chunk = 0x10000;
     static constexpr std::uint32_t check_chunk = 0x20000;
     static constexpr std::size_t plain_header_size = 256;
 
@@ -34,21 +35,28 @@ protected:
 
 private:
     bool probe_flash_cart();
-    bool keep_saves(std::uint32_t size);
     std::uint32_t load_image();
     void report_image(std::uint32_t size);
-    bool erase(std::uint32_t size);
-    bool encipher_image();
-    bool write_image(std::uint32_t size);
+    bool plan_from_cartridge(std::uint32_t size);
+    bool keep_saves();
+    bool erase();
+    bool encipher_header();
+    bool write_image();
+    void report_plan();
     enum class CheckOutcome { matches, differs, unfinished };
-    CheckOutcome check_image(std::uint32_t size);
+    CheckOutcome check_image();
     bool stopped(const QString& state);
 
     QString rom_file_;
     FlashOptions options_;
-    std::vector<std::uint8_t> image_;  // the file, then whole write chunks of erased bytes
-    std::array<std::uint8_t, plain_header_size> plain_header_{};
+    // What the cartridge holds after the flash, header in plain text: the file, then erased
+    // bytes to the end of the area it covers (flash_area_end()).
+    std::vector<std::uint8_t> image_;
+    std::vector<std::uint8_t> cartridge_;  // that area as the cartridge held it (delta only)
+    std::array<std::uint8_t, plain_header_size> sent_header_{};  // enciphered for the reader
     ChipBlock cartridge_head_{};  // the cartridge's first block before the flash
+    FlashPlan plan_;
+    bool erased_ = false;  // an erase step has been made
 };
 
 }  // namespace harvell

@@ -27,12 +27,14 @@ enum class WindowPlace { none, button, saves_menu };
 struct JobRequest {
     QString file;
     bool check = true;  // read the cartridge back after writing it, unless switched off
+    bool full = false;  // rewrite every sector the file covers, not only those that differ
 };
 
 struct JobKind {
     const char* verb;  // the CLI's word for it
     JobFile file;
     bool takes_check;       // accepts the read-back check
+    bool takes_full;        // accepts the full rewrite (a CLI option; the window has no switch)
     bool writes_cartridge;  // a stop leaves the cartridge changed: closing the window asks first
     bool result_line;       // ends with ">Success!" or ">Failure!"
     bool names_game;        // its result names the game in the reader

@@ -485,7 +485,8 @@ private slots:
         script.wait_for_stop = script.stop_result = ends == "stop";
         w.gui->start(*harvell::find_job_kind(job));
         if (ends == "stop") {
-            QTRY_COMPARE(script.runs.load(), 1);
+            // Stop once the job's line is in view: the window shows its own line at once.
+            QTRY_COMPARE(console_lines(*w.parts.console).size(), before.size() + 1);
             w.parts.stop_button->click();
         }
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));

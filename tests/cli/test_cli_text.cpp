@@ -15,6 +15,7 @@ private slots:
     void arguments();
     void check_is_on_unless_switched_off_data();
     void check_is_on_unless_switched_off();
+    void full_only_when_asked();
     void usage_lists_every_verb();
     void progress_data();
     void progress();
@@ -77,6 +78,8 @@ void CliTextTest::arguments_data()
     QTest::newRow("check and no check")
         << QStringList{"flash", "a", "--check", "--no-check"} << "flash" << none << none << false
         << false << "--check and --no-check contradict each other";
+    QTest::newRow("full on dump") << QStringList{"dump", "a", "--full"} << "dump" << none << none
+                                  << false << false << "'dump' does not take --full";
 }
 
 void CliTextTest::arguments()
@@ -120,6 +123,17 @@ void CliTextTest::check_is_on_unless_switched_off()
     QCOMPARE(call.request.check, check);
 }
 
+// A flash reads the cartridge first and rewrites what differs unless --full asks for every
+// sector.
+void CliTextTest::full_only_when_asked()
+{
+    QCOMPARE(parse_arguments({"flash", "a.ngp"}).request.full, false);
+    const Invocation call = parse_arguments({"flash", "--full", "a.ngp", "--no-check"});
+    QCOMPARE(call.error, QString());
+    QCOMPARE(call.request.full, true);
+    QCOMPARE(call.request.check, false);
+}
+
 // The usage text comes from the job table: every verb with its operand and --check where it
 // takes it, and within 80 columns.
 void CliTextTest::usage_lists_every_verb()
@@ -127,7 +141,7 @@ void CliTextTest::usage_lists_every_verb()
     const QString usage = harvell::cli::usage_text();
     QVERIFY(usage.startsWith("Usage: harvell-cli [--device DIR] info\n"
                              "   or: harvell-cli [--device DIR] dump FILE\n"
-                             "   or: harvell-cli [--device DIR] flash FILE [--no-check]\n"
+                             "   or: harvell-cli [--device DIR] flash FILE [--no-check] [--full]\n"
                              "   or: harvell-cli [--device DIR] identify FILE\n"
                              "   or: harvell-cli [--device DIR] save-backup FILE.ngf\n"
                              "   or: harvell-cli [--device DIR] save-restore FILE.ngf\n"

@@ -1,9 +1,7 @@
-// The erase plan: how many sectors (or sector pairs) an image of each size erases, and the
-// progress values the erase reports.
+// The erase plan: how many sectors (or sector pairs) an image of each size erases. What a flash
+// makes of it, steps and progress: test_flash_plan.cpp.
 #include "check.h"
 #include "device/erase_plan.h"
-
-#include <vector>
 
 using namespace harvell;
 
@@ -41,40 +39,11 @@ void steps_by_size()
     }
 }
 
-// After sector i the bar shows i of n: the step just done, so it never reaches n.
-void progress_of_sectors()
-{
-    const ErasePlan plan = erase_plan(1000001);
-    std::vector<int> done;
-    for (int step = 0; step < plan.steps; ++step) {
-        const EraseProgress progress = erase_step_progress(plan, step);
-        CHECK_EQ(progress.total, 16);
-        done.push_back(progress.done);
-    }
-    CHECK_EQ(done.front(), 0);
-    CHECK_EQ(done.back(), 15);
-    CHECK_EQ(done.size(), 16u);
-}
-
-// Pairs count the sectors of both chips: 0, 2, ... 68 of 70.
-void progress_of_pairs()
-{
-    const ErasePlan plan = erase_plan(0x400000);
-    for (int step = 0; step < plan.steps; ++step) {
-        const EraseProgress progress = erase_step_progress(plan, step);
-        CHECK_EQ(progress.done, 2 * step);
-        CHECK_EQ(progress.total, 70);
-    }
-    CHECK_EQ(erase_step_progress(plan, plan.steps - 1).done, 68);
-}
-
 }  // namespace
 
 int main()
 {
     return harvell::test::run_cases({
         {"steps by size", steps_by_size},
-        {"progress of sectors", progress_of_sectors},
-        {"progress of pairs", progress_of_pairs},
     });
 }

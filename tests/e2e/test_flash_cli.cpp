@@ -40,8 +40,8 @@ QString reader_line(const EmulatorMount& reader)
     return "Reader: NGP EMULATOR 1.0 at " + QString::fromStdString(reader.root());
 }
 
-// The lines of a flash run on `reader`, an erased cartridge, that was not stopped, seconds
-// replaced by "N". Past 1 MiB the erase takes chip 0's top blocks, where saves are kept.
+// The lines of a full flash (--full) run on `reader`, an erased cartridge, that was not stopped,
+// seconds replaced by "N". Past 1 MiB the erase takes chip 0's top blocks, where saves are kept.
 QStringList flash_lines(const EmulatorMount& reader, const QString& file, int size)
 {
     const QString size_line = size % 1024 == 0 ? QString("SIZE: %1KB").arg(size / 1024)
@@ -118,11 +118,21 @@ void FlashCliTest::round_trip()
     QVERIFY2(reader.mounted(), reader.error().c_str());
     const QString root = QString::fromStdString(reader.root());
 
+    // The cartridge is erased: the flash programs what the file holds without an erase.
     const CliRun flashed = run_cli({"--device", root, "flash", file});
     QCOMPARE(flashed.exit_code, 0);
-    QCOMPARE(timeless(report_lines(flashed.out)),
-             flash_lines(reader, file, image.size()) << "check data,please wait."
-                                                      << ">Success!");
+    const QStringList lines = timeless(report_lines(flashed.out));
+    const QStringList read_first = flash_lines(reader, file, image.size()).mid(0, 4)
+        << "Reading the cartridge to compare it with the file, please wait..."
+        << "Cartridge read and compared with the file. Time: Ns";
+    QCOMPARE(lines.mid(0, 6), read_first);
+    QVERIFY(!lines.contains("Cartridge is not empty,please wait erase..."));
+    const std::vector<LogLine> flashed_log = reader.log();
+    static const QRegularExpression programmed(
+        QStringLiteral("^\\d+ of \\d+ sectors rewritten \\(0 erased, \\d+ programmed only\\), "
+                       "\\d+ left as they were\\.$"));
+    QCOMPARE(lines.filter(programmed).size(), 1);
+    QCOMPARE(lines.mid(lines.size() - 2), (QStringList{"check data,please wait.", ">Success!"}));
 
     const QString dumped_file = dir_.filePath("dumped.ngp");
     const CliRun dumped = run_cli({"--device", root, "dump", dumped_file});
@@ -131,6 +141,18 @@ void FlashCliTest::round_trip()
     QVERIFY(cartridge.size() >= image.size());
     QVERIFY2(cartridge.left(image.size()) == image, "the dump differs from the flashed image");
     QCOMPARE(cartridge.mid(image.size()).count(char(0xFF)), cartridge.size() - image.size());
+
+    // Flashed again: the cartridge already holds the file, and nothing is erased or written.
+    const std::size_t commands = reader.log("cmd").size();
+    const CliRun again = run_cli({"--device", root, "flash", file});
+    QCOMPARE(again.exit_code, 0);
+    QCOMPARE(timeless(report_lines(again.out)),
+             QStringList(read_first)
+                 << "The cartridge already holds the file: nothing was erased or written."
+                 << ">Success!");
+    QCOMPARE(count_blocks(reader.log(), "0408"), count_blocks(flashed_log, "0408"));
+    QVERIFY(reader.log("erase").empty());
+    QVERIFY(reader.log("cmd").size() - commands < 40);  // the probe's, no erase or write
     QCOMPARE(reader.stop(), 0);
 }
 
@@ -160,8 +182,8 @@ void FlashCliTest::check()
     EmulatorMount reader(to_std(QStringList{"--cart", "flash"} + faults));
     QVERIFY2(reader.mounted(), reader.error().c_str());
     const QString file = dir_.filePath("small.ngc");
-    const CliRun run
-        = run_cli({"flash", file, "--check", "--device", QString::fromStdString(reader.root())});
+    const CliRun run = run_cli(
+        {"flash", file, "--check", "--full", "--device", QString::fromStdString(reader.root())});
     QCOMPARE(run.exit_code, exit_code);
     QCOMPARE(timeless(report_lines(run.out)), flash_lines(reader, file, 40000) + check_lines);
     QCOMPARE(reader.stop(), 0);
@@ -234,13 +256,15 @@ void FlashCliTest::refusals()
     }
 }
 
-// The reader's key reply cannot be read: the tool stops after the erase and exits with 1.
+// The reader's key reply cannot be read: the tool stops after the erase of --full and exits
+// with 1.
 void FlashCliTest::key_not_read()
 {
     EmulatorMount reader({"--cart", "flash", "--key-unreadable"});
     QVERIFY2(reader.mounted(), reader.error().c_str());
     const QString file = dir_.filePath("small.ngc");
-    const CliRun run = run_cli({"--device", QString::fromStdString(reader.root()), "flash", file});
+    const CliRun run
+        = run_cli({"--device", QString::fromStdString(reader.root()), "flash", "--full", file});
     QCOMPARE(run.exit_code, 1);
     QCOMPARE(timeless(report_lines(run.out)),
              flash_lines(reader, file, 40000).mid(0, 6)
@@ -261,20 +285,23 @@ void FlashCliTest::usage()
     QCOMPARE(check_on_dump.exit_code, 2);
     QVERIFY(check_on_dump.err.startsWith("harvell-cli: 'dump' does not take --check\n"));
     const CliRun help = run_cli({"--help"});
-    QVERIFY(help.out.contains("harvell-cli [--device DIR] flash FILE [--no-check]\n"));
+    QVERIFY(help.out.contains("harvell-cli [--device DIR] flash FILE [--no-check] [--full]\n"));
+    const CliRun full_on_dump = run_cli({"dump", "x.ngp", "--full"});
+    QCOMPARE(full_on_dump.exit_code, 2);
+    QVERIFY(full_on_dump.err.startsWith("harvell-cli: 'dump' does not take --full\n"));
 }
 
 // Ctrl-C asks the job to stop: the erase under way finishes, nothing is written, and the
-// tool says ">Failure!" and exits with 1.
+// tool says ">Failure!" and exits with 1. The erased cartridge needs no erase but with --full.
 void FlashCliTest::interrupt_stops_the_erase()
 {
     // Each erase stays busy for a while, so the tool is still erasing when the signal comes.
     EmulatorMount reader({"--cart", "flash", "--busy-ms", "200"});
     QVERIFY2(reader.mounted(), reader.error().c_str());
     QProcess tool;
-    tool.start(
-        QStringLiteral(HARVELL_CLI),
-        {"--device", QString::fromStdString(reader.root()), "flash", dir_.filePath("full.ngp")});
+    tool.start(QStringLiteral(HARVELL_CLI),
+               {"--device", QString::fromStdString(reader.root()), "flash", "--full",
+                dir_.filePath("full.ngp")});
     QVERIFY(tool.waitForStarted());
     QVERIFY(reader.wait_for_log([](const LogLine& line) { return line.kind == "erase"; }));
     ::kill(pid_t(tool.processId()), SIGINT);
@@ -293,8 +320,8 @@ void FlashCliTest::interrupt_stops_the_erase()
     QCOMPARE(reader.stop(), 0);
 }
 
-// Ctrl-C while the cartridge is read back: the check is not finished, so the flash is not a
-// success.
+// Ctrl-C while the cartridge is read back after --full: the check is not finished, so the
+// flash is not a success.
 void FlashCliTest::interrupt_stops_the_check()
 {
     // At the reader's real pace the check of 4 MiB is still reading when the signal comes.
@@ -302,8 +329,9 @@ void FlashCliTest::interrupt_stops_the_check()
     QVERIFY2(reader.mounted(), reader.error().c_str());
     const QString file = dir_.filePath("full.ngp");
     QProcess tool;
-    tool.start(QStringLiteral(HARVELL_CLI),
-               {"--device", QString::fromStdString(reader.root()), "flash", file, "--check"});
+    tool.start(
+        QStringLiteral(HARVELL_CLI),
+        {"--device", QString::fromStdString(reader.root()), "flash", file, "--check", "--full"});
     QVERIFY(tool.waitForStarted());
     // Only the check reads the cartridge from 128 KiB on below the top blocks (where saves are
     // kept, read before the erase) other than at a block's start (where the probe reads each
@@ -341,7 +369,7 @@ void FlashCliTest::interrupted_bar_stays_where_it_was()
     // exec: the shell script(1) starts must not stay in between, or the ^C ends the shell too
     // (dash dies of it) and script reports that instead of the tool's exit code.
     const QString command
-        = QStringLiteral("exec '%1' --device '%2' flash '%3'")
+        = QStringLiteral("exec '%1' --device '%2' flash --full '%3'")
               .arg(QStringLiteral(HARVELL_CLI), QString::fromStdString(reader.root()),
                    dir_.filePath("full.ngp"));
     QProcess terminal;
@@ -376,7 +404,7 @@ void FlashCliTest::closed_output_does_not_end_the_flash()
     tool.setStandardOutputProcess(&reader_of_three);
     reader_of_three.start(head, {"-3"});
     tool.start(QStringLiteral(HARVELL_CLI),
-               {"--device", QString::fromStdString(reader.root()), "flash", file});
+               {"--device", QString::fromStdString(reader.root()), "flash", "--full", file});
     QVERIFY(tool.waitForStarted());
     QVERIFY(reader_of_three.waitForFinished(120000));
     QVERIFY(tool.waitForFinished(120000));

@@ -8,8 +8,8 @@
 #include "cart_images.h"
 #include "console_lines.h"
 #include "emulated_reader.h"
-#include "job_record.h"
 #include "emulator_mount.h"
+#include "job_record.h"
 #include "jobs/job.h"
 #include "jobs/session.h"
 
@@ -31,6 +31,7 @@ namespace {
 constexpr int job_bound_ms = 120000;
 constexpr int startup_line_count = 5;  // the hints between two rules
 constexpr int image_size = 200000;
+constexpr int area_size = 0x40000;  // the four sectors the image lands in
 
 // The console without the start-up hints, seconds replaced by "N".
 QStringList new_lines(const WindowParts& w)
@@ -81,6 +82,7 @@ private slots:
 private:
     std::unique_ptr<EmulatorMount> plug_in(const std::vector<std::string>& options);
     QString image_;
+    QString zeros_;  // a cartridge whose every byte needs an erase before the image
     QTemporaryDir dir_;
 };
 
@@ -89,6 +91,8 @@ void FlashWindowTest::initTestCase()
     QVERIFY(dir_.isValid());
     image_ = dir_.filePath("window.ngp");
     QVERIFY(write_file(image_, make_image(image_size, 0x2345, 0x10, "WINDOW")));
+    zeros_ = dir_.filePath("zeros.bin");
+    QVERIFY(write_file(zeros_, QByteArray(area_size, '\0')));
 }
 
 std::unique_ptr<EmulatorMount> FlashWindowTest::plug_in(const std::vector<std::string>& options)
@@ -145,13 +149,15 @@ void FlashWindowTest::flash_button()
                             "Flashing cartridge,please wait ...",
                             "FILE: " + image_,
                             "SIZE: 200000B",
-                            "Cartridge is not empty,please wait erase...",
-                            "Erase finish. Time: Ns",
-                            "Flash finished. Time: Ns"};
+                            "Reading the cartridge to compare it with the file, please wait...",
+                            "Cartridge read and compared with the file. Time: Ns",
+                            "Flash finished. Time: Ns",
+                            "4 of 4 sectors rewritten (0 erased, 4 programmed only), 0 left as "
+                            "they were."};
     expected << check_lines << ">Success!"
              << "<hr>";
     QCOMPARE(new_lines(w.parts), expected);
-    QCOMPARE(highest_max, image_size);
+    QCOMPARE(highest_max, area_size);  // the cartridge read before the flash
     // The bar stays where the flash ended: full.
     QCOMPARE(w.parts.progress_bar->value(), w.parts.progress_bar->maximum());
     QCOMPARE(reader->stop(), 0);
@@ -160,18 +166,19 @@ void FlashWindowTest::flash_button()
 
 void FlashWindowTest::stop_button_during_erase()
 {
-    const auto reader = plug_in({"--cart", "flash", "--busy-ms", "100"});
+    const auto reader
+        = plug_in({"--cart", "flash", "--busy-ms", "100", "--rom", zeros_.toStdString()});
     QVERIFY(reader->mounted());
     Window w(reader->root(), start_with({}, dir_.filePath("settings.ini")));
     w.gui.ask_file = [this](const JobKind&, const QString&) { return image_; };
     QTest::mouseClick(w.parts.flash_button, Qt::LeftButton);
     QVERIFY(reader->wait_for_log([](const LogLine& line) { return line.kind == "erase"; }));
     // The lines before the erase are on screen when the user presses Stop.
-    QTRY_COMPARE(new_lines(w.parts).size(), 5);
+    QTRY_COMPARE(new_lines(w.parts).size(), 7);
     QTest::mouseClick(w.parts.stop_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
 
-    QCOMPARE(new_lines(w.parts).mid(5),
+    QCOMPARE(new_lines(w.parts).mid(7),
              (QStringList{Job::stop_heard_line(),
                           "The cartridge is now partly erased: flash it again before use.",
                           ">Failure!", "<hr>"}));
@@ -221,7 +228,8 @@ void FlashWindowTest::closing_the_window_during_a_flash_data()
 void FlashWindowTest::closing_the_window_during_a_flash()
 {
     QFETCH(bool, confirmed);
-    const auto reader = plug_in({"--cart", "flash", "--busy-ms", "100"});
+    const auto reader
+        = plug_in({"--cart", "flash", "--busy-ms", "100", "--rom", zeros_.toStdString()});
     QVERIFY(reader->mounted());
     auto w
         = std::make_unique<Window>(reader->root(), start_with({}, dir_.filePath("settings.ini")));
@@ -240,8 +248,10 @@ void FlashWindowTest::closing_the_window_during_a_flash()
     QCOMPARE(w->gui.isVisible(), !confirmed);
     if (!confirmed) {
         QTRY_VERIFY_WITH_TIMEOUT(idle(w->parts), job_bound_ms);
-        QCOMPARE(new_lines(w->parts).mid(5),
+        QCOMPARE(new_lines(w->parts).mid(7),
                  (QStringList{"Erase finish. Time: Ns", "Flash finished. Time: Ns",
+                              "4 of 4 sectors rewritten (4 erased, 0 programmed only), 0 left "
+                              "as they were.",
                               "check data,please wait.", ">Success!", "<hr>"}));
         QCOMPARE(reader->log("erase").size(), std::size_t(4));  // 200000 bytes need 4 sectors
         QCOMPARE(reader->stop(), 0);

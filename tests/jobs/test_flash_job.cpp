@@ -1,9 +1,11 @@
-// The Flash job against the emulated reader: what it erases and writes for each image size,
-// the lines and progress it reports, what the cartridge holds afterwards, the read-back check,
-// every refusal by the cartridge, a chip that never becomes ready (and Stop while it is waited
-// for), a key that cannot be read,
-// Stop during the erase, the write and the check, and a reader gone during the check. Without a
-// reader, and ROM files that cannot be flashed: test_jobs_offline.cpp.
+// The Flash job against the emulated reader. The full flash (--full): what it erases and writes
+// for each image size, the lines and progress it reports, what the cartridge holds afterwards,
+// the read-back check, every refusal by the cartridge, a chip that never becomes ready (and Stop
+// while it is waited for), a key that cannot be read, Stop during the erase, the write and the
+// check, and a reader gone during the check. The flash from what the cartridge holds (the
+// default): what it erases, writes and checks for each kind of difference, the game's saves it
+// keeps, and a stop or a failed read before anything changed. Without a reader, and ROM files
+// that cannot be flashed: test_jobs_offline.cpp.
 #include "cart/ngf_file.h"
 #include "cart_images.h"
 #include "emulated_reader.h"
@@ -133,6 +135,28 @@ QStringList head_lines(const QString& file, int size)
     return lines << "Cartridge is not empty,please wait erase...";
 }
 
+// The lines of a flash from what the cartridge holds, up to the plan.
+QStringList read_first_lines(const QString& file, int size)
+{
+    return QStringList{"Flashing cartridge,please wait ...", "FILE: " + file, size_line(size),
+                       "Reading the cartridge to compare it with the file, please wait...",
+                       "Cartridge read and compared with the file. Time: Ns"};
+}
+
+// Bytes read from the cartridge after the last write: the check, switch reads included.
+int bytes_checked(const std::vector<LogLine>& log)
+{
+    std::size_t after_writes = log.size();
+    for (std::size_t i = 0; i < log.size(); ++i)
+        if (log[i].kind == "block" && log[i].get("code") == "0408")
+            after_writes = i + 1;
+    int bytes = 0;
+    for (std::size_t i = after_writes; i < log.size(); ++i)
+        if (log[i].kind == "read" && log[i].get("file") == "DUMP.ROM")
+            bytes += int(log[i].number("got"));
+    return bytes;
+}
+
 }  // namespace
 
 class FlashJobTest : public QObject {
@@ -164,15 +188,27 @@ private slots:
     void reader_gone_during_the_write();
     void reader_gone_during_the_check_data();
     void reader_gone_during_the_check();
+    void from_the_cartridge_data();
+    void from_the_cartridge();
+    void saves_of_the_same_game_data();
+    void saves_of_the_same_game();
+    void stop_while_the_cartridge_is_read();
+    void cartridge_read_fails();
 
 private:
     QString image_file(int size);
+    QString cartridge_file(const QByteArray& image, const QList<int>& sets,
+                           const QList<int>& clears);
     std::optional<FlashRun> flash(const QStringList& options, const QString& file,
                                   const ProgressHook& hook = {});
     QTemporaryDir dir_;
     // One session for every run of a test, as the window has one for all its jobs.
     std::unique_ptr<Session> session_;
     bool check_ = false;  // the read-back check of the next run
+    // The next run erases and writes every sector (--full): the tests of the erase, the writes
+    // and the check want them whatever the cartridge holds. The flash from what the cartridge
+    // holds is tested with it off.
+    bool full_ = true;
 };
 
 void FlashJobTest::initTestCase()
@@ -184,6 +220,7 @@ void FlashJobTest::init()
 {
     session_ = std::make_unique<Session>();
     check_ = false;
+    full_ = true;
 }
 
 void FlashJobTest::cleanup()
@@ -215,7 +252,7 @@ std::optional<FlashRun> FlashJobTest::flash(const QStringList& options, const QS
     }
     session_->set_device_dir(emulator.root());
     FlashRun run;
-    run.record = run_job(new FlashJob(*session_, file, FlashOptions{check_}), hook);
+    run.record = run_job(new FlashJob(*session_, file, FlashOptions{check_, full_}), hook);
     drop_reader_line(run.record, QString::fromStdString(emulator.root()));
     run.log = emulator.log();
     if (emulator.stop() != 0)
@@ -236,9 +273,8 @@ void FlashJobTest::saves_are_kept_before_the_erase_data()
     QTest::newRow("2 MiB: chip 0's top blocks")
         << 2 * mib << QList<int>{0x1F0000, 0x1F8000, 0x1FA000, 0x1FC000};
     QTest::newRow("over 2 MiB: both chips' top blocks")
-        << 2 * mib + 1
-        << QList<int>{0x1F0000, 0x1F8000, 0x1FA000, 0x1FC000, 0x3F0000, 0x3F8000, 0x3FA000,
-                      0x3FC000};
+        << 2 * mib + 1 << QList<int>{0x1F0000, 0x1F8000, 0x1FA000, 0x1FC000,
+                                     0x3F0000, 0x3F8000, 0x3FA000, 0x3FC000};
 }
 
 // A flash over a cartridge whose save blocks hold data keeps what the erase takes of them in the
@@ -336,12 +372,12 @@ void FlashJobTest::plan_by_size()
 
     // Full 64 KiB chunks, the last one too.
     QList<quint32> starts;
-    progress << qMakePair(100, 100) << qMakePair(0, size);
+    const int written = (size + write_chunk - 1) / write_chunk * write_chunk;
+    progress << qMakePair(100, 100) << qMakePair(0, written);
     for (int offset = 0; offset < size; offset += write_chunk) {
         starts << quint32(offset);
-        progress << qMakePair(offset + write_chunk, size);
+        progress << qMakePair(offset + write_chunk, written);
     }
-    progress << qMakePair(size, size);
     QCOMPARE(write_starts(run->log), starts);
 
     QList<quint32> switches;
@@ -416,7 +452,7 @@ void FlashJobTest::refusals_data()
     // take the saves and leave the game, and the cartridge would not hold the file.
     for (const char* type : {"00", "80"})
         QTest::addRow("sold with its game, type byte 0x%s", type)
-            << QStringList{"--cart", "official", "--id", QString("98:2F:%1").arg(type),
+            << QStringList{"--cart",    "official", "--id", QString("98:2F:%1").arg(type),
                            "--protect", "0-1F0000"}
             << ok
             << "This cartridge was sold with its game: its flash chip protects 32 blocks, which "
@@ -596,8 +632,9 @@ void FlashJobTest::stop_during_write()
     const int size = 1000001;
     const QString file = image_file(size);
     check_ = true;  // a stopped run makes no check
-    const auto run = flash({}, file, [size](int ile, int max, const auto& stop) {
-        if (ile == 3 * write_chunk && max == size)
+    constexpr int written = 16 * write_chunk;
+    const auto run = flash({}, file, [](int ile, int max, const auto& stop) {
+        if (ile == 3 * write_chunk && max == written)
             stop();
     });
     QVERIFY(run);
@@ -608,10 +645,10 @@ void FlashJobTest::stop_during_write()
                                        "before use.");
     QCOMPARE(run->record.progress.mid(16),
              (Progress{{100, 100},
-                       {0, size},
-                       {write_chunk, size},
-                       {2 * write_chunk, size},
-                       {3 * write_chunk, size}}));
+                       {0, written},
+                       {write_chunk, written},
+                       {2 * write_chunk, written},
+                       {3 * write_chunk, written}}));
     QCOMPARE(write_starts(run->log), (QList<quint32>{0, write_chunk, 2 * write_chunk}));
     QCOMPARE(last_command_file(run->log).size(), 131);  // the third chunk's blocks
     QCOMPARE(switch_reads(run->log), QList<quint32>{});
@@ -671,8 +708,7 @@ void FlashJobTest::check_finds_corrupted_writes()
             continue;
         ++differing_kib;
         if (first < 0)
-            for (first = piece; run->cartridge[first] == image[first]; ++first) {
-            }
+            for (first = piece; run->cartridge[first] == image[first]; ++first) {}
     }
     QVERIFY(differing_kib > 0);
     QStringList lines = head_lines(file, size);
@@ -767,7 +803,7 @@ void FlashJobTest::reader_gone_during_the_write()
              head_lines(file, size) << "Erase finish. Time: Ns"
                                     << "Can not send the data at address 0x030000 to the reader; "
                                        "the cartridge is only partly written.");
-    QCOMPARE(run->record.progress.last(), qMakePair(3 * write_chunk, size));
+    QCOMPARE(run->record.progress.last(), qMakePair(3 * write_chunk, 16 * write_chunk));
     QCOMPARE(write_starts(run->log), (QList<quint32>{0, write_chunk, 2 * write_chunk}));
 }
 
@@ -808,6 +844,213 @@ void FlashJobTest::reader_gone_during_the_check()
     QCOMPARE(timeless(run->record.lines), lines);
     QCOMPARE(run->record.progress.last(), qMakePair(2048, size));
     QCOMPARE(run->cartridge.left(size), read_file(file));
+}
+
+// The cartridge as a file for the emulator's --rom: `image` with the bytes at `sets` made 0x00
+// (only an erase brings their bits back) and those at `clears` made 0xFF (programming alone
+// clears them), the rest of the 4 MiB erased.
+QString FlashJobTest::cartridge_file(const QByteArray& image, const QList<int>& sets,
+                                     const QList<int>& clears)
+{
+    QByteArray cartridge = image + QByteArray(4 * mib - image.size(), char(0xFF));
+    for (int address : sets)
+        cartridge[address] = '\0';
+    for (int address : clears)
+        cartridge[address] = char(0xFF);
+    const QString path = dir_.filePath("cartridge.bin");
+    return write_file(path, cartridge) ? path : QString();
+}
+
+void FlashJobTest::from_the_cartridge_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("erased");         // the cartridge holds nothing at all
+    QTest::addColumn<QList<int>>("sets");     // bytes of the cartridge an erase must set
+    QTest::addColumn<QList<int>>("clears");   // bytes of the cartridge programming clears
+    QTest::addColumn<QStringList>("erases");  // the emulator's erase lines
+    QTest::addColumn<QList<quint32>>("writes");
+    QTest::addColumn<QString>("summary");  // empty: the cartridge already held the file
+    QTest::addColumn<int>("checked");      // bytes read back, a switch read per chip included
+
+    const int sector = 0x10000;
+    const int switch_read = 4096;
+    QTest::newRow("identical") << 200000 << false << QList<int>{} << QList<int>{} << QStringList{}
+                               << QList<quint32>{} << QString() << 0;
+    QTest::newRow("a byte that only clears bits: its KiB programmed")
+        << 200000 << false << QList<int>{} << QList<int>{0x12345} << QStringList{}
+        << QList<quint32>{0x12000}
+        << "1 of 4 sectors rewritten (0 erased, 1 programmed only), 3 left as they were."
+        << sector + switch_read;
+    QTest::newRow("a byte that needs an erase: its sector erased and written")
+        << 200000 << false << QList<int>{0x12345} << QList<int>{}
+        << QStringList{erase_line(0, 0x10000)} << QList<quint32>{0x10000}
+        << "1 of 4 sectors rewritten (1 erased, 0 programmed only), 3 left as they were."
+        << sector + switch_read;
+    QTest::newRow("the header's title: the header goes out enciphered after an erase")
+        << 200000 << false << QList<int>{0x24} << QList<int>{} << QStringList{erase_line(0, 0)}
+        << QList<quint32>{0}
+        << "1 of 4 sectors rewritten (1 erased, 0 programmed only), 3 left as they were."
+        << sector + switch_read;
+    QTest::newRow("a header byte that only clears bits: the header's KiB programmed")
+        << 200000 << false << QList<int>{} << QList<int>{0x30} << QStringList{} << QList<quint32>{0}
+        << "1 of 4 sectors rewritten (0 erased, 1 programmed only), 3 left as they were."
+        << sector + switch_read;
+    QTest::newRow("an erased cartridge: programmed without an erase")
+        << 200000 << true << QList<int>{} << QList<int>{} << QStringList{}
+        << QList<quint32>{0, 0x10000, 0x20000, 0x30000}
+        << "4 of 4 sectors rewritten (0 erased, 4 programmed only), 0 left as they were."
+        << 4 * sector + switch_read;
+    QTest::newRow("both chips: the same sector erased as a pair, another alone")
+        << 4 * mib << false << QList<int>{0x30000, 0x230000, 0x50000} << QList<int>{}
+        << QStringList{erase_line(0, 0x30000), erase_line(1, 0x230000), erase_line(0, 0x50000)}
+        << QList<quint32>{0x30000, 0x50000, 0x230000}
+        << "3 of 70 sectors rewritten (3 erased, 0 programmed only), 67 left as they were."
+        << 3 * sector + 2 * switch_read;
+}
+
+// A flash from what the cartridge holds: it erases only the sectors whose bits it must set,
+// sends only the pieces that change, reads back only the sectors it changed, and leaves the
+// cartridge holding the file.
+void FlashJobTest::from_the_cartridge()
+{
+    QFETCH(int, size);
+    QFETCH(bool, erased);
+    QFETCH(QList<int>, sets);
+    QFETCH(QList<int>, clears);
+    QFETCH(QStringList, erases);
+    QFETCH(QList<quint32>, writes);
+    QFETCH(QString, summary);
+    QFETCH(int, checked);
+
+    full_ = false;
+    check_ = true;
+    const QString file = image_file(size);
+    const QByteArray image = read_file(file);
+    QStringList options;
+    if (!erased)
+        options << "--rom" << cartridge_file(image, sets, clears);
+    const auto run = flash(options, file);
+    QVERIFY(run);
+    QCOMPARE(run->record.results, QList<int>{1});
+    QStringList lines = read_first_lines(file, size);
+    if (summary.isEmpty()) {
+        lines << "The cartridge already holds the file: nothing was erased or written.";
+    } else {
+        if (!erases.isEmpty())
+            lines << "Cartridge is not empty,please wait erase..."
+                  << "Erase finish. Time: Ns";
+        lines << "Flash finished. Time: Ns" << summary << "check data,please wait.";
+    }
+    QCOMPARE(timeless(run->record.lines), lines);
+    QCOMPARE(erase_lines(run->log), erases);
+    QCOMPARE(write_starts(run->log), writes);
+    QCOMPARE(count_blocks(run->log, "04F0"), writes.value(0, 1) == 0 ? 1 : 0);  // the key
+    QCOMPARE(bytes_checked(run->log), checked);
+    QCOMPARE(run->cartridge.left(size), image);
+    QCOMPARE(run->cartridge.mid(size).count(char(0xFF)), 4 * mib - size);
+}
+
+void FlashJobTest::saves_of_the_same_game_data()
+{
+    QTest::addColumn<QByteArray>("title");  // of the game the cartridge holds
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a build of the same game keeps them") << QByteArray("FLASHTEST") << true;
+    QTest::newRow("another game erases them, after the vault's copy")
+        << QByteArray("OTHERGAME") << false;
+}
+
+// A 2 MiB image that leaves chip 0's top save blocks erased, over a cartridge whose blocks at
+// 0x1FA000 and 0x1FC000 hold saves and that differs at 0x123456. A build of the same game
+// (title and game id) keeps the saves, and the vault copies no save block; another game's are
+// erased as before, copied into the vault first.
+void FlashJobTest::saves_of_the_same_game()
+{
+    QFETCH(QByteArray, title);
+    QFETCH(bool, kept);
+
+    const int size = 2 * mib;
+    QByteArray image = make_image(size, 0x1234, 0x10, "FLASHTEST");
+    image.replace(0x1F8000, 0x8000, QByteArray(0x8000, char(0xFF)));
+    const QString file = dir_.filePath("with_saves.ngp");
+    QVERIFY(write_file(file, image));
+    QByteArray cartridge = make_image(size, 0x1234, 0x10, title);
+    cartridge.replace(0x1F8000, 0x8000, QByteArray(0x8000, char(0xFF)));
+    cartridge.replace(0x1FA000, 0x100, QByteArray(0x100, char(0x5A)));
+    cartridge.replace(0x1FC000, 0x4000, QByteArray(0x4000, char(0x3C)));
+    cartridge[0x123456] = '\0';
+    const QString cartridge_path = dir_.filePath("cartridge_with_saves.bin");
+    QVERIFY(write_file(cartridge_path, cartridge));
+    const QString vault = dir_.filePath(QString("vault-%1").arg(QString(title)));
+    session_->set_vault_folder(vault);
+
+    full_ = false;
+    check_ = true;
+    const auto run = flash({"--rom", cartridge_path}, file);
+    QVERIFY(run);
+    QCOMPARE(run->record.results, QList<int>{1});
+    const QStringList lines = run->record.lines;
+    const QString keep_line = "The cartridge holds the same game: 2 save blocks that the file "
+                              "leaves erased keep the saves they hold.";
+    const QStringList vault_lines
+        = lines.filter("The saves about to be erased were kept in the vault: ");
+    if (kept) {
+        QCOMPARE(lines.filter(keep_line).size(), 1);
+        QCOMPARE(lines.filter("sectors rewritten").value(0),
+                 QString("1 of 35 sectors rewritten (1 erased, 0 programmed only), 34 left as "
+                         "they were."));
+        QCOMPARE(vault_lines, QStringList{});
+        QCOMPARE(run->cartridge.mid(0x1F8000, 0x8000), cartridge.mid(0x1F8000, 0x8000));
+        QCOMPARE(run->cartridge.left(0x1F8000), image.left(0x1F8000));
+    } else {
+        QCOMPARE(lines.filter(keep_line), QStringList{});
+        QCOMPARE(vault_lines.size(), 1);
+        QCOMPARE(run->cartridge.left(size), image);
+    }
+    QCOMPARE(erase_lines(run->log).contains(erase_line(0, 0x1FA000)), !kept);
+}
+
+// Stop while the cartridge is read: nothing was erased or written, and the line says so.
+void FlashJobTest::stop_while_the_cartridge_is_read()
+{
+    full_ = false;
+    const int size = 1000001;
+    const QString file = image_file(size);
+    const auto run = flash({}, file, [](int ile, int max, const auto& stop) {
+        if (ile == 2 * check_chunk && max == mib)
+            stop();
+    });
+    QVERIFY(run);
+    QCOMPARE(run->record.results, QList<int>{0});
+    QCOMPARE(run->record.lines,
+             (QStringList{"Flashing cartridge,please wait ...", "FILE: " + file, size_line(size),
+                          "Reading the cartridge to compare it with the file, please wait...",
+                          "Stopped while the cartridge was read: nothing was erased or "
+                          "written."}));
+    QCOMPARE(run->record.progress.last(), qMakePair(2 * check_chunk, mib));
+    QCOMPARE(erase_lines(run->log), QStringList{});
+    QCOMPARE(count_blocks(run->log, "04F0"), 0);
+    QCOMPARE(count_blocks(run->log, "0408"), 0);
+}
+
+// A read of the cartridge that comes back short: the plan would rest on bytes the cartridge
+// does not hold, so nothing is erased or written, and the line says where.
+void FlashJobTest::cartridge_read_fails()
+{
+    full_ = false;
+    const int size = 1000001;
+    const QString file = image_file(size);
+    // The probe's ID read and its blocks' protection answers, the header, and some of the
+    // second 128 KiB.
+    const int budget = 35 * kib + kib + check_chunk + 2 * kib;
+    const auto run = flash({"--short-read-after", QString::number(budget)}, file);
+    QVERIFY(run);
+    QCOMPARE(run->record.results, QList<int>{0});
+    const QString last = run->record.lines.last();
+    QVERIFY2(last.startsWith("Can not read the cartridge at address 0x020000 (")
+                 && last.endsWith(" of 131072 bytes); nothing was erased or written."),
+             qPrintable(last));
+    QCOMPARE(erase_lines(run->log), QStringList{});
+    QCOMPARE(count_blocks(run->log, "0408"), 0);
 }
 
 HARVELL_EMULATOR_TEST_MAIN(FlashJobTest)

@@ -302,7 +302,7 @@ void JobsOfflineTest::flash_writes_a_rom_file_that_fits()
 {
     FakeReader reader(catalogued_, FlashId{0x98, 0x2F, 0x85});
     const QString file = dir_.filePath("rom.ngp");
-    const JobRecord record = run_job(new FlashJob(reader.session, file, FlashOptions{false}));
+    const JobRecord record = run_job(new FlashJob(reader.session, file, FlashOptions{false, true}));
     QVERIFY(record.done);
     QCOMPARE(record.results, QList<int>{1});
     QCOMPARE(record.lines.mid(0, 5),

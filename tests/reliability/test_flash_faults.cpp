@@ -1,6 +1,8 @@
 // The Flash job against every fault of the reader and of the ROM file. Each row fails with
 // exactly one result 0 and a line that says what happened; a ROM file that cannot be used is
-// refused, with a line that says why, before the reader is touched.
+// refused, with a line that says why, before the reader is touched. With command files dropped
+// the cartridge ends up holding the file, or the run fails saying how much of it differs, and
+// the next flash mends it.
 #include "cart_images.h"
 #include "device/flash_ops.h"
 #include "emulated_reader.h"
@@ -28,6 +30,8 @@ namespace {
 
 constexpr int image_size = 300000;  // eight 64 KiB sectors, five write chunks
 constexpr int erase_steps = 8;
+constexpr int area_size = 0x80000;  // the eight sectors: what is read first and checked
+constexpr int written = 300032;     // the image to its last KiB: the write data
 constexpr int ready_bound_ms = 1500;
 
 enum class Rom {
@@ -85,10 +89,17 @@ const Row rows[] = {
      Rom::good,
      true,
      UnplugAt::never,
-     "165 KiB of the cartridge differ from the file, the first byte at 0x010000: the cartridge "
+     "192 KiB of the cartridge differ from the file, the first byte at 0x010000: the cartridge "
      "does not hold the file: flash it again."},
-    {"short reads",
+    {"short reads before the flash",
      {"--short-read-after", "100000"},
+     Rom::good,
+     true,
+     UnplugAt::never,
+     "Can not read the cartridge at address 0x000000 ("},
+    // The probe's 36 KiB and the eight sectors read in full first.
+    {"short reads in the check",
+     {"--short-read-after", QString::number(36 * 1024 + area_size + 100000)},
      Rom::good,
      true,
      UnplugAt::never,
@@ -209,9 +220,9 @@ bool should_unplug(UnplugAt when, int ile, int max, int& full_bars)
     case UnplugAt::erase_step: return max == erase_steps && ile == 1;
     // The first (100, 100) closes the erase; the key request comes next.
     case UnplugAt::before_key: return ile == 100 && max == 100 && full_bars++ == 0;
-    case UnplugAt::first_chunk: return max == image_size && ile == 0x10000;
+    case UnplugAt::first_chunk: return max == written && ile == 0x10000;
     // The check reports each 128 KiB chunk half a chip-switch read in.
-    case UnplugAt::check_chunk: return max == image_size && ile == 0x20000 + 2048;
+    case UnplugAt::check_chunk: return max == area_size && ile == 0x20000 + 2048;
     }
     return false;
 }
@@ -315,7 +326,8 @@ private slots:
         QVERIFY(!has_line_starting(record.lines, "check error: ") || row.line == "check error: ");
         QCOMPARE(unplugged.load(), row.unplug != UnplugAt::never);
         // Only a run that wrote everything gets as far as the check.
-        QCOMPARE(has_line_starting(record.lines, "Flash finished. Time: "), row.check);
+        QCOMPARE(has_line_starting(record.lines, "Flash finished. Time: "),
+                 row.check && !row.line.startsWith("Can not read the cartridge"));
         if (row.rom != Rom::good) {
             // Not even the reader's files were opened.
             const std::vector<LogLine> log = reader.log();
@@ -324,6 +336,78 @@ private slots:
         }
         if (row.reader_in_use)
             QCOMPARE(reader.log("cmd").size(), std::size_t(0));
+    }
+
+    void dropped_command_files_data()
+    {
+        QTest::addColumn<int>("period");
+        for (int period : {2, 3, 5, 11, 29})
+            QTest::addRow("every %d", period) << period;
+    }
+
+    // A flash from what the cartridge holds, over an earlier game, with every n-th command file
+    // lost: the run succeeds and the cartridge holds the file, or it fails and says how many
+    // KiB of the cartridge differ from the file and where the first is, as the cartridge shows.
+    // A flash that finds nothing lost then rewrites what differs and leaves the file.
+    void dropped_command_files()
+    {
+        QFETCH(int, period);
+        const QString saved = dir_.filePath("dropped.bin");
+        QByteArray target = read_file(dir_.filePath("image.ngp"));
+        target.append(QByteArray(area_size - image_size, char(0xFF)));
+        QByteArray cartridge;
+        const auto flash = [&](const QString& cartridge_file, const QStringList& faults) {
+            std::vector<std::string> options
+                = {"--cart",           "flash", "--rom", cartridge_file.toStdString(), "--save",
+                   saved.toStdString()};
+            for (const QString& fault : faults)
+                options.push_back(fault.toStdString());
+            EmulatorMount reader(options);
+            if (!reader.mounted())
+                return JobRecord();
+            Session session;
+            session.set_device_dir(reader.root());
+            session.flash().set_ready_timeout_ms(ready_bound_ms);
+            const JobRecord record
+                = run_job(new FlashJob(session, dir_.filePath("image.ngp"), FlashOptions{true}));
+            reader.stop();
+            cartridge = read_file(saved);
+            return record;
+        };
+
+        const JobRecord dropped
+            = flash(dir_.filePath("old.bin"), {"--drop-every", QString::number(period)});
+        QVERIFY(dropped.done);
+        int differing_kib = 0;
+        int first = -1;
+        for (int piece = 0; piece < area_size; piece += 1024) {
+            if (cartridge.mid(piece, 1024) == target.mid(piece, 1024))
+                continue;
+            ++differing_kib;
+            if (first < 0)
+                for (first = piece; cartridge[first] == target[first]; ++first) {}
+        }
+        const QString last = dropped.lines.value(dropped.lines.size() - 1);
+        if (dropped.result() == 1) {
+            QCOMPARE(differing_kib, 0);
+        } else if (last.contains(" KiB of the cartridge differ from the file")) {
+            QCOMPARE(last,
+                     QString("%1 KiB of the cartridge differ from the file, the first byte "
+                             "at 0x%2: the cartridge does not hold the file: flash it "
+                             "again.")
+                         .arg(differing_kib)
+                         .arg(QString::number(first, 16).toUpper().rightJustified(6, '0')));
+        } else if (cartridge != read_file(dir_.filePath("old.bin"))) {
+            // Lost before the check: the line says what was erased or written.
+            QVERIFY2(last.contains("partly") || last.contains("erased but nothing was written"),
+                     qPrintable(dropped.lines.join(" | ")));
+        }
+
+        const QString left = dir_.filePath("left.bin");
+        QVERIFY(write_file(left, cartridge));
+        const JobRecord mended = flash(left, {});
+        QCOMPARE(mended.results, QList<int>{1});
+        QCOMPARE(cartridge.left(area_size), target);
     }
 
 private:
