@@ -35,11 +35,16 @@ About::About(QWidget* parent)
     auto* licence_label = new QLabel(QString::fromUtf8(licence_line), group_box);
     group_layout->addWidget(licence_label);
 
+    // A list of two items, the second with a note on a line of its own.
     description_label
-        = new QLabel(tr("This program and device, called set, enables to:\n"
-                        "- make game backups from owned cartridges and play them on PC,\n"
-                        "- test written by yourself games directly on console \n"
-                        "  (rewritable cartridge required).\n"),
+        = new QLabel(QStringLiteral("%1\n- %2\n- %3 \n  %4\n")
+                         .arg(tr("This program and device, called set, enables to:"),
+                              //: The first item of the list of what the program enables.
+                              tr("make game backups from owned cartridges and play them on PC,"),
+                              //: The second item of the list of what the program enables.
+                              tr("test written by yourself games directly on console"),
+                              //: A note under the second item of the list.
+                              tr("(rewritable cartridge required).")),
                      group_box);
     // The box keeps its width; a line longer than it wraps instead of being cut off.
     description_label->setWordWrap(true);

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "i18n/language.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -8,29 +10,28 @@ namespace harvell {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("WindowCommandLine", text);
-}
-
 // The parser every reading of the command line uses, and --help describes.
 struct Parser {
     QCommandLineParser parser;
-    QCommandLineOption check{QStringLiteral("check"),
-                             tr("tick \"Verify after flashing\" at start: Flash then reads the "
-                                "cartridge back and compares it with the file")};
+    QCommandLineOption check{
+        QStringLiteral("check"),
+        WindowCommandLine::tr("tick \"Verify after flashing\" at start: Flash then reads the "
+                              "cartridge back and compares it with the file")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                            tr("show this help and exit")};
+                            WindowCommandLine::tr("show this help and exit")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                               tr("show the version and exit")};
+                               WindowCommandLine::tr("show the version and exit")};
+    // main() reads it before the rest, so that the window and the errors are in that language.
+    QCommandLineOption lang{QStringLiteral("lang"), language_option_description(),
+                            QStringLiteral("LANG")};
 
     Parser()
     {
         // "-check" as the program has always taken it, and the CLI's "--check".
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.setApplicationDescription(
-            tr("Reads and writes Neo Geo Pocket cartridges through a USB reader/writer."));
-        parser.addOptions({check, help, version});
+        parser.setApplicationDescription(WindowCommandLine::tr(
+            "Reads and writes Neo Geo Pocket cartridges through a USB reader/writer."));
+        parser.addOptions({check, lang, help, version});
     }
 };
 
@@ -56,7 +57,7 @@ WindowCommandLine read_command_line(const QStringList& arguments)
     }
     line.check = p.parser.isSet(p.check);
     for (const QString& argument : p.parser.positionalArguments())
-        problems << tr("Unexpected argument '%1'.").arg(argument);
+        problems << WindowCommandLine::tr("Unexpected argument '%1'.").arg(argument);
     line.unknown = problems.join(QLatin1Char(' '));
     return line;
 }
@@ -67,8 +68,10 @@ QString help_text()
     // The parser's usage line names the program as it was started; the page names it as
     // installed.
     const QString options = p.parser.helpText().section(QLatin1Char('\n'), 1);
-    return tr("Usage: harvell [options]") + QLatin1Char('\n') + options
-        + tr("\nHARVELL_DRIVES names the reader's folder when the drive scan cannot find it.\n");
+    return QStringLiteral("%1\n%2\n%3\n")
+        .arg(WindowCommandLine::tr("Usage: harvell [options]"), options,
+             WindowCommandLine::tr("HARVELL_DRIVES names the reader's folder when the drive scan "
+                                   "cannot find it."));
 }
 
 }  // namespace harvell

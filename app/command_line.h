@@ -2,12 +2,16 @@
 // program does not know (Qt's own options are taken by QApplication before this sees them).
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
 namespace harvell {
 
 struct WindowCommandLine {
+    Q_DECLARE_TR_FUNCTIONS(WindowCommandLine)
+
+public:
     enum class Request { run, help, version };
     Request request = Request::run;  // the first of --help and --version decides
     bool check = false;              // -check or --check: "Verify after flashing" ticked

@@ -17,6 +17,18 @@ namespace harvell {
 
 namespace {
 
+// Faces for the characters a fixed-width face lacks, Japanese above all: the system's own
+// fallback finds them on Linux, not always on Windows.
+const QStringList japanese_families
+    = {QStringLiteral("Yu Gothic UI"), QStringLiteral("Meiryo"), QStringLiteral("MS Gothic"),
+       QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")};
+
+QFont with_fallbacks(QFont font)
+{
+    font.setFamilies(QStringList{font.family()} + japanese_families);
+    return font;
+}
+
 // Courier, 9 points, as long as the system draws it fixed-width. Windows has it only as a
 // bitmap face, which Qt does not draw and replaces with "Courier New"; where that is missing
 // too (Wine), Windows hands out another face, proportional or, with no outline font to offer,
@@ -61,7 +73,7 @@ Console::Console(QWidget* parent)
     console_palette.setBrush(QPalette::Base, QBrush(QColor(112, 146, 190, 255)));
     setPalette(console_palette);
 
-    setFont(console_font());
+    setFont(with_fallbacks(console_font()));
 }
 
 void Console::print_separator()

@@ -7,14 +7,26 @@
 
 namespace harvell {
 
+namespace {
+
+// This file's texts, in a translation context of their own.
+struct FileNamesText {
+    Q_DECLARE_TR_FUNCTIONS(FileNamesText)
+};
+
+}  // namespace
+
+// The filters' patterns are the dialogs' syntax, not text: only their names are translated.
 QString rom_file_filter()
 {
-    return QCoreApplication::translate("harvell", "NGP Roms (*.ngp *.ngpc *.ngc);;All files (*)");
+    return QStringLiteral("%1 (*.ngp *.ngpc *.ngc);;%2 (*)")
+        .arg(FileNamesText::tr("NGP Roms"), FileNamesText::tr("All files"));
 }
 
 QString save_file_filter()
 {
-    return QCoreApplication::translate("harvell", "Save files (*.ngf);;All files (*)");
+    return QStringLiteral("%1 (*.ngf);;%2 (*)")
+        .arg(FileNamesText::tr("Save files"), FileNamesText::tr("All files"));
 }
 
 QString with_default_suffix(const QString& file, const QString& suffix)

@@ -1,6 +1,7 @@
 // Harvell: reads and writes Neo Geo Pocket cartridges through a USB reader/writer.
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "i18n/language.h"
 #include "jobs/listed_drives.h"
 #include "jobs/session.h"
 
@@ -12,6 +13,22 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// The program's own texts, in a translation context of their own.
+struct WindowMain {
+    Q_DECLARE_TR_FUNCTIONS(WindowMain)
+};
+
+void print_line(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[])
 {
     // --help and --version answer without a display, so before QApplication, which needs one.
@@ -21,6 +38,7 @@ int main(int argc, char* argv[])
     switch (harvell::read_command_line(raw_arguments).request) {
     case harvell::WindowCommandLine::Request::help: {
         const QCoreApplication core(argc, argv);
+        const harvell::Translation translation(harvell::language_argument(raw_arguments));
         std::fputs(harvell::help_text().toLocal8Bit().constData(), stdout);
         return EXIT_SUCCESS;
     }
@@ -31,11 +49,14 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
+    const harvell::Translation translation(harvell::language_argument(QApplication::arguments()));
     // What is left after Qt took its own options is ours or unknown.
     const harvell::WindowCommandLine line = harvell::read_command_line(QApplication::arguments());
     if (!line.unknown.isEmpty())
-        std::fprintf(stderr, "harvell: %s Ignored (harvell --help lists the options).\n",
-                     line.unknown.toLocal8Bit().constData());
+        //: %1 names the options and arguments the program does not know.
+        print_line(stderr,
+                   WindowMain::tr("harvell: %1 Ignored (harvell --help lists the options).")
+                       .arg(line.unknown));
     // Where the style does not exist the call changes nothing and the default style stays.
     QApplication::setStyle(QStringLiteral("macintosh"));
     QCoreApplication::setOrganizationName(QStringLiteral("Harvell"));
@@ -58,11 +79,10 @@ int main(int argc, char* argv[])
     // it reports to is destroyed. One blocked in a read the reader never answers cannot be
     // stopped; the program ends without it rather than linger with no window.
     if (!window.finish_jobs()) {
-        std::fprintf(stderr,
-                     "harvell: the reader stopped answering and the job under way did not end "
-                     "within %d seconds; ending without it.\n",
-                     harvell::MainWindow::end_grace_ms / 1000);
-        std::fflush(stderr);
+        print_line(stderr,
+                   WindowMain::tr("harvell: the reader stopped answering and the job under "
+                                  "way did not end within %n seconds; ending without it.",
+                                  nullptr, harvell::MainWindow::end_grace_ms / 1000));
         std::_Exit(EXIT_FAILURE);
     }
     return result;

@@ -378,20 +378,27 @@ void MainWindow::stop()
 
 void MainWindow::startup_info()
 {
+    // Each line names a job's button, in the button's own words, highlighted.
+    auto press = [this](const QString& sentence, const char* verb) {
+        const QString caption = job_table_text(find_job_kind(QLatin1String(verb))->caption);
+        console->append(sentence.toHtmlEscaped().arg(
+            QStringLiteral("<span style=\"color:#FFE500;\"><strong>%1</strong></span>")
+                .arg(caption.toHtmlEscaped())));
+    };
     console->print_separator();
-    console->append(tr("Press <span style=\"color:#FFE500;\"><strong>Info</strong></span>  to show "
-                       "cartridge info !"));
-    console->append(tr("Press <span style=\"color:#FFE500;\"><strong>Dump</strong></span>  to dump "
-                       "cartridge rom !"));
-    console->append(tr("Press <span style=\"color:#FFE500;\"><strong>Flash</strong></span>  to "
-                       "flash cartridge !"));
+    //: %1 is the Info button's caption.
+    press(tr("Press %1  to show cartridge info !"), "info");
+    //: %1 is the Dump button's caption.
+    press(tr("Press %1  to dump cartridge rom !"), "dump");
+    //: %1 is the Flash button's caption.
+    press(tr("Press %1  to flash cartridge !"), "flash");
     console->print_separator();
 }
 
 void MainWindow::show_result(bool succeeded)
 {
     running_job_ = nullptr;
-    console->print_text(succeeded ? tr(">Success!") : tr(">Failure!"));
+    console->print_text(Job::result_line(succeeded));
     console->print_separator();
 
     end_progress(succeeded);

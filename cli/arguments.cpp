@@ -1,5 +1,8 @@
 #include "cli/arguments.h"
 
+#include "cli/text_wrap.h"
+#include "i18n/language.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -10,10 +13,10 @@ namespace harvell::cli {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CliArguments", text);
-}
+// This file's texts, in a translation context of their own.
+struct ArgumentsText {
+    Q_DECLARE_TR_FUNCTIONS(ArgumentsText)
+};
 
 // Each option once: the parser reads them and the usage text lists them from here.
 QList<QCommandLineOption> options()
@@ -21,20 +24,27 @@ QList<QCommandLineOption> options()
     return {
         QCommandLineOption(
             QStringLiteral("device"),
-            tr("the reader's drive is mounted at DIR: no drive scan, no label test (the "
-               "reader's firmware string is still checked)"),
+            ArgumentsText::tr(
+                "the reader's drive is mounted at DIR: no drive scan, no label test (the "
+                "reader's firmware string is still checked)"),
             QStringLiteral("DIR")),
-        QCommandLineOption(QStringLiteral("check"),
-                           tr("flash: read the cartridge back afterwards and compare it with "
+        QCommandLineOption(
+            QStringLiteral("check"),
+            ArgumentsText::tr("flash: read the cartridge back afterwards and compare it with "
                               "FILE (the default)")),
         QCommandLineOption(QStringLiteral("no-check"),
-                           tr("flash: write without reading the cartridge back")),
-        QCommandLineOption(QStringLiteral("full"),
-                           tr("flash: erase and program every sector FILE covers; without it "
+                           ArgumentsText::tr("flash: write without reading the cartridge back")),
+        QCommandLineOption(
+            QStringLiteral("full"),
+            ArgumentsText::tr("flash: erase and program every sector FILE covers; without it "
                               "the cartridge is read first and only the sectors that differ "
                               "are rewritten")),
-        QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")}, tr("show this text")),
-        QCommandLineOption(QStringLiteral("version"), tr("show the version")),
+        // Read before the rest of the line (main()), so that its errors are in that language.
+        QCommandLineOption(QStringLiteral("lang"), language_option_description(),
+                           QStringLiteral("LANG")),
+        QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                           ArgumentsText::tr("show this text")),
+        QCommandLineOption(QStringLiteral("version"), ArgumentsText::tr("show the version")),
     };
 }
 
@@ -48,9 +58,9 @@ QString unknown_option_error(const QCommandLineParser& parser, const QStringList
         while (bare.startsWith(QLatin1Char('-')))
             bare.remove(0, 1);
         if (typed.startsWith(QLatin1Char('-')) && bare == name)
-            return tr("unknown option '%1'").arg(typed);
+            return ArgumentsText::tr("unknown option '%1'").arg(typed);
     }
-    return tr("unknown option '%1'").arg(name);
+    return ArgumentsText::tr("unknown option '%1'").arg(name);
 }
 
 // "FILE" or "FILE.ngf", or nothing for a job that takes no file.
@@ -68,29 +78,20 @@ QString operand_of(const JobKind& job)
 
 constexpr int text_width = 80;
 
-// "  LEFT  RIGHT", RIGHT wrapped at word boundaries within the terminal's 80 columns, its later
-// lines under its first.
+// "  LEFT  RIGHT", RIGHT wrapped within the terminal's 80 columns, its later lines under its
+// first.
 QString two_columns(const QString& left, const QString& right, int column)
 {
     const int indent = 2 + column;
-    QString text = QStringLiteral("  ") + left.leftJustified(column);
-    int width = int(text.size());
-    bool line_start = true;
-    for (const QString& word : right.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (!line_start && width + 1 + word.size() > text_width) {
-            text += QLatin1Char('\n') + QString(indent, QLatin1Char(' '));
-            width = indent;
-            line_start = true;
-        }
-        if (!line_start) {
-            text += QLatin1Char(' ');
-            ++width;
-        }
-        text += word;
-        width += int(word.size());
-        line_start = false;
-    }
-    return text + QLatin1Char('\n');
+    const QStringList lines = wrap_text(right, text_width - indent);
+    return QStringLiteral("  ") + left.leftJustified(column)
+        + lines.join(QLatin1Char('\n') + QString(indent, QLatin1Char(' '))) + QLatin1Char('\n');
+}
+
+// A paragraph wrapped within the terminal's 80 columns.
+QString paragraph(const QString& text)
+{
+    return wrap_text(text, text_width).join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 // Checks the operands and options against what the job takes. `check_option`: the check
@@ -100,19 +101,19 @@ void check_job(Invocation& call, const QString& name, QStringList operands,
 {
     call.job = find_job_kind(name);
     if (!call.job) {
-        call.error = tr("unknown command '%1'").arg(name);
+        call.error = ArgumentsText::tr("unknown command '%1'").arg(name);
         return;
     }
     const QString operand = operand_of(*call.job);
     const int wanted = operand.isEmpty() ? 0 : 1;
     if (operands.size() < wanted)
-        call.error = tr("'%1' needs a %2 argument").arg(name, operand);
+        call.error = ArgumentsText::tr("'%1' needs a %2 argument").arg(name, operand);
     else if (operands.size() > wanted)
-        call.error = tr("unexpected argument '%1'").arg(operands.at(wanted));
+        call.error = ArgumentsText::tr("unexpected argument '%1'").arg(operands.at(wanted));
     else if (!check_option.isEmpty() && !call.job->takes_check)
-        call.error = tr("'%1' does not take %2").arg(name, check_option);
+        call.error = ArgumentsText::tr("'%1' does not take %2").arg(name, check_option);
     else if (full && !call.job->takes_full)
-        call.error = tr("'%1' does not take %2").arg(name, QStringLiteral("--full"));
+        call.error = ArgumentsText::tr("'%1' does not take %2").arg(name, QStringLiteral("--full"));
     else if (wanted == 1)
         call.request.file = operands.first();
     if (!call.error.isEmpty())
@@ -134,9 +135,13 @@ Invocation parse_arguments(const QStringList& arguments)
     const QCommandLineOption& full = known[3];
     // The parser takes the program name first.
     if (!parser.parse(QStringList{QStringLiteral("harvell-cli")} + arguments)) {
-        call.error = parser.unknownOptionNames().isEmpty()
-            ? tr("option '--device' needs a directory")
-            : unknown_option_error(parser, arguments);
+        // Else an option's value is missing, which only the last argument can lack.
+        if (!parser.unknownOptionNames().isEmpty())
+            call.error = unknown_option_error(parser, arguments);
+        else if (arguments.constLast().endsWith(QLatin1String("lang")))
+            call.error = ArgumentsText::tr("option '--lang' needs a language");
+        else
+            call.error = ArgumentsText::tr("option '--device' needs a directory");
         return call;
     }
     call.help = parser.isSet(QStringLiteral("help"));
@@ -144,7 +149,7 @@ Invocation parse_arguments(const QStringList& arguments)
     if (call.help || call.version)
         return call;
     if (parser.isSet(check) && parser.isSet(no_check)) {
-        call.error = tr("--check and --no-check contradict each other");
+        call.error = ArgumentsText::tr("--check and --no-check contradict each other");
         return call;
     }
     // The check is on unless switched off.
@@ -156,13 +161,13 @@ Invocation parse_arguments(const QStringList& arguments)
     if (parser.isSet(device)) {
         call.device_dir = parser.value(device);
         if (call.device_dir.isEmpty()) {
-            call.error = tr("option '--device' needs a directory");
+            call.error = ArgumentsText::tr("option '--device' needs a directory");
             return call;
         }
     }
     QStringList words = parser.positionalArguments();  // the verb and its operands
     if (words.isEmpty()) {
-        call.error = tr("no command given");
+        call.error = ArgumentsText::tr("no command given");
         return call;
     }
     const QString name = words.takeFirst();
@@ -190,12 +195,16 @@ QString usage_text()
     for (const QCommandLineOption& option : known)
         column = std::max(column, int(option_of(option).size()) + 2);
 
+    // "or:" for each usage line after the first, under "Usage:", as manual pages made from
+    // --help want them.
+    const QString first = ArgumentsText::tr("Usage:");
+    //: Begins each usage line after the first, which begins with "Usage:".
+    const QString next = ArgumentsText::tr("or:").rightJustified(int(first.size()));
     QString usage;
     QString commands;
     for (const JobKind& job : job_kinds()) {
-        const QString operand = operand_of(job);
         usage += QStringLiteral("%1 harvell-cli [--device DIR] %2%3%4\n")
-                     .arg(usage.isEmpty() ? tr("Usage:") : tr("   or:"), command_of(job),
+                     .arg(usage.isEmpty() ? first : next, command_of(job),
                           job.takes_check ? QStringLiteral(" [--no-check]") : QString(),
                           job.takes_full ? QStringLiteral(" [--full]") : QString());
         commands += two_columns(command_of(job), job_table_text(job.summary), column);
@@ -203,15 +212,16 @@ QString usage_text()
     QString options_text;
     for (const QCommandLineOption& option : known)
         options_text += two_columns(option_of(option), option.description(), column);
-    // "   or:" for each usage line after the first, as manual pages made from --help want them.
-    return usage + tr("   or:") + QStringLiteral(" harvell-cli --help | --version\n\n")
-        + tr("Commands:") + QLatin1Char('\n') + commands + QLatin1Char('\n') + tr("Options:")
-        + QLatin1Char('\n') + options_text + QLatin1Char('\n')
-        + tr("Without --device the reader is found as the window finds it; HARVELL_DRIVES\n"
-             "lists directories to examine first.\n"
-             "identify needs no reader.\n"
-             "Exit status: 0 success, 1 failure (info: no reader or no cartridge; identify:\n"
-             "FILE could not be read), 2 wrong usage.\n");
+    return usage
+        + QStringLiteral("%1 harvell-cli --help | --version\n\n%2\n%3\n%4\n%5\n")
+              .arg(next, ArgumentsText::tr("Commands:"), commands, ArgumentsText::tr("Options:"),
+                   options_text)
+        + paragraph(ArgumentsText::tr("Without --device the reader is found as the window finds "
+                                      "it; HARVELL_DRIVES lists directories to examine first."))
+        + paragraph(ArgumentsText::tr("identify needs no reader."))
+        + paragraph(ArgumentsText::tr("Exit status: 0 success, 1 failure (info: no reader or no "
+                                      "cartridge; identify: FILE could not be read), 2 wrong "
+                                      "usage."));
 }
 
 }  // namespace harvell::cli

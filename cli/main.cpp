@@ -2,6 +2,8 @@
 #include "cli/arguments.h"
 #include "cli/output.h"
 #include "cli/run_job.h"
+#include "cli/terminal.h"
+#include "i18n/language.h"
 #include "jobs/listed_drives.h"
 #include "jobs/session.h"
 
@@ -18,6 +20,8 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(HARVELL_VERSION));
 
     QStringList arguments = QCoreApplication::arguments();
+    // Every text from here on is in the language chosen, the command line's errors too.
+    const harvell::Translation translation(harvell::language_argument(arguments));
     arguments.removeFirst();
     const Invocation call = parse_arguments(arguments);
     if (!call.error.isEmpty()) {

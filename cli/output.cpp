@@ -1,6 +1,7 @@
 #include "cli/output.h"
 
-#include <QCoreApplication>
+#include "cli/terminal.h"
+#include "jobs/job.h"
 
 namespace harvell::cli {
 
@@ -19,10 +20,7 @@ void Output::line(const QString& text)
 void Output::result(bool succeeded)
 {
     bar_.clear();
-    // The window's result lines, in the window's translation context.
-    const QString line = succeeded ? QCoreApplication::translate("MainWindow", ">Success!")
-                                   : QCoreApplication::translate("MainWindow", ">Failure!");
-    write_text(stdout, line + QLatin1Char('\n'));
+    write_text(stdout, Job::result_line(succeeded) + QLatin1Char('\n'));
 }
 
 void Output::notice(const QString& text)
@@ -30,13 +28,6 @@ void Output::notice(const QString& text)
     bar_.clear();
     write_text(stderr, text + QLatin1Char('\n'));
     bar_.redraw();
-}
-
-void write_text(std::FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
-    std::fflush(stream);
 }
 
 }  // namespace harvell::cli

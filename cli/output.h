@@ -25,7 +25,4 @@ private:
     ProgressBar bar_;
 };
 
-// Writes `text` as it is to `stream` in the terminal's encoding.
-void write_text(std::FILE* stream, const QString& text);
-
 }  // namespace harvell::cli

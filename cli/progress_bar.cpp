@@ -1,12 +1,20 @@
 #include "cli/progress_bar.h"
 
 #include "cli/terminal.h"
+#include "cli/text_wrap.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
 namespace harvell::cli {
 
 namespace {
+
+// This file's texts, in a translation context of their own.
+struct ProgressBarText {
+    Q_DECLARE_TR_FUNCTIONS(ProgressBarText)
+};
 
 constexpr int bar_width = 30;
 constexpr int redraw_interval_ms = 100;
@@ -32,7 +40,9 @@ QString format_progress(std::int64_t done, std::int64_t total, std::int64_t phas
 {
     // Nothing to count (a wait for the device): a bar that says so instead of 0%.
     if (total <= 0 && done <= 0)
-        return QStringLiteral("[%1] busy").arg(QString(bar_width, QLatin1Char('.')));
+        //: %1 is an empty progress bar: the device is busy with nothing to count.
+        return ProgressBarText::tr("%1 busy").arg(
+            QStringLiteral("[%1]").arg(QString(bar_width, QLatin1Char('.'))));
     const std::int64_t shown = std::clamp<std::int64_t>(done, 0, std::max<std::int64_t>(total, 0));
     const int percent = total > 0 ? int(shown * 100 / total) : 0;
     const int filled = total > 0 ? int(shown * bar_width / total) : 0;
@@ -45,7 +55,9 @@ QString format_progress(std::int64_t done, std::int64_t total, std::int64_t phas
         return line;
     const double rate = double(moved) * 1000.0 / double(elapsed_ms);
     const auto left_seconds = std::int64_t(double(total - shown) / rate + 0.5);
-    return line + QStringLiteral("  %1  %2 left").arg(rate_text(rate), duration_text(left_seconds));
+    //: %1 is the bar and percentage, %2 the rate, %3 the time left (minutes:seconds).
+    return ProgressBarText::tr("%1  %2  %3 left")
+        .arg(line, rate_text(rate), duration_text(left_seconds));
 }
 
 ProgressBar::ProgressBar(std::FILE* stream)
@@ -72,8 +84,7 @@ void ProgressBar::clear()
 {
     if (!enabled_ || !shown_)
         return;
-    std::fprintf(stream_, "\r%*s\r", drawn_width_, "");
-    std::fflush(stream_);
+    write_text(stream_, QStringLiteral("\r%1\r").arg(QString(drawn_width_, QLatin1Char(' '))));
     shown_ = false;
 }
 
@@ -88,11 +99,13 @@ void ProgressBar::draw(bool force)
     if (!force && draw_clock_.isValid() && draw_clock_.elapsed() < redraw_interval_ms)
         return;
     draw_clock_.start();
-    const QByteArray line
-        = format_progress(done_, total_, phase_start_, phase_clock_.elapsed()).toLocal8Bit();
-    std::fprintf(stream_, "\r%-*s", drawn_width_, line.constData());
-    std::fflush(stream_);
-    drawn_width_ = std::max(drawn_width_, int(line.size()));
+    const QString line = format_progress(done_, total_, phase_start_, phase_clock_.elapsed());
+    const int width = display_width(line);
+    // Spaces over what a longer line drew before.
+    write_text(stream_,
+               QLatin1Char('\r') + line
+                   + QString(std::max(drawn_width_ - width, 0), QLatin1Char(' ')));
+    drawn_width_ = std::max(drawn_width_, width);
     shown_ = true;
 }
 

@@ -15,6 +15,11 @@ namespace harvell::cli {
 
 namespace {
 
+// This file's texts, in a translation context of their own.
+struct RunJobText {
+    Q_DECLARE_TR_FUNCTIONS(RunJobText)
+};
+
 volatile std::sig_atomic_t interrupted = 0;
 
 void on_interrupt(int)
@@ -38,9 +43,9 @@ public:
                 return;
             asked_ = true;
             thread->requestInterruption();
-            out.notice(Job::stop_heard_line() + QLatin1Char(' ')
-                       + QCoreApplication::translate("CliRunJob",
-                                                     "A second Ctrl-C ends the program at once."));
+            //: %1 says that the job stops after the step under way.
+            out.notice(RunJobText::tr("%1 A second Ctrl-C ends the program at once.")
+                           .arg(Job::stop_heard_line()));
         });
         poll_.start(50);
     }

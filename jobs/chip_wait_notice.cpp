@@ -3,8 +3,6 @@
 #include "device/flash_ops.h"
 #include "jobs/job.h"
 
-#include <QCoreApplication>
-
 #include <utility>
 
 namespace harvell {
@@ -18,8 +16,7 @@ ChipWaitNotice::ChipWaitNotice(FlashOps& ops, Job& job, std::function<bool()> st
             announced_ = false;
         } else if (!announced_) {
             announced_ = true;
-            emit job.line_reported(QCoreApplication::translate(
-                "ChipWaitNotice", "Waiting for the chip to finish erasing..."));
+            emit job.line_reported(tr("Waiting for the chip to finish erasing..."));
             emit job.progress_changed(0, 0);
         }
     });

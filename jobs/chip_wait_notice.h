@@ -4,6 +4,8 @@
 // ready wait asks `stop_requested` at each of its passes: a Stop ends the wait at once.
 #pragma once
 
+#include <QCoreApplication>
+
 #include <cstdint>
 #include <functional>
 
@@ -13,6 +15,8 @@ class FlashOps;
 class Job;
 
 class ChipWaitNotice {
+    Q_DECLARE_TR_FUNCTIONS(ChipWaitNotice)
+
 public:
     static constexpr std::uint64_t waiting_notice_ms = 3000;
 

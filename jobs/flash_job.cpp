@@ -35,6 +35,11 @@ bool same_game(const std::uint8_t* cartridge_head, const std::uint8_t* file_head
         && cartridge.game_id == file.game_id && cartridge.header_title == file.header_title;
 }
 
+std::uint32_t whole_seconds(qint64 elapsed_ms)
+{
+    return std::uint32_t(elapsed_ms) / 1000;
+}
+
 }  // namespace
 
 FlashJob::FlashJob(Session& session, QString rom_file, FlashOptions options)
@@ -163,8 +168,8 @@ std::uint32_t FlashJob::load_image()
 void FlashJob::report_image(std::uint32_t size)
 {
     emit line_reported(tr("Flashing cartridge,please wait ..."));
-    emit line_reported(tr("FILE: ") + rom_file_);
-    emit line_reported(tr("SIZE: ") + size_field(size));
+    emit line_reported(tr("FILE: %1").arg(rom_file_));
+    emit line_reported(tr("SIZE: %1").arg(size_field(size)));
 }
 
 // Reads the area the file covers as the cartridge holds it and plans the flash from it: the
@@ -243,7 +248,7 @@ bool FlashJob::erase()
         emit progress_changed(plan_.erased_before(step), plan_.erased_sectors());
     }
     emit progress_changed(100, 100);
-    report_time(tr("Erase finish. Time: "), timer.elapsed());
+    emit line_reported(tr("Erase finish. Time: %1s").arg(whole_seconds(timer.elapsed())));
     return true;
 }
 
@@ -312,7 +317,7 @@ bool FlashJob::write_image()
         sent += write.length;
         emit progress_changed(int(sent), int(total));
     }
-    report_time(tr("Flash finished. Time: "), timer.elapsed());
+    emit line_reported(tr("Flash finished. Time: %1s").arg(whole_seconds(timer.elapsed())));
     return true;
 }
 
@@ -401,12 +406,6 @@ bool FlashJob::stopped(const QString& state)
         return false;
     emit line_reported(state);
     return true;
-}
-
-void FlashJob::report_time(const QString& text, qint64 elapsed_ms)
-{
-    const auto seconds = std::uint32_t(elapsed_ms) / 1000;
-    emit line_reported(text + QString::number(seconds) + tr("s"));
 }
 
 }  // namespace harvell

@@ -46,7 +46,6 @@ private:
     enum class CheckOutcome { matches, differs, unfinished };
     CheckOutcome check_image();
     bool stopped(const QString& state);
-    void report_time(const QString& text, qint64 elapsed_ms);
 
     QString rom_file_;
     FlashOptions options_;

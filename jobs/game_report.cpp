@@ -8,11 +8,10 @@ namespace harvell {
 
 namespace {
 
-// The report is the window's text: it is translated in the window's context.
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Gui", text);
-}
+// This file's texts, in a translation context of their own.
+struct GameReportText {
+    Q_DECLARE_TR_FUNCTIONS(GameReportText)
+};
 
 constexpr int color_system_code = 0x10;
 
@@ -25,15 +24,16 @@ bool is_color(const CartInfo& info)
 
 QStringList game_section(const CartInfo& info)
 {
-    QStringList lines = {tr("--Game cart information--")};
+    QStringList lines = {GameReportText::tr("--Game cart information--")};
     if (info.found) {
-        lines << tr("Description: ") + info.description;
-        lines << tr("Title: ") + info.title;
-        lines << tr("SIZE: ") + QString::number(info.size / 1024) + tr("KB");
+        lines << GameReportText::tr("Description: %1").arg(info.description);
+        lines << GameReportText::tr("Title: %1").arg(info.title);
+        lines << GameReportText::tr("SIZE: %1KB").arg(info.size / 1024);
     } else {
-        lines << tr("Title: ") + info.header_title;
+        lines << GameReportText::tr("Title: %1").arg(info.header_title);
     }
-    lines << tr("System: ") + (is_color(info) ? tr("Color") : tr("Monochrome"));
+    lines << (is_color(info) ? GameReportText::tr("System: Color")
+                             : GameReportText::tr("System: Monochrome"));
     return lines;
 }
 

@@ -18,10 +18,10 @@ namespace harvell {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("IdentifyFile", text);
-}
+// This file's texts, in a translation context of their own.
+struct IdentifyFileText {
+    Q_DECLARE_TR_FUNCTIONS(IdentifyFileText)
+};
 
 constexpr qint64 largest_image = 0x400000;  // the cartridge's whole address space
 
@@ -41,12 +41,13 @@ FileIdentification identify_file(const QString& path)
         return refused(rom.problem);
     const QByteArray& bytes = rom.bytes;
     if (bytes.size() > largest_image)
-        return refused(tr("The file %1 is larger than a cartridge (%2).")
+        return refused(IdentifyFileText::tr("The file %1 is larger than a cartridge (%2).")
                            .arg(shown, size_text(std::uint32_t(largest_image))));
 
     const auto* image = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     const auto size = std::uint32_t(bytes.size());
-    FileIdentification result{true, {tr("File: %1, %2.").arg(shown, size_text(size))}};
+    FileIdentification result{true,
+                              {IdentifyFileText::tr("File: %1, %2.").arg(shown, size_text(size))}};
 
     // A file shorter than a cartridge head reads as an erased chip's 0xFF after its end.
     std::array<std::uint8_t, cart_head_size> head;
@@ -56,8 +57,9 @@ FileIdentification identify_file(const QString& path)
     if (identify_cart(head.data(), info))
         result.lines << game_section(info);
     else
-        result.lines << tr("No cartridge header: the file does not start with the console's "
-                           "licence text.");
+        result.lines << IdentifyFileText::tr(
+            "No cartridge header: the file does not start with the console's "
+            "licence text.");
     result.lines << known_dump_lines(check_image(image, size), size);
     return result;
 }

@@ -20,7 +20,7 @@ JobResult InfoJob::run()
         return JobResult::failure();
     ReaderLink& link = session().link();
     emit line_reported(tr("--Device information--"));
-    emit line_reported(tr("Device: ") + QString::fromLocal8Bit(link.device_name().c_str()));
+    emit line_reported(tr("Device: %1").arg(QString::fromLocal8Bit(link.device_name().c_str())));
     emit line_reported(QString());
 
     // Info only reads, so a stop costs nothing but the rest of the report.
@@ -73,7 +73,8 @@ JobResult InfoJob::run()
     read_first_block_in_read_mode(link, id.id, chip.present, buffer);
     CartInfo info;
     if (!identify_cart(buffer.data(), info)) {
-        emit line_reported(tr("Can not detected cartridge info\n"));
+        // The line has always been followed by an empty one.
+        emit line_reported(QStringLiteral("%1\n").arg(tr("Can not detected cartridge info")));
         report_save_blocks();
         if (is_empty_slot(buffer.data(), buffer.size(), chip.present))
             return stop_requested() ? failed() : JobResult::failure();

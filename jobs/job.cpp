@@ -60,6 +60,11 @@ QString Job::stop_heard_line()
     return tr("Stopping: the job ends after the step under way, as soon as the reader answers.");
 }
 
+QString Job::result_line(bool succeeded)
+{
+    return succeeded ? tr(">Success!") : tr(">Failure!");
+}
+
 bool Job::stop_requested()
 {
     stop_seen_ = stop_seen_ || QThread::currentThread()->isInterruptionRequested();

@@ -40,6 +40,9 @@ public:
     // What a front end shows as soon as the user asks a job to stop: the job stops after the
     // step under way, which a reader that does not answer holds up.
     static QString stop_heard_line();
+    // The line a front end ends a job's report with when the job has a result line
+    // (JobKind::result_line): ">Success!" or ">Failure!".
+    static QString result_line(bool succeeded);
 
 protected:
     // The job from start to end, in the calling thread.

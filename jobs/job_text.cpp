@@ -4,6 +4,15 @@
 
 namespace harvell {
 
+namespace {
+
+// This file's texts, in a translation context of their own.
+struct JobText {
+    Q_DECLARE_TR_FUNCTIONS(JobText)
+};
+
+}  // namespace
+
 QString hex_address(std::uint32_t address)
 {
     return QStringLiteral("0x")
@@ -13,8 +22,8 @@ QString hex_address(std::uint32_t address)
 QString size_text(std::uint32_t bytes)
 {
     if (bytes % 1024 == 0)
-        return QCoreApplication::translate("JobText", "%1 KiB").arg(bytes / 1024);
-    return QCoreApplication::translate("JobText", "%1 bytes").arg(bytes);
+        return JobText::tr("%1 KiB").arg(bytes / 1024);
+    return JobText::tr("%1 bytes").arg(bytes);
 }
 
 QString size_field(std::uint32_t bytes)

@@ -9,10 +9,10 @@ namespace harvell {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("KnownDump", text);
-}
+// This file's texts, in a translation context of their own.
+struct KnownDumpText {
+    Q_DECLARE_TR_FUNCTIONS(KnownDumpText)
+};
 
 // "No-Intro 2026.08.01", "MAME software list".
 QString label(const DumpDatabase& database)
@@ -29,16 +29,17 @@ QString verdict_line(const DumpVerdict& verdict, std::uint32_t size)
     if (const KnownDump* match = verdict.match) {
         const QString name = QString::fromUtf8(match->name);
         if (match->size == size)
-            return tr("%1: matches %2").arg(database, name);
-        return tr("%1: matches %2 in the first %3 of this %4 image")
+            return KnownDumpText::tr("%1: matches %2").arg(database, name);
+        return KnownDumpText::tr("%1: matches %2 in the first %3 of this %4 image")
             .arg(database, name, size_text(match->size), size_text(size));
     }
     // The game id is named: some ids stand for two games in a database.
     if (const KnownDump* larger = verdict.larger)
-        return tr("%1: no entry; for game id %2 it lists %3 at %4, larger than this %5 image")
+        return KnownDumpText::tr(
+                   "%1: no entry; for game id %2 it lists %3 at %4, larger than this %5 image")
             .arg(database, QString::number(larger->game_id), QString::fromUtf8(larger->name),
                  size_text(larger->size), size_text(size));
-    return tr("%1: no entry").arg(database);
+    return KnownDumpText::tr("%1: no entry").arg(database);
 }
 
 }  // namespace
@@ -48,14 +49,16 @@ QStringList known_dump_lines(const ImageCheck& check, std::uint32_t size)
     const QString crc = QStringLiteral("%1").arg(check.crc32, 8, 16, QLatin1Char('0')).toUpper();
     QStringList lines;
     if (check.sha1.empty())
-        lines << tr("CRC-32 %1 (no SHA-1: libgcrypt cannot compute it).").arg(crc);
+        lines << KnownDumpText::tr("CRC-32 %1 (no SHA-1: libgcrypt cannot compute it).").arg(crc);
     else
-        lines << tr("CRC-32 %1, SHA-1 %2.").arg(crc, QString::fromStdString(check.sha1));
+        lines << KnownDumpText::tr("CRC-32 %1, SHA-1 %2.")
+                     .arg(crc, QString::fromStdString(check.sha1));
     for (const DumpVerdict& verdict : check.verdicts)
         lines << verdict_line(verdict, size);
     if (!check.any_match())
-        lines << tr("A cartridge that has been played keeps its saves in its flash, so its dump "
-                    "can differ from the known one.");
+        lines << KnownDumpText::tr(
+            "A cartridge that has been played keeps its saves in its flash, so its dump "
+            "can differ from the known one.");
     return lines;
 }
 

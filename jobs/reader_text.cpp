@@ -10,10 +10,10 @@ namespace harvell {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("ReaderText", text);
-}
+// This file's texts, in a translation context of their own.
+struct ReaderText {
+    Q_DECLARE_TR_FUNCTIONS(ReaderText)
+};
 
 // Text from a drive or a device shown as one line: control characters would break it.
 QString one_line(QString text)
@@ -40,22 +40,24 @@ QString why_not_taken(const ExaminedDrive& drive)
     switch (drive.verdict) {
     case DriveVerdict::label_mismatch:
         if (drive.label.empty())
-            return tr("no volume label");
-        return tr("label \"%1\" is not a reader's")
+            return ReaderText::tr("no volume label");
+        return ReaderText::tr("label \"%1\" is not a reader's")
             .arg(one_line(QString::fromLocal8Bit(drive.label.c_str())));
     case DriveVerdict::status_unreadable:
         if (!drive.error.empty())
-            return tr("status file %1 unreadable: %2")
+            return ReaderText::tr("status file %1 unreadable: %2")
                 .arg(QString::fromLatin1(status_file_name),
                      one_line(QString::fromLocal8Bit(drive.error.c_str())));
         if (drive.firmware_bytes == 0)
-            return tr("status file %1 unreadable").arg(QString::fromLatin1(status_file_name));
-        return tr("status file %1 unreadable: %2 of the %3 bytes of its firmware record came back")
+            return ReaderText::tr("status file %1 unreadable")
+                .arg(QString::fromLatin1(status_file_name));
+        return ReaderText::tr(
+                   "status file %1 unreadable: %2 of the %3 bytes of its firmware record came back")
             .arg(QString::fromLatin1(status_file_name))
             .arg(drive.firmware_bytes)
             .arg(firmware_record_size);
     case DriveVerdict::firmware_mismatch:
-        return tr("firmware string \"%1\" is not a reader's")
+        return ReaderText::tr("firmware string \"%1\" is not a reader's")
             .arg(firmware_text(drive.firmware.value_or(std::string())));
     case DriveVerdict::not_removable:
     case DriveVerdict::taken: break;
@@ -67,7 +69,7 @@ QString why_not_taken(const ExaminedDrive& drive)
 
 QString reader_line(const ExaminedDrive& reader)
 {
-    return tr("Reader: %1 at %2")
+    return ReaderText::tr("Reader: %1 at %2")
         .arg(firmware_text(reader.firmware.value_or(std::string())), path_text(reader.root));
 }
 
@@ -76,10 +78,11 @@ QString discovery_failure_detail(const Discovery& discovery)
     QStringList drives;
     for (const ExaminedDrive& drive : discovery.examined)
         if (drive.verdict != DriveVerdict::not_removable && drive.verdict != DriveVerdict::taken)
-            drives << tr("%1 (%2)").arg(path_text(drive.root), why_not_taken(drive));
+            drives << QStringLiteral("%1 (%2)").arg(path_text(drive.root), why_not_taken(drive));
     if (drives.isEmpty())
-        return tr("No removable drive was found.");
-    return (drives.size() == 1 ? tr("Drive examined: %1.") : tr("Drives examined: %1."))
+        return ReaderText::tr("No removable drive was found.");
+    //: %1 lists the drives, each with what was wrong with it.
+    return ReaderText::tr("Drives examined: %1.", nullptr, int(drives.size()))
         .arg(drives.join(QStringLiteral("; ")));
 }
 

@@ -13,10 +13,10 @@ namespace harvell {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("SaveBlocks", text);
-}
+// This file's texts, in a translation context of their own.
+struct SaveBlocksText {
+    Q_DECLARE_TR_FUNCTIONS(SaveBlocksText)
+};
 
 QString problem_text(const SaveBlockSearch& search)
 {
@@ -24,20 +24,24 @@ QString problem_text(const SaveBlockSearch& search)
     switch (search.problem) {
     case SaveBlocksProblem::none: break;
     case SaveBlocksProblem::short_read:
-        return tr("Can not read the cartridge: the reader's data came back short.");
+        return SaveBlocksText::tr("Can not read the cartridge: the reader's data came back short.");
     case SaveBlocksProblem::stayed_in_id_mode:
-        return tr("The flash chip at %1 stayed in ID mode: the reader may have lost a command.")
+        return SaveBlocksText::tr(
+                   "The flash chip at %1 stayed in ID mode: the reader may have lost a command.")
             .arg(chip);
-    case SaveBlocksProblem::empty_slot: return tr("No cartridge in the reader.");
+    case SaveBlocksProblem::empty_slot: return SaveBlocksText::tr("No cartridge in the reader.");
     case SaveBlocksProblem::no_chip:
-        return tr("No flash chip answered the probe: a cartridge without one keeps no saves, or "
-                  "the reader lost the probe's commands.");
+        return SaveBlocksText::tr(
+            "No flash chip answered the probe: a cartridge without one keeps no saves, or "
+            "the reader lost the probe's commands.");
     case SaveBlocksProblem::chip_silent:
-        return tr("The flash chip at %1 did not answer.").arg(chip);
+        return SaveBlocksText::tr("The flash chip at %1 did not answer.").arg(chip);
     case SaveBlocksProblem::protection_unreadable:
-        return tr("Can not read which blocks of the flash chip at %1 are protected.").arg(chip);
+        return SaveBlocksText::tr(
+                   "Can not read which blocks of the flash chip at %1 are protected.")
+            .arg(chip);
     case SaveBlocksProblem::all_protected:
-        return tr("Every block of this cartridge is protected: it keeps no saves.");
+        return SaveBlocksText::tr("Every block of this cartridge is protected: it keeps no saves.");
     }
     return QString();
 }
@@ -72,9 +76,8 @@ QString save_blocks_line(const std::vector<FlashSector>& blocks)
 {
     QStringList parts;
     for (const FlashSector& block : blocks)
-        parts << hex_address(block.address) + QLatin1Char(' ') + QString::number(block.size / 1024)
-                + QLatin1String(" KiB");
-    return tr("Save blocks: ") + parts.join(QLatin1String(", "));
+        parts << QStringLiteral("%1 %2").arg(hex_address(block.address), size_text(block.size));
+    return SaveBlocksText::tr("Save blocks: %1").arg(parts.join(QLatin1String(", ")));
 }
 
 }  // namespace harvell

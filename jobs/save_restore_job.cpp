@@ -32,7 +32,8 @@ JobResult SaveRestoreJob::run()
     link.cmd_prepare();
     const SaveBlocks found = find_save_blocks(link);
     if (found.blocks.empty()) {
-        emit line_reported(found.problem + tr(" Nothing was written."));
+        //: %1 is why no save block was found, a whole sentence.
+        emit line_reported(tr("%1 Nothing was written.").arg(found.problem));
         return failed();
     }
     emit line_reported(save_blocks_line(found.blocks));
@@ -127,10 +128,6 @@ bool SaveRestoreJob::place_records(const std::vector<FlashSector>& blocks,
     for (std::size_t i = 0; i < records_.size(); ++i) {
         const SaveRecord& record = records_[i];
         const auto length = std::uint32_t(record.bytes.size());
-        const QString what = tr("Record %1 (console address %2, %3 bytes)")
-                                 .arg(i + 1)
-                                 .arg(hex_address(record.address))
-                                 .arg(length);
         const std::optional<std::uint32_t> address = cartridge_address(record.address);
         auto holds = [&](const FlashSector& b) {
             return address && *address >= b.address && *address - b.address < b.size;
@@ -148,15 +145,20 @@ bool SaveRestoreJob::place_records(const std::vector<FlashSector>& blocks,
             return false;
         }
         if (block == blocks.end()) {
-            emit line_reported(
-                what + tr(" is not in a save block of this cartridge; nothing was written."));
+            emit line_reported(tr("Record %1 (console address %2, %3 bytes) is not in a save "
+                                  "block of this cartridge; nothing was written.")
+                                   .arg(i + 1)
+                                   .arg(hex_address(record.address))
+                                   .arg(length));
             return false;
         }
         if (length > block->size - (*address - block->address)) {
-            emit line_reported(
-                what
-                + tr(" runs past the end of the save block at %1; nothing was written.")
-                      .arg(hex_address(block->address)));
+            emit line_reported(tr("Record %1 (console address %2, %3 bytes) runs past the end of "
+                                  "the save block at %4; nothing was written.")
+                                   .arg(i + 1)
+                                   .arg(hex_address(record.address))
+                                   .arg(length)
+                                   .arg(hex_address(block->address)));
             return false;
         }
         if (length == 0)
@@ -225,9 +227,10 @@ void SaveRestoreJob::report_failed_block(const FlashSector& block,
     QStringList before;
     for (int i = 0; i < restored; ++i)
         before << hex_address(touched_[std::size_t(i)].address);
-    emit line_reported(before.isEmpty() ? tr("No block was restored before it.")
-                                        : tr("The blocks restored before it: %1.")
-                                              .arg(before.join(QLatin1String(", "))));
+    emit line_reported(
+        before.isEmpty()
+            ? tr("No block was restored before it.")
+            : tr("The blocks restored before it: %1.").arg(before.join(QLatin1String(", "))));
     emit line_reported(vault_file_.isEmpty()
                            ? tr("The blocks held no saves before the restore.")
                            : tr("The saves from before the restore are in the vault: %1")

@@ -3,7 +3,6 @@
 #include "jobs/safe_name.h"
 #include "jobs/user_files.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,7 +80,7 @@ QString SaveVault::game_folder(const QString& game) const
 {
     QString name = safe_file_name(game);
     if (name.isEmpty())
-        name = QCoreApplication::translate("SaveVault", "Unknown game");
+        name = tr("Unknown game");
     return QDir(folder_).filePath(name);
 }
 
@@ -91,8 +90,7 @@ SaveVault::Kept SaveVault::keep(const QString& game, const QByteArray& ngf,
     Kept kept;
     const QString folder = game_folder(game);
     if (!QDir().mkpath(folder)) {
-        kept.error = QCoreApplication::translate("SaveVault", "Can not make the folder %1.")
-                         .arg(QDir::toNativeSeparators(folder));
+        kept.error = tr("Can not make the folder %1.").arg(QDir::toNativeSeparators(folder));
         return kept;
     }
     const std::vector<Copy> copies = copies_in(folder);

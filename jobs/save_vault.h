@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
 
@@ -20,6 +21,8 @@ struct VaultFile {
 };
 
 class SaveVault {
+    Q_DECLARE_TR_FUNCTIONS(SaveVault)
+
 public:
     static constexpr int kept_per_game = 100;
 

@@ -14,10 +14,10 @@ namespace harvell {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("SavesBeforeErase", text);
-}
+// This file's texts, in a translation context of their own.
+struct SavesBeforeEraseText {
+    Q_DECLARE_TR_FUNCTIONS(SavesBeforeEraseText)
+};
 
 bool erased(const std::vector<std::uint8_t>& bytes)
 {
@@ -36,8 +36,9 @@ SavesBeforeErase keep_saves_before_erase(ReaderLink& link, const SaveVault& vaul
     for (const FlashSector& block : blocks) {
         std::vector<std::uint8_t> bytes;
         if (!read_block(link, block, bytes)) {
-            result.lines << tr("Can not read the save block at %1 to keep a copy of it; nothing "
-                               "was erased.")
+            result.lines << SavesBeforeEraseText::tr(
+                                "Can not read the save block at %1 to keep a copy of it; nothing "
+                                "was erased.")
                                 .arg(hex_address(block.address));
             return result;
         }
@@ -47,8 +48,9 @@ SavesBeforeErase keep_saves_before_erase(ReaderLink& link, const SaveVault& vaul
     result.may_erase = true;
     if (std::all_of(result.contents.begin(), result.contents.end(), erased)) {
         if (!blocks.empty())
-            result.lines << tr("The save blocks about to be erased hold no saves: no copy was "
-                               "needed.");
+            result.lines << SavesBeforeEraseText::tr(
+                "The save blocks about to be erased hold no saves: no copy was "
+                "needed.");
         return result;
     }
 
@@ -57,19 +59,22 @@ SavesBeforeErase keep_saves_before_erase(ReaderLink& link, const SaveVault& vaul
         game, QByteArray(reinterpret_cast<const char*>(ngf.data()), int(ngf.size())), when);
     switch (kept.outcome) {
     case SaveVault::Kept::Outcome::stored:
-        result.lines << tr("The saves about to be erased were kept in the vault: %1")
+        result.lines << SavesBeforeEraseText::tr(
+                            "The saves about to be erased were kept in the vault: %1")
                             .arg(QDir::toNativeSeparators(kept.path));
         result.vault_file = kept.path;
         break;
     case SaveVault::Kept::Outcome::same_as_newest:
-        result.lines << tr("The saves about to be erased are already in the vault: %1")
+        result.lines << SavesBeforeEraseText::tr(
+                            "The saves about to be erased are already in the vault: %1")
                             .arg(QDir::toNativeSeparators(kept.path));
         result.vault_file = kept.path;
         break;
     case SaveVault::Kept::Outcome::failed:
         result.may_erase = false;
         result.lines << kept.error
-                     << tr("Nothing was erased: the saves could not be kept in the vault first.");
+                     << SavesBeforeEraseText::tr(
+                            "Nothing was erased: the saves could not be kept in the vault first.");
         break;
     }
     return result;

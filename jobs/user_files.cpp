@@ -19,10 +19,10 @@ namespace harvell {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("UserFiles", text);
-}
+// This file's texts, in a translation context of their own.
+struct UserFilesText {
+    Q_DECLARE_TR_FUNCTIONS(UserFilesText)
+};
 
 InputFile refused(const QString& problem)
 {
@@ -73,13 +73,13 @@ bool write_all(QSaveFile& file, const std::uint8_t* data, std::size_t size)
 QString why(const QSaveFile& file)
 {
     if (file.error() == QFileDevice::NoError)
-        return tr("the file could not be written in full");
+        return UserFilesText::tr("the file could not be written in full");
     return file.errorString();
 }
 
 QString cannot_save(const QString& path, const QString& reason)
 {
-    return tr("Can not save %1: %2").arg(QDir::toNativeSeparators(path), reason);
+    return UserFilesText::tr("Can not save %1: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 }  // namespace
@@ -89,22 +89,24 @@ InputFile read_input_file(const QString& path, InputKind kind, qint64 limit)
     const QString shown = QDir::toNativeSeparators(path);
     const QFileInfo info(path);  // follows symbolic links
     if (!info.exists())
-        return refused(tr("The file %1 does not exist.").arg(shown));
+        return refused(UserFilesText::tr("The file %1 does not exist.").arg(shown));
     if (info.isDir())
-        return refused(kind == InputKind::rom ? tr("%1 is a folder, not a ROM file.").arg(shown)
-                                              : tr("%1 is a folder, not a save file.").arg(shown));
+        return refused(kind == InputKind::rom
+                           ? UserFilesText::tr("%1 is a folder, not a ROM file.").arg(shown)
+                           : UserFilesText::tr("%1 is a folder, not a save file.").arg(shown));
     if (!info.isFile())
-        return refused(tr("%1 is not a regular file (a device, a pipe or a socket).").arg(shown));
+        return refused(UserFilesText::tr("%1 is not a regular file (a device, a pipe or a socket).")
+                           .arg(shown));
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return refused(tr("Can not read %1: %2").arg(shown, file.errorString()));
+        return refused(UserFilesText::tr("Can not read %1: %2").arg(shown, file.errorString()));
     InputFile input;
     input.bytes = file.read(limit);
     if (file.error() != QFileDevice::NoError)
-        return refused(tr("Can not read %1: %2").arg(shown, file.errorString()));
+        return refused(UserFilesText::tr("Can not read %1: %2").arg(shown, file.errorString()));
     if (input.bytes.isEmpty())
-        return refused(tr("The file %1 is empty.").arg(shown));
+        return refused(UserFilesText::tr("The file %1 is empty.").arg(shown));
     return input;
 }
 
@@ -114,10 +116,12 @@ QString output_problem(const QString& path)
     const QFileInfo target(path);  // follows symbolic links
     if (target.exists()) {
         if (target.isDir())
-            return tr("Can not save %1: it is a folder; it was left as it is.").arg(shown);
+            return UserFilesText::tr("Can not save %1: it is a folder; it was left as it is.")
+                .arg(shown);
         if (!target.isFile())
-            return tr("Can not save %1: it is not a regular file (a device or a pipe); it was "
-                      "left as it is.")
+            return UserFilesText::tr(
+                       "Can not save %1: it is not a regular file (a device or a pipe); it was "
+                       "left as it is.")
                 .arg(shown);
         const QString refusal = write_refusal(path);
         if (!refusal.isEmpty())
@@ -145,7 +149,7 @@ SavedFile save_output_file(const QString& path, const std::uint8_t* data, std::s
 
 QString stopped_before_saving()
 {
-    return tr("Stopped; no file was written.");
+    return UserFilesText::tr("Stopped; no file was written.");
 }
 
 }  // namespace harvell

@@ -25,11 +25,12 @@ JobResult VaultJob::run()
     emit line_reported(
         tr("The vault at %1 holds %n saves, newest first:", nullptr, int(files.size()))
             .arg(folder));
+    // One save a line, in columns: date and time, game, size, file.
     for (const VaultFile& file : files)
-        emit line_reported(
-            tr("%1  %2  %3  %4", "one save in the vault: date and time, game, size, file")
-                .arg(file.taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), file.game,
-                     size_text(std::uint32_t(file.size)), QDir::toNativeSeparators(file.path)));
+        emit line_reported(QStringLiteral("%1  %2  %3  %4")
+                               .arg(file.taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                    file.game, size_text(std::uint32_t(file.size)),
+                                    QDir::toNativeSeparators(file.path)));
     return JobResult::success();
 }
 

@@ -5,6 +5,7 @@
 #include "cart_images.h"
 #include "device/flash_data.h"
 #include "fake_platform.h"
+#include "i18n/language.h"
 #include "job_record.h"
 #include "jobs/dump_job.h"
 #include "jobs/flash_job.h"
@@ -432,6 +433,8 @@ int main(int argc, char** argv)
 {
     use_own_data_folder();
     QCoreApplication app(argc, argv);
+    // English, with its plural forms, whatever the system's language.
+    const harvell::Translation english(QStringLiteral("en"));
     JobsOfflineTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -74,6 +74,16 @@ Title: SAMPLESCROLL
 System: Color
 Save blocks: 0x1F0000 32 KiB, 0x1F8000 8 KiB, 0x1FA000 8 KiB, 0x1FC000 16 KiB, 0x3F0000 32 KiB, 0x3F8000 8 KiB, 0x3FA000 8 KiB, 0x3FC000 16 KiB"
 
+# --- The language ----------------------------------------------------------------------
+
+session_start
+begin "--lang ja: the help in Japanese, in UTF-8 where it goes to a file"
+cli --lang ja --help
+[ "$status" = 0 ] && [ "$(head -n 1 "$work/out")" = "使い方: harvell-cli [--device DIR] info" ] &&
+  printed "コマンド:" || fail "exit status $status, output: $(head -n 3 "$work/out" | tr '\n' '|')"
+end
+session_end
+
 # --- Finding the reader ----------------------------------------------------------------
 
 session_start

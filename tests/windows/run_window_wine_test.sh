@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Runs the window under Wine with Qt's Windows platform plugin on a virtual X display (Xvfb),
-# as a Windows user sees it: window_wine_test.exe starts the program and presses Info and Dump
-# with an emulated reader (ngp-reader-emu on FUSE) on drive E:. Then checks from this side that
-# the dump holds the cartridge's bytes.
+# as a Windows user sees it, in English and in Japanese: window_wine_test.exe starts the program
+# and presses Info and Dump with an emulated reader (ngp-reader-emu on FUSE) on drive E:. Then
+# checks from this side that the dump holds the cartridge's bytes.
 #
 #   run_window_wine_test.sh --program EXE --emulator NGP_READER_EMU --prefix DIR
 #                           --fixtures ROMS_DIR [--screenshots DIR]
 #
-# With --screenshots the window is saved there as PNG at start-up and after Info and Dump.
+# With --screenshots the window is saved there as PNG at start-up and after Info and Dump, in
+# English and in Japanese (ja-*.png).
 # Exit 0 when every check passed, 1 when one failed, 77 when Wine, Xvfb, FUSE or the emulator
 # is missing here (1 instead with HARVELL_WINE_REQUIRED=1, as in CI).
 set -uo pipefail
@@ -58,28 +59,43 @@ rm -rf "$home"
 mkdir -p "$home/screenshots"
 cp "$program" "$home/window_wine_test.exe"
 
-session_start
+# window LANG DUMP: the window in LANG (empty: the system's, English here) presses Info and Dump
+# into C:\harvell-window\DUMP, which must then hold the cartridge's bytes.
+window() {
+  local lang=$1 dump=$2
+  session_start
+  if start_emulator e --label NGP --cart flash --type 0x83 --firmware NGP-EMU \
+    --rom "$fixtures/sample_scroll_cc900.ngp" --save "$work/cart.bin" && map e e; then
+    (cd "$home" && wine 'C:\harvell-window\window_wine_test.exe' "C:\\harvell-window\\$dump" \
+      'C:\harvell-window\screenshots' ${lang:+"$lang"} </dev/null) >"$work/out.crlf" 2>"$work/err.crlf"
+    status=$?
+    tr -d '\r' <"$work/out.crlf" >"$work/out"
+    tr -d '\r' <"$work/err.crlf" >"$work/err"
+    cat "$work/out"
+    [ "$status" = 0 ] || fail "window_wine_test.exe ended with status $status"
+  fi
+  session_end
+  if [ ! -f "$home/$dump" ] || [ ! -f "$work/cart.bin" ]; then
+    fail "no dump or no saved cartridge"
+  else
+    cmp "$home/$dump" "$work/cart.bin" >&2 || fail "the dump differs from the cartridge"
+  fi
+}
+
 begin "the window under Wine: console text drawn, Info and Dump through the buttons"
-if start_emulator e --label NGP --cart flash --type 0x83 --firmware NGP-EMU \
-  --rom "$fixtures/sample_scroll_cc900.ngp" --save "$work/cart.bin" && map e e; then
-  (cd "$home" && wine 'C:\harvell-window\window_wine_test.exe' 'C:\harvell-window\dump.ngp' \
-    'C:\harvell-window\screenshots' </dev/null) >"$work/out.crlf" 2>"$work/err.crlf"
-  status=$?
-  tr -d '\r' <"$work/out.crlf" >"$work/out"
-  tr -d '\r' <"$work/err.crlf" >"$work/err"
-  cat "$work/out"
-  [ "$status" = 0 ] || fail "window_wine_test.exe ended with status $status"
-fi
-session_end
-if [ ! -f "$home/dump.ngp" ] || [ ! -f "$work/cart.bin" ]; then
-  fail "no dump or no saved cartridge"
-else
-  cmp "$home/dump.ngp" "$work/cart.bin" >&2 || fail "the dump differs from the cartridge"
-fi
+window "" dump.ngp
+end
+
+# Japanese needs a font that has it: Windows has its own, this prefix gets this machine's.
+ipa=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+[ -f "$ipa" ] && cp "$ipa" "$prefix/drive_c/windows/Fonts/"
+begin "the window under Wine in Japanese (--lang ja): its captions and lines"
+window ja dump-ja.ngp
+end
+
 if [ -n "$screenshots" ]; then
   mkdir -p "$screenshots"
   cp "$home"/screenshots/*.png "$screenshots/" 2>/dev/null
 fi
-end
 
 exit $failed

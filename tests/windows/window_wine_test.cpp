@@ -2,8 +2,10 @@
 // (its own main), and this test drives the window through its widgets only: the buttons found
 // by their captions, the console as the window's QTextEdit, the save dialog as a QFileDialog.
 //
-//   window_wine_test.exe DUMP_FILE [SCREENSHOT_FOLDER]
+//   window_wine_test.exe DUMP_FILE [SCREENSHOT_FOLDER [LANG]]
 //
+// With LANG the program starts with --lang LANG, and the buttons' captions and the lines
+// checked are that language's; the screenshots' names begin with it.
 // A reader must be on a drive (the runner maps an emulated one to E:). Checked: the console's
 // text is drawn (its pixels are not all the background colour), Info writes the reader's and
 // the cartridge's report, Dump writes DUMP_FILE through the save dialog and ends in ">Success!".
@@ -26,6 +28,9 @@
 #include <QWidget>
 #include <QtTest>
 
+#include "jobs/job.h"
+#include "jobs/job_table.h"
+
 #include <cstdio>
 
 int harvell_main(int argc, char* argv[]);  // app/main.cpp, built under this name
@@ -44,6 +49,24 @@ void check(bool ok, const QString& what)
 
 QString dump_file;
 QString screenshot_folder;
+QString language;  // empty: the system's, English here
+
+// The captions and lines in the language the program shows, from its own translations.
+QString caption(const char* verb)
+{
+    return harvell::job_table_text(harvell::find_job_kind(QLatin1String(verb))->caption);
+}
+
+QString window_text(const char* text)
+{
+    return QCoreApplication::translate("harvell::MainWindow", text);
+}
+
+QString report_line(const char* context, const char* text, const QString& value = QString())
+{
+    const QString line = QCoreApplication::translate(context, text);
+    return value.isEmpty() ? line : line.arg(value);
+}
 
 QWidget* main_window()
 {
@@ -88,10 +111,12 @@ int text_pixels(QTextEdit* console)
     return count;
 }
 
-void save_screenshots(QWidget* window, const QString& name)
+void save_screenshots(QWidget* window, QString name)
 {
     if (screenshot_folder.isEmpty())
         return;
+    if (!language.isEmpty())
+        name = language + QLatin1Char('-') + name;
     window->grab().save(QDir(screenshot_folder).filePath(name + "-widget.png"));
     // What the display shows, window frame included.
     if (QScreen* screen = window->screen())
@@ -100,8 +125,10 @@ void save_screenshots(QWidget* window, const QString& name)
 
 bool idle(QWidget* window)
 {
-    return button(window, "Info")->isEnabled() && button(window, "Dump")->isEnabled()
-        && button(window, "Flash")->isEnabled() && !button(window, "Stop")->isEnabled();
+    return button(window, caption("info"))->isEnabled()
+        && button(window, caption("dump"))->isEnabled()
+        && button(window, caption("flash"))->isEnabled()
+        && !button(window, window_text("Stop"))->isEnabled();
 }
 
 void drive_window()
@@ -114,8 +141,9 @@ void drive_window()
     }
     check(QTest::qWaitForWindowExposed(window), "the window is exposed");
     auto* console = window->findChild<QTextEdit*>();
-    for (const char* caption : {"Info", "Dump", "Flash", "About", "Stop"})
-        check(button(window, caption) != nullptr, QString("the button %1 is there").arg(caption));
+    for (const QString& shown : {caption("info"), caption("dump"), caption("flash"),
+                                 window_text("About"), window_text("Stop")})
+        check(button(window, shown) != nullptr, QString("the button %1 is there").arg(shown));
     if (failures) {
         window->close();
         return;
@@ -133,17 +161,19 @@ void drive_window()
     save_screenshots(window, "start");
 
     const int before_info = console_lines(console).size();
-    QTest::mouseClick(button(window, "Info"), Qt::LeftButton);
+    const QString system_line = report_line("GameReportText", "System: Color");
+    QTest::mouseClick(button(window, caption("info")), Qt::LeftButton);
     // Info runs as a job: its report is complete when the window is idle again.
     check(QTest::qWaitFor(
               [&] {
                   return idle(window)
-                      && console_lines(console).mid(before_info).contains("System: Color");
+                      && console_lines(console).mid(before_info).contains(system_line);
               },
               120000),
           "Info ends");
     const QStringList info = console_lines(console).mid(before_info);
-    check(info.contains("Device: NGP-EMU") && info.contains("Title: SAMPLESCROLL"),
+    check(info.contains(report_line("harvell::InfoJob", "Device: %1", "NGP-EMU"))
+              && info.contains(report_line("GameReportText", "Title: %1", "SAMPLESCROLL")),
           "Info reports the reader and the cartridge: " + info.join('|'));
     QTest::qWait(100);
     const int info_pixels = text_pixels(console);
@@ -183,12 +213,13 @@ void drive_window()
     });
     answer.start(50);
     const int before_dump = console_lines(console).size();
-    QTest::mouseClick(button(window, "Dump"), Qt::LeftButton);
+    QTest::mouseClick(button(window, caption("dump")), Qt::LeftButton);
     check(QTest::qWaitFor([&answered] { return answered; }, 30000), "the save dialog came up");
     answer.stop();
     check(QTest::qWaitFor([window] { return idle(window); }, 300000), "the dump ended");
     const QStringList dump = console_lines(console).mid(before_dump);
-    check(!dump.isEmpty() && dump.last() == ">Success!", "Dump reports success: " + dump.join('|'));
+    check(!dump.isEmpty() && dump.last() == harvell::Job::result_line(true),
+          "Dump reports success: " + dump.join('|'));
     save_screenshots(window, "dump");
     window->close();
 }
@@ -205,16 +236,19 @@ Q_COREAPP_STARTUP_FUNCTION(schedule_driver)
 int main(int argc, char* argv[])
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: window_wine_test DUMP_FILE [SCREENSHOT_FOLDER]\n");
+        std::fprintf(stderr, "usage: window_wine_test DUMP_FILE [SCREENSHOT_FOLDER [LANG]]\n");
         return 2;
     }
     dump_file = QString::fromLocal8Bit(argv[1]);
     if (argc > 2)
         screenshot_folder = QString::fromLocal8Bit(argv[2]);
+    if (argc > 3)
+        language = QString::fromLocal8Bit(argv[3]);
     // Qt's own file dialog, which the test can answer, instead of the system's.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    char* program_argv[] = {argv[0], nullptr};
-    const int status = harvell_main(1, program_argv);
+    char lang_option[] = "--lang";
+    char* program_argv[] = {argv[0], lang_option, argc > 3 ? argv[3] : nullptr, nullptr};
+    const int status = harvell_main(argc > 3 ? 3 : 1, program_argv);
     check(status == 0, QString("the program ended with status %1").arg(status));
     return failures == 0 ? 0 : 1;
 }

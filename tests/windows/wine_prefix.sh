@@ -30,6 +30,9 @@ wine_prefix_setup() {
   export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   export TMPDIR=$wine_work/tmp HOME=$wine_work/home
+  # English whatever this machine's language, from which Wine takes Windows' UI language; a
+  # test that checks another language asks for it with --lang.
+  export LC_ALL=C.UTF-8 LANGUAGE=
   unset DISPLAY WAYLAND_DISPLAY
   # Wine keeps this side's QT_ variables (QT_QPA_PLATFORM...) from Windows programs and hands
   # them WINEQT_ ones under the QT_ name.

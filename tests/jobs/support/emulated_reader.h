@@ -1,6 +1,7 @@
 // The emulated reader, mounted for one test: a thin Qt face on EmulatorMount.
 #pragma once
 
+#include "i18n/language.h"
 #include "job_record.h"
 
 #include <QString>
@@ -38,12 +39,14 @@ bool fuse_available();
 
 }  // namespace harvell::test
 
-// main() of a test that needs the emulator: skipped (exit 77) without FUSE.
+// main() of a test that needs the emulator: skipped (exit 77) without FUSE. The jobs speak
+// English, with its plural forms, whatever the system's language.
 #define HARVELL_EMULATOR_TEST_MAIN(TestClass)                                                      \
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
         harvell::test::use_own_data_folder();                                                      \
         QCoreApplication app(argc, argv);                                                          \
+        const harvell::Translation english(QStringLiteral("en"));                                 \
         if (!harvell::test::fuse_available())                                                      \
             return 77;                                                                             \
         TestClass test;                                                                            \

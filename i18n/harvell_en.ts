@@ -1,0 +1,76 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>ReaderText</name>
+    <message numerus="yes">
+        <source>Drives examined: %1.</source>
+        <extracomment>%1 lists the drives, each with what was wrong with it.</extracomment>
+        <translation>
+            <numerusform>Drive examined: %1.</numerusform>
+            <numerusform>Drives examined: %1.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>WindowMain</name>
+    <message numerus="yes">
+        <source>harvell: the reader stopped answering and the job under way did not end within %n seconds; ending without it.</source>
+        <translation>
+            <numerusform>harvell: the reader stopped answering and the job under way did not end within %n second; ending without it.</numerusform>
+            <numerusform>harvell: the reader stopped answering and the job under way did not end within %n seconds; ending without it.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>harvell::FlashJob</name>
+    <message numerus="yes">
+        <source>This cartridge was sold with its game: its flash chip protects %n blocks, which no flash can change. Nothing was erased or written.</source>
+        <translation>
+            <numerusform>This cartridge was sold with its game: its flash chip protects %n blocks, which no flash can change. Nothing was erased or written.</numerusform>
+            <numerusform>This cartridge was sold with its game: its flash chip protects %n blocks, which no flash can change. Nothing was erased or written.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n KiB of the cartridge differ from the file, the first byte at %1: the cartridge does not hold the file: flash it again.</source>
+        <translation>
+            <numerusform>%n KiB of the cartridge differ from the file, the first byte at %1: the cartridge does not hold the file: flash it again.</numerusform>
+            <numerusform>%n KiB of the cartridge differ from the file, the first byte at %1: the cartridge does not hold the file: flash it again.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The cartridge holds the same game: %n save blocks that the file leaves erased keep the saves they hold.</source>
+        <translation>
+            <numerusform>The cartridge holds the same game: %n save blocks that the file leaves erased keep the saves they hold.</numerusform>
+            <numerusform>The cartridge holds the same game: %n save blocks that the file leaves erased keep the saves they hold.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 sectors rewritten (%2 erased, %3 programmed only), %4 left as they were.</source>
+        <translation>
+            <numerusform>%n of %1 sectors rewritten (%2 erased, %3 programmed only), %4 left as they were.</numerusform>
+            <numerusform>%n of %1 sectors rewritten (%2 erased, %3 programmed only), %4 left as they were.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>harvell::SaveRestoreJob</name>
+    <message numerus="yes">
+        <source>The save block at %1 still reads back differently after %n tries; the restore failed there.</source>
+        <translation>
+            <numerusform>The save block at %1 still reads back differently after %n try; the restore failed there.</numerusform>
+            <numerusform>The save block at %1 still reads back differently after %n tries; the restore failed there.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>harvell::VaultJob</name>
+    <message numerus="yes">
+        <source>The vault at %1 holds %n saves, newest first:</source>
+        <translation>
+            <numerusform>The vault at %1 holds %n saves, newest first:</numerusform>
+            <numerusform>The vault at %1 holds %n saves, newest first:</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,1109 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>ArgumentsText</name>
+    <message>
+        <source>the reader&apos;s drive is mounted at DIR: no drive scan, no label test (the reader&apos;s firmware string is still checked)</source>
+        <translation>リーダーのドライブは DIR にマウントされている: ドライブの探索もラベルの確認もしない（リーダーのファームウェア文字列は確認する）</translation>
+    </message>
+    <message>
+        <source>flash: read the cartridge back afterwards and compare it with FILE (the default)</source>
+        <translation>flash: 書き込み後にカートリッジを読み戻して FILE と比較する（既定）</translation>
+    </message>
+    <message>
+        <source>flash: write without reading the cartridge back</source>
+        <translation>flash: カートリッジを読み戻さずに書き込む</translation>
+    </message>
+    <message>
+        <source>show this text</source>
+        <translation>この説明を表示する</translation>
+    </message>
+    <message>
+        <source>show the version</source>
+        <translation>バージョンを表示する</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>不明なオプション &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;</source>
+        <translation>不明なコマンド &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; needs a %2 argument</source>
+        <translation>&apos;%1&apos; には引数 %2 が必要です</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>余分な引数 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; does not take %2</source>
+        <translation>&apos;%1&apos; に %2 は指定できません</translation>
+    </message>
+    <message>
+        <source>option &apos;--lang&apos; needs a language</source>
+        <translation>オプション &apos;--lang&apos; には言語の指定が必要です</translation>
+    </message>
+    <message>
+        <source>option &apos;--device&apos; needs a directory</source>
+        <translation>オプション &apos;--device&apos; にはディレクトリの指定が必要です</translation>
+    </message>
+    <message>
+        <source>--check and --no-check contradict each other</source>
+        <translation>--check と --no-check は同時に指定できません</translation>
+    </message>
+    <message>
+        <source>no command given</source>
+        <translation>コマンドが指定されていません</translation>
+    </message>
+    <message>
+        <source>Usage:</source>
+        <translation>使い方:</translation>
+    </message>
+    <message>
+        <source>or:</source>
+        <extracomment>Begins each usage line after the first, which begins with &quot;Usage:&quot;.</extracomment>
+        <translation>または:</translation>
+    </message>
+    <message>
+        <source>Commands:</source>
+        <translation>コマンド:</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>オプション:</translation>
+    </message>
+    <message>
+        <source>Without --device the reader is found as the window finds it; HARVELL_DRIVES lists directories to examine first.</source>
+        <translation>--device を指定しない場合、リーダーはウィンドウと同じ方法で探します。HARVELL_DRIVES には先に調べるディレクトリを並べます。</translation>
+    </message>
+    <message>
+        <source>identify needs no reader.</source>
+        <translation>identify にはリーダーは不要です。</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 success, 1 failure (info: no reader or no cartridge; identify: FILE could not be read), 2 wrong usage.</source>
+        <translation>終了ステータス: 0 成功、1 失敗（info: リーダーまたはカートリッジがない、identify: FILE を読めなかった）、2 使い方の誤り。</translation>
+    </message>
+    <message>
+        <source>flash: erase and program every sector FILE covers; without it the cartridge is read first and only the sectors that differ are rewritten</source>
+        <translation>flash: FILE の範囲のすべてのセクターを消去して書き込む。指定しない場合は先にカートリッジを読み出し、異なるセクターだけを書き直す</translation>
+    </message>
+</context>
+<context>
+    <name>ChipWaitNotice</name>
+    <message>
+        <source>Waiting for the chip to finish erasing...</source>
+        <translation>チップの消去が終わるのを待っています...</translation>
+    </message>
+</context>
+<context>
+    <name>FileNamesText</name>
+    <message>
+        <source>NGP Roms</source>
+        <translation>NGP ROM</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>すべてのファイル</translation>
+    </message>
+    <message>
+        <source>Save files</source>
+        <translation>セーブファイル</translation>
+    </message>
+</context>
+<context>
+    <name>GameReportText</name>
+    <message>
+        <source>--Game cart information--</source>
+        <translation>--ゲームカートリッジ情報--</translation>
+    </message>
+    <message>
+        <source>Description: %1</source>
+        <translation>説明: %1</translation>
+    </message>
+    <message>
+        <source>Title: %1</source>
+        <translation>タイトル: %1</translation>
+    </message>
+    <message>
+        <source>SIZE: %1KB</source>
+        <translation>サイズ: %1KB</translation>
+    </message>
+    <message>
+        <source>System: Color</source>
+        <translation>システム: カラー</translation>
+    </message>
+    <message>
+        <source>System: Monochrome</source>
+        <translation>システム: モノクロ</translation>
+    </message>
+</context>
+<context>
+    <name>IdentifyFileText</name>
+    <message>
+        <source>The file %1 is larger than a cartridge (%2).</source>
+        <translation>ファイル %1 はカートリッジ（%2）より大きいです。</translation>
+    </message>
+    <message>
+        <source>File: %1, %2.</source>
+        <translation>ファイル: %1、%2。</translation>
+    </message>
+    <message>
+        <source>No cartridge header: the file does not start with the console&apos;s licence text.</source>
+        <translation>カートリッジのヘッダーがありません: ファイルが本体のライセンス文字列で始まっていません。</translation>
+    </message>
+</context>
+<context>
+    <name>JobTable</name>
+    <message>
+        <source>Info</source>
+        <translation>情報</translation>
+    </message>
+    <message>
+        <source>show the reader, the flash cartridge type and the game in it</source>
+        <translation>リーダー、フラッシュカートリッジの種類、中のゲームを表示する</translation>
+    </message>
+    <message>
+        <source>Dump</source>
+        <translation>吸い出し</translation>
+    </message>
+    <message>
+        <source>copy the cartridge in the reader into the ROM file FILE</source>
+        <translation>リーダー内のカートリッジを ROM ファイル FILE にコピーする</translation>
+    </message>
+    <message>
+        <source>Flash</source>
+        <translation>書き込み</translation>
+    </message>
+    <message>
+        <source>write the ROM file FILE (at most 4 MiB) onto the flash cartridge</source>
+        <translation>ROM ファイル FILE（最大 4 MiB）をフラッシュカートリッジに書き込む</translation>
+    </message>
+    <message>
+        <source>name the game in the ROM file FILE, check it against known dumps</source>
+        <translation>ROM ファイル FILE のゲーム名を示し、既知のダンプと照合する</translation>
+    </message>
+    <message>
+        <source>Back up saves...</source>
+        <translation>セーブをバックアップ...</translation>
+    </message>
+    <message>
+        <source>copy the cartridge&apos;s saves into FILE.ngf (an emulator&apos;s save file)</source>
+        <translation>カートリッジのセーブを FILE.ngf（エミュレーターのセーブファイル）にコピーする</translation>
+    </message>
+    <message>
+        <source>Restore saves...</source>
+        <translation>セーブを復元...</translation>
+    </message>
+    <message>
+        <source>write the saves in FILE.ngf back into the cartridge, checked</source>
+        <translation>FILE.ngf のセーブをカートリッジに書き戻し、検証する</translation>
+    </message>
+    <message>
+        <source>list the saves the vault keeps (what jobs erased), newest first</source>
+        <translation>保管庫にあるセーブ（ジョブが消去したもの）を新しい順に一覧する</translation>
+    </message>
+</context>
+<context>
+    <name>JobText</name>
+    <message>
+        <source>%1 KiB</source>
+        <translation>%1 KiB</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 バイト</translation>
+    </message>
+</context>
+<context>
+    <name>KnownDumpText</name>
+    <message>
+        <source>%1: matches %2</source>
+        <translation>%1: %2 と一致</translation>
+    </message>
+    <message>
+        <source>%1: matches %2 in the first %3 of this %4 image</source>
+        <translation>%1: この %4 のイメージの先頭 %3 が %2 と一致</translation>
+    </message>
+    <message>
+        <source>%1: no entry; for game id %2 it lists %3 at %4, larger than this %5 image</source>
+        <translation>%1: 該当なし。ゲーム ID %2 には %3（%4）が登録されており、この %5 のイメージより大きい</translation>
+    </message>
+    <message>
+        <source>%1: no entry</source>
+        <translation>%1: 該当なし</translation>
+    </message>
+    <message>
+        <source>CRC-32 %1 (no SHA-1: libgcrypt cannot compute it).</source>
+        <translation>CRC-32 %1（SHA-1 なし: libgcrypt で計算できません）。</translation>
+    </message>
+    <message>
+        <source>CRC-32 %1, SHA-1 %2.</source>
+        <translation>CRC-32 %1、SHA-1 %2。</translation>
+    </message>
+    <message>
+        <source>A cartridge that has been played keeps its saves in its flash, so its dump can differ from the known one.</source>
+        <translation>遊んだことのあるカートリッジはフラッシュにセーブを保存しているため、ダンプが既知のものと異なることがあります。</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageText</name>
+    <message>
+        <source>show the texts in LANG: en (English) or ja (Japanese); without it, in the system&apos;s language</source>
+        <translation>表示言語を LANG にする: en（英語）または ja（日本語）。指定しない場合はシステムの言語</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressBarText</name>
+    <message>
+        <source>%1 busy</source>
+        <extracomment>%1 is an empty progress bar: the device is busy with nothing to count.</extracomment>
+        <translation>%1 処理中</translation>
+    </message>
+    <message>
+        <source>%1  %2  %3 left</source>
+        <extracomment>%1 is the bar and percentage, %2 the rate, %3 the time left (minutes:seconds).</extracomment>
+        <translation>%1  %2  残り %3</translation>
+    </message>
+</context>
+<context>
+    <name>ReaderText</name>
+    <message>
+        <source>no volume label</source>
+        <translation>ボリュームラベルなし</translation>
+    </message>
+    <message>
+        <source>label &quot;%1&quot; is not a reader&apos;s</source>
+        <translation>ラベル &quot;%1&quot; はリーダーのものではありません</translation>
+    </message>
+    <message>
+        <source>status file %1 unreadable: %2</source>
+        <translation>ステータスファイル %1 を読めません: %2</translation>
+    </message>
+    <message>
+        <source>status file %1 unreadable</source>
+        <translation>ステータスファイル %1 を読めません</translation>
+    </message>
+    <message>
+        <source>status file %1 unreadable: %2 of the %3 bytes of its firmware record came back</source>
+        <translation>ステータスファイル %1 を読めません: ファームウェア記録 %3 バイトのうち %2 バイトしか返りませんでした</translation>
+    </message>
+    <message>
+        <source>firmware string &quot;%1&quot; is not a reader&apos;s</source>
+        <translation>ファームウェア文字列 &quot;%1&quot; はリーダーのものではありません</translation>
+    </message>
+    <message>
+        <source>Reader: %1 at %2</source>
+        <translation>リーダー: %1（%2）</translation>
+    </message>
+    <message>
+        <source>No removable drive was found.</source>
+        <translation>リムーバブルドライブが見つかりませんでした。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Drives examined: %1.</source>
+        <extracomment>%1 lists the drives, each with what was wrong with it.</extracomment>
+        <translation>
+            <numerusform>調べたドライブ: %1。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>RunJobText</name>
+    <message>
+        <source>%1 A second Ctrl-C ends the program at once.</source>
+        <extracomment>%1 says that the job stops after the step under way.</extracomment>
+        <translation>%1 もう一度 Ctrl-C を押すと、プログラムはすぐに終了します。</translation>
+    </message>
+</context>
+<context>
+    <name>SaveBlocksText</name>
+    <message>
+        <source>Can not read the cartridge: the reader&apos;s data came back short.</source>
+        <translation>カートリッジを読めません: リーダーからのデータが不足しています。</translation>
+    </message>
+    <message>
+        <source>The flash chip at %1 stayed in ID mode: the reader may have lost a command.</source>
+        <translation>%1 のフラッシュチップが ID モードのままです: リーダーがコマンドを取りこぼした可能性があります。</translation>
+    </message>
+    <message>
+        <source>No cartridge in the reader.</source>
+        <translation>リーダーにカートリッジが入っていません。</translation>
+    </message>
+    <message>
+        <source>No flash chip answered the probe: a cartridge without one keeps no saves, or the reader lost the probe&apos;s commands.</source>
+        <translation>どのフラッシュチップも検出に応答しませんでした: フラッシュチップのないカートリッジはセーブを保存しないか、リーダーが検出のコマンドを取りこぼしました。</translation>
+    </message>
+    <message>
+        <source>The flash chip at %1 did not answer.</source>
+        <translation>%1 のフラッシュチップが応答しませんでした。</translation>
+    </message>
+    <message>
+        <source>Can not read which blocks of the flash chip at %1 are protected.</source>
+        <translation>%1 のフラッシュチップのどのブロックが保護されているか読めません。</translation>
+    </message>
+    <message>
+        <source>Every block of this cartridge is protected: it keeps no saves.</source>
+        <translation>このカートリッジはすべてのブロックが保護されています: セーブは保存されません。</translation>
+    </message>
+    <message>
+        <source>Save blocks: %1</source>
+        <translation>セーブブロック: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SaveVault</name>
+    <message>
+        <source>Unknown game</source>
+        <translation>不明なゲーム</translation>
+    </message>
+    <message>
+        <source>Can not make the folder %1.</source>
+        <translation>フォルダー %1 を作成できません。</translation>
+    </message>
+</context>
+<context>
+    <name>SavesBeforeEraseText</name>
+    <message>
+        <source>Can not read the save block at %1 to keep a copy of it; nothing was erased.</source>
+        <translation>%1 のセーブブロックを読めないため、コピーを保管できません。何も消去していません。</translation>
+    </message>
+    <message>
+        <source>The save blocks about to be erased hold no saves: no copy was needed.</source>
+        <translation>消去するセーブブロックにセーブはありません: コピーは不要でした。</translation>
+    </message>
+    <message>
+        <source>The saves about to be erased were kept in the vault: %1</source>
+        <translation>消去するセーブを保管庫に保管しました: %1</translation>
+    </message>
+    <message>
+        <source>The saves about to be erased are already in the vault: %1</source>
+        <translation>消去するセーブはすでに保管庫にあります: %1</translation>
+    </message>
+    <message>
+        <source>Nothing was erased: the saves could not be kept in the vault first.</source>
+        <translation>何も消去していません: 先にセーブを保管庫に保管できませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>UserFilesText</name>
+    <message>
+        <source>the file could not be written in full</source>
+        <translation>ファイルを最後まで書き込めませんでした</translation>
+    </message>
+    <message>
+        <source>Can not save %1: %2</source>
+        <translation>%1 を保存できません: %2</translation>
+    </message>
+    <message>
+        <source>The file %1 does not exist.</source>
+        <translation>ファイル %1 は存在しません。</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a ROM file.</source>
+        <translation>%1 はフォルダーで、ROM ファイルではありません。</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a save file.</source>
+        <translation>%1 はフォルダーで、セーブファイルではありません。</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (a device, a pipe or a socket).</source>
+        <translation>%1 は通常のファイルではありません（デバイス、パイプまたはソケットです）。</translation>
+    </message>
+    <message>
+        <source>Can not read %1: %2</source>
+        <translation>%1 を読めません: %2</translation>
+    </message>
+    <message>
+        <source>The file %1 is empty.</source>
+        <translation>ファイル %1 は空です。</translation>
+    </message>
+    <message>
+        <source>Can not save %1: it is a folder; it was left as it is.</source>
+        <translation>%1 を保存できません: フォルダーです。そのままにしてあります。</translation>
+    </message>
+    <message>
+        <source>Can not save %1: it is not a regular file (a device or a pipe); it was left as it is.</source>
+        <translation>%1 を保存できません: 通常のファイルではありません（デバイスまたはパイプです）。そのままにしてあります。</translation>
+    </message>
+    <message>
+        <source>Stopped; no file was written.</source>
+        <translation>停止しました。ファイルは書き込んでいません。</translation>
+    </message>
+</context>
+<context>
+    <name>WindowCommandLine</name>
+    <message>
+        <source>tick &quot;Verify after flashing&quot; at start: Flash then reads the cartridge back and compares it with the file</source>
+        <translation>起動時に「書き込み後に検証」をオンにする: 書き込みの後にカートリッジを読み戻してファイルと比較する</translation>
+    </message>
+    <message>
+        <source>show this help and exit</source>
+        <translation>このヘルプを表示して終了する</translation>
+    </message>
+    <message>
+        <source>show the version and exit</source>
+        <translation>バージョンを表示して終了する</translation>
+    </message>
+    <message>
+        <source>Reads and writes Neo Geo Pocket cartridges through a USB reader/writer.</source>
+        <translation>USB リーダー/ライターでネオジオポケットのカートリッジを読み書きします。</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <translation>余分な引数 &apos;%1&apos;。</translation>
+    </message>
+    <message>
+        <source>Usage: harvell [options]</source>
+        <translation>使い方: harvell [オプション]</translation>
+    </message>
+    <message>
+        <source>HARVELL_DRIVES names the reader&apos;s folder when the drive scan cannot find it.</source>
+        <translation>ドライブの探索でリーダーが見つからない場合は、HARVELL_DRIVES でリーダーのフォルダーを指定します。</translation>
+    </message>
+</context>
+<context>
+    <name>WindowMain</name>
+    <message>
+        <source>harvell: %1 Ignored (harvell --help lists the options).</source>
+        <extracomment>%1 names the options and arguments the program does not know.</extracomment>
+        <translation>harvell: %1 無視しました（オプションの一覧は harvell --help）。</translation>
+    </message>
+    <message numerus="yes">
+        <source>harvell: the reader stopped answering and the job under way did not end within %n seconds; ending without it.</source>
+        <translation>
+            <numerusform>harvell: リーダーが応答しなくなり、実行中のジョブが %n 秒以内に終わりませんでした。ジョブを待たずに終了します。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>harvell::About</name>
+    <message>
+        <source>About</source>
+        <translation>このソフトについて</translation>
+    </message>
+    <message>
+        <source>Varnok Driver Series</source>
+        <translation>Varnok Driver Series</translation>
+    </message>
+    <message>
+        <source>Harvell %1</source>
+        <translation>Harvell %1</translation>
+    </message>
+    <message>
+        <source>This program and device, called set, enables to:</source>
+        <translation>このプログラムとデバイス（あわせてセット）でできること:</translation>
+    </message>
+    <message>
+        <source>make game backups from owned cartridges and play them on PC,</source>
+        <extracomment>The first item of the list of what the program enables.</extracomment>
+        <translation>持っているカートリッジからゲームをバックアップし、PC で遊ぶ</translation>
+    </message>
+    <message>
+        <source>test written by yourself games directly on console</source>
+        <extracomment>The second item of the list of what the program enables.</extracomment>
+        <translation>自作のゲームを実機で直接テストする</translation>
+    </message>
+    <message>
+        <source>(rewritable cartridge required).</source>
+        <extracomment>A note under the second item of the list.</extracomment>
+        <translation>（書き換え可能なカートリッジが必要です）</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>harvell::CartridgeView</name>
+    <message>
+        <source>The game</source>
+        <translation>ゲーム</translation>
+    </message>
+    <message>
+        <source>Save block holding data</source>
+        <translation>データのあるセーブブロック</translation>
+    </message>
+    <message>
+        <source>Erased save block</source>
+        <translation>消去済みのセーブブロック</translation>
+    </message>
+    <message>
+        <source>Save block not read</source>
+        <translation>未読のセーブブロック</translation>
+    </message>
+    <message>
+        <source>Other blocks</source>
+        <translation>その他のブロック</translation>
+    </message>
+    <message>
+        <source>Protected by its chip</source>
+        <translation>チップが保護</translation>
+    </message>
+    <message>
+        <source>Chip %1 at %2, %3</source>
+        <translation>チップ %1（%2、%3）</translation>
+    </message>
+    <message>
+        <source>Enlarged: %1 from %2</source>
+        <translation>拡大: %2 から %1</translation>
+    </message>
+    <message>
+        <source>No game header in the first block: no block is drawn as the game&apos;s.</source>
+        <translation>最初のブロックにゲームのヘッダーがありません: ゲームのブロックとして描いたものはありません。</translation>
+    </message>
+    <message>
+        <source>The game takes the first %1, the size the game catalogue gives.</source>
+        <translation>ゲームは先頭の %1 を占めます（ゲームカタログのサイズ）。</translation>
+    </message>
+    <message>
+        <source>The game is not in the game catalogue: only its header&apos;s block is drawn as the game&apos;s.</source>
+        <translation>ゲームカタログにないゲームです: ヘッダーのあるブロックだけをゲームのものとして描いています。</translation>
+    </message>
+    <message>
+        <source>The game is not in the game catalogue: its header&apos;s block and the protected blocks are drawn as the game&apos;s.</source>
+        <translation>ゲームカタログにないゲームです: ヘッダーのあるブロックと保護されたブロックをゲームのものとして描いています。</translation>
+    </message>
+    <message>
+        <source>The block at %1 (%2) is a save block holding data.</source>
+        <translation>%1 のブロック（%2）はデータのあるセーブブロックです。</translation>
+    </message>
+    <message>
+        <source>The block at %1 (%2) is an erased save block.</source>
+        <translation>%1 のブロック（%2）は消去済みのセーブブロックです。</translation>
+    </message>
+    <message>
+        <source>The block at %1 (%2) is a save block; it was not read, so whether it holds data is not known.</source>
+        <translation>%1 のブロック（%2）はセーブブロックです。読んでいないため、データがあるかはわかりません。</translation>
+    </message>
+    <message>
+        <source>The block at %1 (%2) holds part of the game; its chip protects it from erasing and writing.</source>
+        <translation>%1 のブロック（%2）にはゲームの一部があります。チップが消去と書き込みから保護しています。</translation>
+    </message>
+    <message>
+        <source>The block at %1 (%2) holds part of the game.</source>
+        <translation>%1 のブロック（%2）にはゲームの一部があります。</translation>
+    </message>
+    <message>
+        <source>The block at %1 (%2) is protected by its chip from erasing and writing.</source>
+        <translation>%1 のブロック（%2）はチップが消去と書き込みから保護しています。</translation>
+    </message>
+    <message>
+        <source>The block at %1 (%2) is neither the game&apos;s nor a save block.</source>
+        <translation>%1 のブロック（%2）はゲームのものでもセーブブロックでもありません。</translation>
+    </message>
+    <message>
+        <source>The block at %1 (%2) is not a save block; whether the game uses it is not known.</source>
+        <translation>%1 のブロック（%2）はセーブブロックではありません。ゲームが使っているかはわかりません。</translation>
+    </message>
+</context>
+<context>
+    <name>harvell::DumpJob</name>
+    <message>
+        <source>Can not open device.</source>
+        <translation>デバイスを開けません。</translation>
+    </message>
+    <message>
+        <source>Can not Detected Cartridge size.</source>
+        <translation>カートリッジのサイズを検出できません。</translation>
+    </message>
+    <message>
+        <source>Flash chip %1 (at %2) did not come back to read mode after %3 resets; no file was written.</source>
+        <translation>フラッシュチップ %1（%2）が %3 回のリセット後も読み出しモードに戻りませんでした。ファイルは書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>No cartridge in the reader.</source>
+        <translation>リーダーにカートリッジが入っていません。</translation>
+    </message>
+    <message>
+        <source>The cartridge read differently the second time (a flash chip may have stayed in ID mode); no file was written.</source>
+        <translation>2 回目の読み出し結果が異なりました（フラッシュチップが ID モードのままだった可能性があります）。ファイルは書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>Dump rom success!</source>
+        <translation>ROM の吸い出しに成功しました！</translation>
+    </message>
+    <message>
+        <source>Saved as %1</source>
+        <translation>%1 に保存しました</translation>
+    </message>
+    <message>
+        <source>Cartridge size: %1, from the flash chip IDs.</source>
+        <translation>カートリッジのサイズ: %1（フラッシュチップの ID から）。</translation>
+    </message>
+    <message>
+        <source>Cartridge size: %1, from the game catalogue.</source>
+        <translation>カートリッジのサイズ: %1（ゲームカタログから）。</translation>
+    </message>
+    <message>
+        <source>Cartridge size: %1, from the game catalogue by game id %2, %3; the header&apos;s title is &quot;%4&quot;.</source>
+        <translation>カートリッジのサイズ: %1（ゲームカタログのゲーム ID %2、%3 から）。ヘッダーのタイトルは &quot;%4&quot; です。</translation>
+    </message>
+    <message>
+        <source>Cartridge size not known: reading the whole %1.</source>
+        <translation>カートリッジのサイズが不明です: %1 全体を読み出します。</translation>
+    </message>
+    <message>
+        <source>Can not read the cartridge at address %1 (%2 of %3 bytes); no file was written.</source>
+        <translation>アドレス %1 でカートリッジを読めません（%3 バイト中 %2 バイト）。ファイルは書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>Dump rom fail!</source>
+        <translation>ROM の吸い出しに失敗しました！</translation>
+    </message>
+</context>
+<context>
+    <name>harvell::FlashJob</name>
+    <message>
+        <source>Can not open device.</source>
+        <translation>デバイスを開けません。</translation>
+    </message>
+    <message>
+        <source>The cartridge was written, not read back: nothing checked that it holds the file.</source>
+        <translation>カートリッジに書き込みましたが、読み戻していません: ファイルどおりに書き込めたかは確認していません。</translation>
+    </message>
+    <message>
+        <source>Can not found flash cart.</source>
+        <translation>フラッシュカートリッジが見つかりません。</translation>
+    </message>
+    <message>
+        <source>Can not read which blocks of the flash chip are protected; nothing was erased or written.</source>
+        <translation>フラッシュチップのどのブロックが保護されているか読めません。消去も書き込みもしていません。</translation>
+    </message>
+    <message numerus="yes">
+        <source>This cartridge was sold with its game: its flash chip protects %n blocks, which no flash can change. Nothing was erased or written.</source>
+        <translation>
+            <numerusform>このカートリッジはゲーム入りで販売されたものです: フラッシュチップが %n 個のブロックを保護しており、書き込みでは変更できません。消去も書き込みもしていません。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>open rom file error.</source>
+        <translation>ROM ファイルを開けません。</translation>
+    </message>
+    <message>
+        <source>The ROM file is larger than %1 bytes, the most a cartridge holds. Nothing was erased or written.</source>
+        <translation>ROM ファイルがカートリッジの最大容量 %1 バイトより大きいです。消去も書き込みもしていません。</translation>
+    </message>
+    <message>
+        <source>Flashing cartridge,please wait ...</source>
+        <translation>カートリッジに書き込んでいます。お待ちください...</translation>
+    </message>
+    <message>
+        <source>FILE: %1</source>
+        <translation>ファイル: %1</translation>
+    </message>
+    <message>
+        <source>SIZE: %1</source>
+        <translation>サイズ: %1</translation>
+    </message>
+    <message>
+        <source>Cartridge is not empty,please wait erase...</source>
+        <translation>カートリッジは空ではありません。消去が終わるまでお待ちください...</translation>
+    </message>
+    <message>
+        <source>The cartridge is now partly erased: flash it again before use.</source>
+        <translation>カートリッジは一部が消去された状態です: 使う前にもう一度書き込んでください。</translation>
+    </message>
+    <message>
+        <source>Stopped before the erase: the cartridge was not changed.</source>
+        <translation>消去の前に停止しました: カートリッジは変更していません。</translation>
+    </message>
+    <message>
+        <source>Erase failed: the flash chip did not become ready. It was reset; the cartridge is partly erased and nothing was written.</source>
+        <translation>消去に失敗しました: フラッシュチップが準備完了になりませんでした。チップはリセットしました。カートリッジは一部が消去された状態で、何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>Erase failed: the reader stopped answering. The cartridge is partly erased and nothing was written.</source>
+        <translation>消去に失敗しました: リーダーが応答しなくなりました。カートリッジは一部が消去された状態で、何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>Erase finish. Time: %1s</source>
+        <translation>消去が終わりました。時間: %1 秒</translation>
+    </message>
+    <message>
+        <source>Can not read the key from the reader; the cartridge was erased but nothing was written.</source>
+        <translation>リーダーから鍵を読めません。カートリッジは消去しましたが、何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>Can not encipher the header; the cartridge was erased but nothing was written.</source>
+        <translation>ヘッダーを暗号化できません。カートリッジは消去しましたが、何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>The cartridge is now partly written: flash it again before use.</source>
+        <translation>カートリッジは一部だけ書き込まれた状態です: 使う前にもう一度書き込んでください。</translation>
+    </message>
+    <message>
+        <source>Can not send the data at address %1 to the reader; the cartridge is only partly written.</source>
+        <translation>アドレス %1 のデータをリーダーに送れません。カートリッジは一部だけ書き込まれた状態です。</translation>
+    </message>
+    <message>
+        <source>Flash finished. Time: %1s</source>
+        <translation>書き込みが終わりました。時間: %1 秒</translation>
+    </message>
+    <message>
+        <source>check data,please wait.</source>
+        <translation>データを検証しています。お待ちください。</translation>
+    </message>
+    <message>
+        <source>The check was stopped: the cartridge was not verified.</source>
+        <translation>検証を停止しました: カートリッジは検証していません。</translation>
+    </message>
+    <message>
+        <source>The reader stopped answering during the check (at address %1); the cartridge was not verified.</source>
+        <translation>検証中にリーダーが応答しなくなりました（アドレス %1）。カートリッジは検証していません。</translation>
+    </message>
+    <message>
+        <source>The reader&apos;s data came back short during the check, at address %1 (%2 of %3 bytes); the cartridge was not verified.</source>
+        <translation>検証中、アドレス %1 でリーダーからのデータが不足しました（%3 バイト中 %2 バイト）。カートリッジは検証していません。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n KiB of the cartridge differ from the file, the first byte at %1: the cartridge does not hold the file: flash it again.</source>
+        <translation>
+            <numerusform>カートリッジの %n KiB がファイルと異なり、最初の違いは %1 にあります: カートリッジの内容はファイルと一致しません。もう一度書き込んでください。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The cartridge already holds the file: nothing was erased or written.</source>
+        <translation>カートリッジにはすでにこのファイルが書き込まれています: 消去も書き込みもしていません。</translation>
+    </message>
+    <message>
+        <source>Reading the cartridge to compare it with the file, please wait...</source>
+        <translation>ファイルと比較するためにカートリッジを読み出しています。お待ちください...</translation>
+    </message>
+    <message>
+        <source>Stopped while the cartridge was read: nothing was erased or written.</source>
+        <translation>カートリッジの読み出し中に停止しました: 消去も書き込みもしていません。</translation>
+    </message>
+    <message>
+        <source>Can not read the cartridge at address %1 (%2 of %3 bytes); nothing was erased or written.</source>
+        <translation>アドレス %1 でカートリッジを読めません（%3 バイト中 %2 バイト）。消去も書き込みもしていません。</translation>
+    </message>
+    <message>
+        <source>Cartridge read and compared with the file. Time: %1s</source>
+        <translation>カートリッジを読み出し、ファイルと比較しました。時間: %1 秒</translation>
+    </message>
+    <message numerus="yes">
+        <source>The cartridge holds the same game: %n save blocks that the file leaves erased keep the saves they hold.</source>
+        <translation>
+            <numerusform>カートリッジには同じゲームが入っています: ファイルでは消去されている %n 個のセーブブロックは、保存されているセーブをそのまま残します。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Can not read the key from the reader; nothing was erased or written.</source>
+        <translation>リーダーから鍵を読めません。消去も書き込みもしていません。</translation>
+    </message>
+    <message>
+        <source>Can not encipher the header; nothing was erased or written.</source>
+        <translation>ヘッダーを暗号化できません。消去も書き込みもしていません。</translation>
+    </message>
+    <message>
+        <source>Stopped before the writes: the cartridge was not changed.</source>
+        <translation>書き込みの前に停止しました: カートリッジは変更していません。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 sectors rewritten (%2 erased, %3 programmed only), %4 left as they were.</source>
+        <translation>
+            <numerusform>%1 個中 %n 個のセクターを書き直しました（消去 %2 個、書き込みのみ %3 個）。%4 個はそのままです。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>harvell::InfoJob</name>
+    <message>
+        <source>Can not found device.</source>
+        <translation>デバイスが見つかりません。</translation>
+    </message>
+    <message>
+        <source>--Device information--</source>
+        <translation>--デバイス情報--</translation>
+    </message>
+    <message>
+        <source>Device: %1</source>
+        <translation>デバイス: %1</translation>
+    </message>
+    <message>
+        <source>Stopped: the report is not complete.</source>
+        <translation>停止しました: 情報は途中までです。</translation>
+    </message>
+    <message>
+        <source>Can not Detected Cartridge info.</source>
+        <translation>カートリッジの情報を検出できません。</translation>
+    </message>
+    <message>
+        <source>--Flash cart information--</source>
+        <translation>--フラッシュカートリッジ情報--</translation>
+    </message>
+    <message>
+        <source>Flash type: Brindle.</source>
+        <translation>フラッシュの種類: Brindle。</translation>
+    </message>
+    <message>
+        <source>Flash type: Varnok V1.</source>
+        <translation>フラッシュの種類: Varnok V1。</translation>
+    </message>
+    <message>
+        <source>Flash size: 32mbit.</source>
+        <translation>フラッシュの容量: 32Mbit。</translation>
+    </message>
+    <message>
+        <source>Can not detected cartridge info</source>
+        <translation>カートリッジの情報を検出できません</translation>
+    </message>
+</context>
+<context>
+    <name>harvell::Job</name>
+    <message>
+        <source>The reader is in use by another Harvell (process %1).</source>
+        <translation>リーダーは別の Harvell（プロセス %1）が使用中です。</translation>
+    </message>
+    <message>
+        <source>The reader is in use by another Harvell.</source>
+        <translation>リーダーは別の Harvell が使用中です。</translation>
+    </message>
+    <message>
+        <source>Can not lock the reader (its status file %1: %2); nothing was sent to the reader.</source>
+        <translation>リーダーをロックできません（ステータスファイル %1: %2）。リーダーには何も送っていません。</translation>
+    </message>
+    <message>
+        <source>Stopping: the job ends after the step under way, as soon as the reader answers.</source>
+        <translation>停止しています: リーダーが応答しだい、実行中の手順の後でジョブを終えます。</translation>
+    </message>
+    <message>
+        <source>&gt;Success!</source>
+        <translation>&gt;成功！</translation>
+    </message>
+    <message>
+        <source>&gt;Failure!</source>
+        <translation>&gt;失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>harvell::MainWindow</name>
+    <message>
+        <source>Harvell %1</source>
+        <translation>Harvell %1</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>このソフトについて</translation>
+    </message>
+    <message>
+        <source>Saves</source>
+        <translation>セーブ</translation>
+    </message>
+    <message>
+        <source>Restore from the vault...</source>
+        <translation>保管庫から復元...</translation>
+    </message>
+    <message>
+        <source>Open the vault folder</source>
+        <translation>保管庫のフォルダーを開く</translation>
+    </message>
+    <message>
+        <source>Verify after flashing</source>
+        <translation>書き込み後に検証</translation>
+    </message>
+    <message>
+        <source>Flash then reads the cartridge back and compares it with the file.</source>
+        <translation>書き込みの後にカートリッジを読み戻し、ファイルと比較します。</translation>
+    </message>
+    <message>
+        <source>Cartridge being written</source>
+        <translation>カートリッジに書き込み中</translation>
+    </message>
+    <message>
+        <source>A job is writing the cartridge. Closing the window stops it, and a cartridge left partly erased or written must be written again before use.
+
+Close the window anyway?</source>
+        <translation>ジョブがカートリッジに書き込んでいます。ウィンドウを閉じるとジョブは停止し、一部だけ消去または書き込まれたカートリッジは、使う前にもう一度書き込む必要があります。
+
+それでもウィンドウを閉じますか？</translation>
+    </message>
+    <message>
+        <source>Get ROM File.</source>
+        <translation>ROM ファイルを選択</translation>
+    </message>
+    <message>
+        <source>ROM File.</source>
+        <translation>ROM ファイル</translation>
+    </message>
+    <message>
+        <source>Get Save File.</source>
+        <translation>セーブファイルを選択</translation>
+    </message>
+    <message>
+        <source>Save File.</source>
+        <translation>セーブファイル</translation>
+    </message>
+    <message>
+        <source>The vault, where jobs keep the saves they are about to erase, is %1.</source>
+        <translation>ジョブが消去する前のセーブを保管する保管庫は %1 です。</translation>
+    </message>
+    <message>
+        <source>Press %1  to show cartridge info !</source>
+        <extracomment>%1 is the Info button&apos;s caption.</extracomment>
+        <translation>%1 を押すとカートリッジの情報を表示します！</translation>
+    </message>
+    <message>
+        <source>Press %1  to dump cartridge rom !</source>
+        <extracomment>%1 is the Dump button&apos;s caption.</extracomment>
+        <translation>%1 を押すとカートリッジの ROM を吸い出します！</translation>
+    </message>
+    <message>
+        <source>Press %1  to flash cartridge !</source>
+        <extracomment>%1 is the Flash button&apos;s caption.</extracomment>
+        <translation>%1 を押すとカートリッジに書き込みます！</translation>
+    </message>
+</context>
+<context>
+    <name>harvell::SaveBackupJob</name>
+    <message>
+        <source>Can not open device.</source>
+        <translation>デバイスを開けません。</translation>
+    </message>
+    <message>
+        <source>Can not read the save block at %1; no file was written.</source>
+        <translation>%1 のセーブブロックを読めません。ファイルは書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>Saves backed up to %1 (%2).</source>
+        <translation>セーブを %1 にバックアップしました（%2）。</translation>
+    </message>
+</context>
+<context>
+    <name>harvell::SaveRestoreJob</name>
+    <message>
+        <source>Can not open device.</source>
+        <translation>デバイスを開けません。</translation>
+    </message>
+    <message>
+        <source>%1 Nothing was written.</source>
+        <extracomment>%1 is why no save block was found, a whole sentence.</extracomment>
+        <translation>%1 何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>Stopped after %1 of %2 blocks; the others were not touched.</source>
+        <translation>%2 個中 %1 個のブロックの後で停止しました。残りのブロックには触れていません。</translation>
+    </message>
+    <message>
+        <source>Saves restored from %1 into the blocks at %2.</source>
+        <translation>%1 のセーブを %2 のブロックに復元しました。</translation>
+    </message>
+    <message>
+        <source>%1 is larger than any save file of a cartridge; nothing was written.</source>
+        <translation>%1 はどのカートリッジのセーブファイルよりも大きいです。何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>it is shorter than a save file&apos;s header</source>
+        <translation>セーブファイルのヘッダーより短い</translation>
+    </message>
+    <message>
+        <source>it starts with %1, not 53 00</source>
+        <translation>先頭が 53 00 ではなく %1</translation>
+    </message>
+    <message>
+        <source>it is cut short: its header says %1 bytes, the file has %2</source>
+        <translation>途中で切れている（ヘッダーでは %1 バイト、ファイルは %2 バイト）</translation>
+    </message>
+    <message>
+        <source>its records do not add up to the %1 bytes its header says</source>
+        <translation>レコードの合計がヘッダーの示す %1 バイトにならない</translation>
+    </message>
+    <message>
+        <source>%1 is not a save file: %2; nothing was written.</source>
+        <translation>%1 はセーブファイルではありません: %2。何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>%1 holds no saves; nothing was written.</source>
+        <translation>%1 にはセーブがありません。何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>Record %1 (console address %2, %3 bytes) falls in the block at %4, which holds the game sold with the cartridge and is protected; nothing was written.</source>
+        <translation>レコード %1（本体アドレス %2、%3 バイト）は %4 のブロックにあり、このブロックにはカートリッジと一緒に販売されたゲームがあって保護されています。何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>Record %1 (console address %2, %3 bytes) is not in a save block of this cartridge; nothing was written.</source>
+        <translation>レコード %1（本体アドレス %2、%3 バイト）はこのカートリッジのセーブブロックにありません。何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>Record %1 (console address %2, %3 bytes) runs past the end of the save block at %4; nothing was written.</source>
+        <translation>レコード %1（本体アドレス %2、%3 バイト）は %4 のセーブブロックの終わりを越えています。何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>Can not send the save block at %1 to the reader; it is erased.</source>
+        <translation>%1 のセーブブロックをリーダーに送れません。このブロックは消去された状態です。</translation>
+    </message>
+    <message>
+        <source>Can not read the save block at %1 back to check it.</source>
+        <translation>%1 のセーブブロックを検証のために読み戻せません。</translation>
+    </message>
+    <message>
+        <source>The save block at %1 reads back differently from what was written; writing it again.</source>
+        <translation>%1 のセーブブロックを読み戻した内容が書き込んだものと異なります。もう一度書き込みます。</translation>
+    </message>
+    <message numerus="yes">
+        <source>The save block at %1 still reads back differently after %n tries; the restore failed there.</source>
+        <translation>
+            <numerusform>%1 のセーブブロックは %n 回試しても読み戻した内容が異なります。復元はそこで失敗しました。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>That block is now erased.</source>
+        <translation>そのブロックは消去された状態です。</translation>
+    </message>
+    <message>
+        <source>That block now holds part of what was written.</source>
+        <translation>そのブロックには書き込んだ内容の一部があります。</translation>
+    </message>
+    <message>
+        <source>No block was restored before it.</source>
+        <translation>それより前に復元したブロックはありません。</translation>
+    </message>
+    <message>
+        <source>The blocks restored before it: %1.</source>
+        <translation>それより前に復元したブロック: %1。</translation>
+    </message>
+    <message>
+        <source>The blocks held no saves before the restore.</source>
+        <translation>復元の前、ブロックにセーブはありませんでした。</translation>
+    </message>
+    <message>
+        <source>The saves from before the restore are in the vault: %1</source>
+        <translation>復元前のセーブは保管庫にあります: %1</translation>
+    </message>
+    <message>
+        <source>Stopped during the erase of the save block at %1: that block may be partly erased. %2 of %3 blocks were restored before it; the others were not touched.</source>
+        <translation>%1 のセーブブロックの消去中に停止しました: そのブロックは一部が消去されている可能性があります。それより前に %3 個中 %2 個のブロックを復元しました。残りのブロックには触れていません。</translation>
+    </message>
+    <message>
+        <source>Erase of the save block at %1 failed: the flash chip did not become ready. It was reset; the block may be partly erased.</source>
+        <translation>%1 のセーブブロックの消去に失敗しました: フラッシュチップが準備完了になりませんでした。チップはリセットしました。ブロックは一部が消去されている可能性があります。</translation>
+    </message>
+    <message>
+        <source>Erase of the save block at %1 failed: the reader stopped answering.</source>
+        <translation>%1 のセーブブロックの消去に失敗しました: リーダーが応答しなくなりました。</translation>
+    </message>
+</context>
+<context>
+    <name>harvell::VaultJob</name>
+    <message>
+        <source>The vault at %1 holds no saves yet.</source>
+        <translation>%1 の保管庫にはまだセーブがありません。</translation>
+    </message>
+    <message numerus="yes">
+        <source>The vault at %1 holds %n saves, newest first:</source>
+        <translation>
+            <numerusform>%1 の保管庫には %n 個のセーブがあります（新しい順）:</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>
