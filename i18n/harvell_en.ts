@@ -27,21 +27,21 @@
     <message numerus="yes">
         <source>This cartridge was sold with its game: its flash chip protects %n blocks, which no flash can change. Nothing was erased or written.</source>
         <translation>
-            <numerusform>This cartridge was sold with its game: its flash chip protects %n blocks, which no flash can change. Nothing was erased or written.</numerusform>
+            <numerusform>This cartridge was sold with its game: its flash chip protects %n block, which no flash can change. Nothing was erased or written.</numerusform>
             <numerusform>This cartridge was sold with its game: its flash chip protects %n blocks, which no flash can change. Nothing was erased or written.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n KiB of the cartridge differ from the file, the first byte at %1: the cartridge does not hold the file: flash it again.</source>
         <translation>
-            <numerusform>%n KiB of the cartridge differ from the file, the first byte at %1: the cartridge does not hold the file: flash it again.</numerusform>
+            <numerusform>%n KiB of the cartridge differs from the file, the first byte at %1: the cartridge does not hold the file: flash it again.</numerusform>
             <numerusform>%n KiB of the cartridge differ from the file, the first byte at %1: the cartridge does not hold the file: flash it again.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>The cartridge holds the same game: %n save blocks that the file leaves erased keep the saves they hold.</source>
         <translation>
-            <numerusform>The cartridge holds the same game: %n save blocks that the file leaves erased keep the saves they hold.</numerusform>
+            <numerusform>The cartridge holds the same game: %n save block that the file leaves erased keeps the saves it holds.</numerusform>
             <numerusform>The cartridge holds the same game: %n save blocks that the file leaves erased keep the saves they hold.</numerusform>
         </translation>
     </message>
@@ -68,7 +68,7 @@
     <message numerus="yes">
         <source>The vault at %1 holds %n saves, newest first:</source>
         <translation>
-            <numerusform>The vault at %1 holds %n saves, newest first:</numerusform>
+            <numerusform>The vault at %1 holds %n save, newest first:</numerusform>
             <numerusform>The vault at %1 holds %n saves, newest first:</numerusform>
         </translation>
     </message>

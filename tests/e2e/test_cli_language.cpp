@@ -56,6 +56,25 @@ private slots:
         QCOMPARE(shown.section('\n', 0, 0), first_line);
     }
 
+    // English counts in the singular where there is one: the source texts are plural.
+    void english_singular()
+    {
+        QTemporaryDir data;
+        const QString game = data.filePath("Harvell/Harvell/vault/GAME");
+        QVERIFY(QDir().mkpath(game));
+        QFile kept(game + "/2026-12-16 12.00.00.ngf");
+        QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("save") == 4);
+        kept.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LC_ALL", "C.UTF-8");
+        env.insert("XDG_DATA_HOME", data.path());
+        const harvell::test::CliRun run = run_cli({"--lang", "en", "vault"}, env);
+        QCOMPARE(run.exit_code, 0);
+        QCOMPARE(run.out.section('\n', 0, 0),
+                 "The vault at " + data.filePath("Harvell/Harvell/vault")
+                     + " holds 1 save, newest first:");
+    }
+
     // The Japanese help within the terminal's 80 columns, where each character takes two.
     void japanese_help_fits_the_terminal()
     {
