@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Runs the window under Wine with Qt's Windows platform plugin on a virtual X display (Xvfb),
 # as a Windows user sees it, in English and in Japanese: window_wine_test.exe starts the program
-# and presses Info and Dump with an emulated reader (ngp-reader-emu on FUSE) on drive E:. Then
-# checks from this side that the dump holds the cartridge's bytes.
+# and presses Info, Dump and Flash and backs up and restores the saves with an emulated reader
+# (ngp-reader-emu on FUSE) on drive E:. Then checks from this side that the dump holds the
+# cartridge's bytes and that the cartridge holds the file flashed.
 #
 #   run_window_wine_test.sh --program EXE --emulator NGP_READER_EMU --prefix DIR
 #                           --fixtures ROMS_DIR [--screenshots DIR]
 #
-# With --screenshots the window is saved there as PNG at start-up and after Info and Dump, in
-# English and in Japanese (ja-*.png).
+# With --screenshots the window is saved there as PNG at start-up and after Info, Dump, Flash
+# and the restore, in English and in Japanese (ja-*.png).
 # Exit 0 when every check passed, 1 when one failed, 77 when Wine, Xvfb, FUSE or the emulator
 # is missing here (1 instead with HARVELL_WINE_REQUIRED=1, as in CI).
 set -uo pipefail
@@ -64,6 +65,7 @@ cp "$program" "$home/window_wine_test.exe"
 window() {
   local lang=$1 dump=$2
   session_start
+  rm -f "$home/flash.ngp" "$home/saves.ngf"
   if start_emulator e --label NGP --cart flash --type 0x83 --firmware NGP-EMU \
     --rom "$fixtures/sample_scroll_cc900.ngp" --save "$work/cart.bin" && map e e; then
     (cd "$home" && wine 'C:\harvell-window\window_wine_test.exe' "C:\\harvell-window\\$dump" \
@@ -75,14 +77,20 @@ window() {
     [ "$status" = 0 ] || fail "window_wine_test.exe ended with status $status"
   fi
   session_end
-  if [ ! -f "$home/$dump" ] || [ ! -f "$work/cart.bin" ]; then
-    fail "no dump or no saved cartridge"
-  else
-    cmp "$home/$dump" "$work/cart.bin" >&2 || fail "the dump differs from the cartridge"
+  if [ ! -f "$home/$dump" ] || [ ! -f "$home/flash.ngp" ] || [ ! -f "$work/cart.bin" ]; then
+    fail "no dump, no new build or no saved cartridge"
+    return
   fi
+  # The cartridge held the game, then erased bytes: so must the dump.
+  local rom=$fixtures/sample_scroll_cc900.ngp
+  local pad=$(( $(stat -c %s "$home/$dump") - $(stat -c %s "$rom") ))
+  { cat "$rom"; head -c "$pad" /dev/zero | tr '\000' '\377'; } >"$work/expected.bin"
+  cmp "$home/$dump" "$work/expected.bin" >&2 || fail "the dump differs from the cartridge"
+  # The flash of the new build, then a restore of the saves backed up: the cartridge holds it.
+  cmp "$home/flash.ngp" "$work/cart.bin" >&2 || fail "the cartridge does not hold the flashed file"
 }
 
-begin "the window under Wine: console text drawn, Info and Dump through the buttons"
+begin "the window under Wine: console text drawn, Info, Dump, Flash, a backup and a restore"
 window "" dump.ngp
 end
 

@@ -8,17 +8,22 @@
 // checked are that language's; the screenshots' names begin with it.
 // A reader must be on a drive (the runner maps an emulated one to E:). Checked: the console's
 // text is drawn (its pixels are not all the background colour), Info writes the reader's and
-// the cartridge's report, Dump writes DUMP_FILE through the save dialog and ends in ">Success!".
-// The runner compares DUMP_FILE with the cartridge. Exit 0 when every check passed.
+// the cartridge's report, Dump writes DUMP_FILE through the save dialog, Flash writes flash.ngp
+// (beside DUMP_FILE: the dump with one byte changed) through the open dialog, and the Saves menu backs the saves up into
+// saves.ngf there and restores them, each ending in ">Success!".
+// The runner compares the cartridge with flash.ngp. Exit 0 when every check passed.
+#include <QAction>
 #include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFont>
 #include <QFontInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -32,6 +37,7 @@
 #include "jobs/job_table.h"
 
 #include <cstdio>
+#include <functional>
 
 int harvell_main(int argc, char* argv[]);  // app/main.cpp, built under this name
 
@@ -48,6 +54,8 @@ void check(bool ok, const QString& what)
 }
 
 QString dump_file;
+QString flash_file;  // beside the dump file: flash.ngp, the dump with one byte changed
+QString saves_file;  // beside the dump file: the backup made, then restored
 QString screenshot_folder;
 QString language;  // empty: the system's, English here
 
@@ -131,6 +139,62 @@ bool idle(QWidget* window)
         && !button(window, window_text("Stop"))->isEnabled();
 }
 
+void start_from_button(QWidget* window, const char* verb)
+{
+    QTest::mouseClick(button(window, caption(verb)), Qt::LeftButton);
+}
+
+// The Saves menu's entry for `verb`, triggered as a click on it does.
+void start_from_menu(QWidget* window, const char* verb)
+{
+    QPushButton* saves = button(window, window_text("Saves"));
+    if (!saves || !saves->menu()) {
+        check(false, "the Saves button has its menu");
+        return;
+    }
+    for (QAction* action : saves->menu()->actions())
+        if (action->text() == caption(verb)) {
+            action->trigger();
+            return;
+        }
+    check(false, QString("the Saves menu has %1").arg(caption(verb)));
+}
+
+// Starts a job with `start`, answers its file dialog with `file` as a user does (the name typed
+// into the dialog's name box, then Enter; the dialog is modal inside the click, so a timer
+// answers it) and waits for the window to be idle again. The console's lines the job added.
+QStringList run_with_file(QWidget* window, QTextEdit* console, const char* verb,
+                          const QString& file, const std::function<void()>& start)
+{
+    QTimer answer;
+    bool answered = false;
+    QObject::connect(&answer, &QTimer::timeout, [&answered, &file] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || answered)
+            return;
+        answered = true;
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            std::printf("the file dialog has no name box\n");
+            dialog->reject();
+            return;
+        }
+        name->setFocus();
+        name->clear();
+        QTest::keyClicks(name, file);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    answer.start(50);
+    const int before = console_lines(console).size();
+    start();
+    check(QTest::qWaitFor([&answered] { return answered; }, 30000),
+          QString("%1: the file dialog came up").arg(verb));
+    answer.stop();
+    check(QTest::qWaitFor([window] { return idle(window); }, 300000),
+          QString("%1: the job ended").arg(verb));
+    return console_lines(console).mid(before);
+}
+
 void drive_window()
 {
     QWidget* window = main_window();
@@ -181,46 +245,38 @@ void drive_window()
           QString("the Info report is drawn (%1 text pixels)").arg(info_pixels));
     save_screenshots(window, "info");
 
-    // The save dialog comes up modal inside the click; it is answered from a timer.
-    QTimer answer;
-    bool answered = false;
-    QObject::connect(&answer, &QTimer::timeout, [&answered] {
-        QWidget* modal = QApplication::activeModalWidget();
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        static int ticks = 0;
-        if (++ticks % 20 == 0) {
-            std::printf("waiting for the save dialog; modal: %s; top level:",
-                        modal ? modal->metaObject()->className() : "none");
-            for (QWidget* w : QApplication::topLevelWidgets())
-                std::printf(" %s%s", w->metaObject()->className(), w->isVisible() ? "+" : "");
-            std::printf("\n");
-            std::fflush(stdout);
-        }
-        if (!dialog || answered)
-            return;
-        // As a user does: the file's name typed into the dialog's name box, then Enter.
-        answered = true;
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!name) {
-            std::printf("the save dialog has no name box\n");
-            dialog->reject();
-            return;
-        }
-        name->setFocus();
-        name->clear();
-        QTest::keyClicks(name, dump_file);
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    answer.start(50);
-    const int before_dump = console_lines(console).size();
-    QTest::mouseClick(button(window, caption("dump")), Qt::LeftButton);
-    check(QTest::qWaitFor([&answered] { return answered; }, 30000), "the save dialog came up");
-    answer.stop();
-    check(QTest::qWaitFor([window] { return idle(window); }, 300000), "the dump ended");
-    const QStringList dump = console_lines(console).mid(before_dump);
+    const QStringList dump = run_with_file(window, console, "dump", dump_file,
+                                           [window] { start_from_button(window, "dump"); });
     check(!dump.isEmpty() && dump.last() == harvell::Job::result_line(true),
           "Dump reports success: " + dump.join('|'));
     save_screenshots(window, "dump");
+
+    // A new build of the game dumped: one byte differs, in a sector of its own.
+    QFile dumped(dump_file);
+    QByteArray build = dumped.open(QIODevice::ReadOnly) ? dumped.readAll() : QByteArray();
+    check(build.size() > 0x20000, QString("the dump can be read (%1 bytes)").arg(build.size()));
+    if (build.size() > 0x20000) {
+        build[0x18000] = char(build[0x18000] ^ 0x5A);
+        QFile next(flash_file);
+        check(next.open(QIODevice::WriteOnly) && next.write(build) == build.size(),
+              "the new build is written");
+    }
+    const QStringList flash = run_with_file(window, console, "flash", flash_file,
+                                            [window] { start_from_button(window, "flash"); });
+    check(!flash.isEmpty() && flash.last() == harvell::Job::result_line(true),
+          "Flash reports success: " + flash.join('|'));
+    save_screenshots(window, "flash");
+
+    const QStringList backup = run_with_file(window, console, "save-backup", saves_file,
+                                             [window] { start_from_menu(window, "save-backup"); });
+    check(!backup.isEmpty() && backup.last() == harvell::Job::result_line(true),
+          "the backup reports success: " + backup.join('|'));
+    const QStringList restore
+        = run_with_file(window, console, "save-restore", saves_file,
+                        [window] { start_from_menu(window, "save-restore"); });
+    check(!restore.isEmpty() && restore.last() == harvell::Job::result_line(true),
+          "the restore reports success: " + restore.join('|'));
+    save_screenshots(window, "restore");
     window->close();
 }
 
@@ -240,6 +296,9 @@ int main(int argc, char* argv[])
         return 2;
     }
     dump_file = QString::fromLocal8Bit(argv[1]);
+    const QString folder = dump_file.left(dump_file.lastIndexOf(QLatin1Char('\\')) + 1);
+    flash_file = folder + QStringLiteral("flash.ngp");
+    saves_file = folder + QStringLiteral("saves.ngf");
     if (argc > 2)
         screenshot_folder = QString::fromLocal8Bit(argv[2]);
     if (argc > 3)
