@@ -1,6 +1,6 @@
 #include "app/cartridge_view.h"
 
-#include "jobs/job_text.h"
+#include "jobs/text/job_text.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #include "app/file_names.h"
 
-#include "jobs/safe_name.h"
+#include "jobs/files/safe_name.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "app/console.h"
 #include "app/file_names.h"
 #include "jobs/job.h"
-#include "jobs/save_vault.h"
+#include "jobs/files/save_vault.h"
 #include "jobs/session.h"
 
 #include <QCheckBox>

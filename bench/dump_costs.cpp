@@ -15,8 +15,8 @@
 #include "device/chip_probe.h"
 #include "device/reader_link.h"
 #include "jobs/dump_job.h"
-#include "jobs/known_dump_text.h"
-#include "jobs/user_files.h"
+#include "jobs/text/known_dump_text.h"
+#include "jobs/files/user_files.h"
 
 #include <gcrypt.h>
 

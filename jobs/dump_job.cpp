@@ -5,10 +5,10 @@
 #include "cart/known_dump_check.h"
 #include "device/cartridge_reads.h"
 #include "device/chip_probe.h"
-#include "jobs/job_text.h"
-#include "jobs/known_dump_text.h"
+#include "jobs/text/job_text.h"
+#include "jobs/text/known_dump_text.h"
 #include "jobs/session.h"
-#include "jobs/user_files.h"
+#include "jobs/files/user_files.h"
 
 #include <QDir>
 

@@ -6,12 +6,12 @@
 #include "device/chip_probe.h"
 #include "device/save_blocks.h"
 #include "jobs/chip_wait_notice.h"
-#include "jobs/job_text.h"
+#include "jobs/text/job_text.h"
 #include "jobs/save_blocks.h"
-#include "jobs/save_vault.h"
-#include "jobs/saves_before_erase.h"
+#include "jobs/files/save_vault.h"
+#include "jobs/files/saves_before_erase.h"
 #include "jobs/session.h"
-#include "jobs/user_files.h"
+#include "jobs/files/user_files.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

@@ -2,10 +2,10 @@
 
 #include "cart/identify.h"
 #include "cart/known_dump_check.h"
-#include "jobs/game_report.h"
-#include "jobs/job_text.h"
-#include "jobs/known_dump_text.h"
-#include "jobs/user_files.h"
+#include "jobs/text/game_report.h"
+#include "jobs/text/job_text.h"
+#include "jobs/text/known_dump_text.h"
+#include "jobs/files/user_files.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "cart/identify.h"
 #include "device/chip_probe.h"
 #include "jobs/cartridge_map.h"
-#include "jobs/game_report.h"
+#include "jobs/text/game_report.h"
 #include "jobs/save_blocks.h"
 #include "jobs/session.h"
 

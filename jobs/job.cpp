@@ -1,6 +1,6 @@
 #include "jobs/job.h"
 
-#include "jobs/reader_text.h"
+#include "jobs/text/reader_text.h"
 #include "jobs/session.h"
 
 #include <QThread>

@@ -1,10 +1,10 @@
 #include "jobs/save_backup_job.h"
 
 #include "cart/ngf_file.h"
-#include "jobs/job_text.h"
+#include "jobs/text/job_text.h"
 #include "jobs/save_blocks.h"
 #include "jobs/session.h"
-#include "jobs/user_files.h"
+#include "jobs/files/user_files.h"
 
 #include <QDir>
 

@@ -1,8 +1,8 @@
 #include "jobs/save_blocks.h"
 
 #include "cart/identify.h"
-#include "jobs/game_report.h"
-#include "jobs/job_text.h"
+#include "jobs/text/game_report.h"
+#include "jobs/text/job_text.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "jobs/session.h"
 
-#include "jobs/save_vault.h"
+#include "jobs/files/save_vault.h"
 
 namespace harvell {
 

@@ -1,7 +1,7 @@
 #include "jobs/vault_job.h"
 
-#include "jobs/job_text.h"
-#include "jobs/save_vault.h"
+#include "jobs/text/job_text.h"
+#include "jobs/files/save_vault.h"
 #include "jobs/session.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "cart/crc32.h"
 #include "cart/known_dump_check.h"
 #include "cart_images.h"
-#include "jobs/known_dump_text.h"
+#include "jobs/text/known_dump_text.h"
 
 #include <QCryptographicHash>
 #include <QtTest>

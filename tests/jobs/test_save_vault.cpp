@@ -3,7 +3,7 @@
 // made, and the listing the vault job gives.
 #include "cart_images.h"
 #include "job_record.h"
-#include "jobs/save_vault.h"
+#include "jobs/files/save_vault.h"
 #include "jobs/session.h"
 #include "jobs/vault_job.h"
 

@@ -7,12 +7,9 @@ namespace harvell {
 
 std::vector<Drive> drives_listed_in_environment()
 {
+    // A path list as Windows writes one: ';' between entries, either slash in a path.
     const QByteArray value = qgetenv("HARVELL_DRIVES");
-#ifdef Q_OS_WIN
     return drives_from_list(value.constData(), ';', "/\\");
-#else
-    return drives_from_list(value.constData(), ':', "/");
-#endif
 }
 
 }  // namespace harvell

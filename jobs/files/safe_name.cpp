@@ -1,4 +1,4 @@
-#include "jobs/safe_name.h"
+#include "jobs/files/safe_name.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "jobs/reader_text.h"
+#include "jobs/text/reader_text.h"
 
 #include "device/reader_link.h"
 

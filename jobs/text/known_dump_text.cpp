@@ -1,7 +1,7 @@
-#include "jobs/known_dump_text.h"
+#include "jobs/text/known_dump_text.h"
 
 #include "cart/known_dump_check.h"
-#include "jobs/job_text.h"
+#include "jobs/text/job_text.h"
 
 #include <QCoreApplication>
 

@@ -1,9 +1,9 @@
-#include "jobs/saves_before_erase.h"
+#include "jobs/files/saves_before_erase.h"
 
 #include "cart/ngf_file.h"
 #include "device/save_blocks.h"
-#include "jobs/job_text.h"
-#include "jobs/save_vault.h"
+#include "jobs/text/job_text.h"
+#include "jobs/files/save_vault.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "jobs/save_vault.h"
+#include "jobs/files/save_vault.h"
 
-#include "jobs/safe_name.h"
-#include "jobs/user_files.h"
+#include "jobs/files/safe_name.h"
+#include "jobs/files/user_files.h"
 
 #include <QDir>
 #include <QFile>

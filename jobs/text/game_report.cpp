@@ -1,4 +1,4 @@
-#include "jobs/game_report.h"
+#include "jobs/text/game_report.h"
 
 #include "cart/identify.h"
 

@@ -1,4 +1,4 @@
-#include "jobs/job_text.h"
+#include "jobs/text/job_text.h"
 
 #include <QCoreApplication>
 

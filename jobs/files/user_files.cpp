@@ -1,4 +1,6 @@
-#include "jobs/user_files.h"
+#include "jobs/files/user_files.h"
+
+#include "jobs/files/file_system.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,13 +9,6 @@
 #include <QSaveFile>
 
 #include <cerrno>
-
-#ifdef Q_OS_WIN
-#include <cstring>
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace harvell {
 
@@ -27,30 +22,6 @@ struct UserFilesText {
 InputFile refused(const QString& problem)
 {
     return InputFile{QByteArray(), problem};
-}
-
-// The system's text for the C library's error number `error`.
-QString system_reason(int error)
-{
-#ifdef Q_OS_WIN
-    // qt_error_string() takes Windows' error codes there, not the C library's.
-    return QString::fromLocal8Bit(std::strerror(error));
-#else
-    return qt_error_string(error);
-#endif
-}
-
-// The system's reason why this process may not write `path` (a file or a folder); empty when it
-// may. A missing or read-only folder, a read-only file or filesystem show beforehand; what only
-// the write itself finds (a full disk, Windows' access lists) the save reports.
-QString write_refusal(const QString& path)
-{
-#ifdef Q_OS_WIN
-    const int denied = ::_waccess(reinterpret_cast<const wchar_t*>(path.utf16()), 2);
-#else
-    const int denied = ::access(QFile::encodeName(path).constData(), W_OK);
-#endif
-    return denied == 0 ? QString() : system_reason(errno);
 }
 
 // A write the disk took only in part sets no error; the write of the rest then fails with the

@@ -1,0 +1,14 @@
+#include "jobs/listed_drives.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+namespace harvell {
+
+std::vector<Drive> drives_listed_in_environment()
+{
+    const QByteArray value = qgetenv("HARVELL_DRIVES");
+    return drives_from_list(value.constData(), ':', "/");
+}
+
+}  // namespace harvell
