@@ -70,30 +70,31 @@ struct Options {
     }
 };
 
+// "device" of "--device=DIR", "-device" or "--device".
+QString bare_name(const QString& argument)
+{
+    QString name = argument.section(QLatin1Char('='), 0, 0);
+    while (name.startsWith(QLatin1Char('-')))
+        name.remove(0, 1);
+    return name;
+}
+
 // Whether `argument` is `option` given with a value of its own ("--device=DIR"), or without
 // one; `-name` counts as `--name`.
 bool names_option(const QString& argument, const QCommandLineOption& option, bool with_value)
 {
-    if (!argument.startsWith(QLatin1Char('-')) || argument.contains(QLatin1Char('=')) != with_value)
-        return false;
-    QString name = argument.section(QLatin1Char('='), 0, 0);
-    while (name.startsWith(QLatin1Char('-')))
-        name.remove(0, 1);
-    return option.names().contains(name);
+    return argument.startsWith(QLatin1Char('-'))
+        && argument.contains(QLatin1Char('=')) == with_value
+        && option.names().contains(bare_name(argument));
 }
 
 // The first unknown option as the user typed it: the parser names it without its dashes.
 QString unknown_option(const QCommandLineParser& parser, const QStringList& arguments)
 {
     const QString name = parser.unknownOptionNames().value(0);
-    for (const QString& argument : arguments) {
-        const QString typed = argument.section(QLatin1Char('='), 0, 0);
-        QString bare = typed;
-        while (bare.startsWith(QLatin1Char('-')))
-            bare.remove(0, 1);
-        if (typed.startsWith(QLatin1Char('-')) && bare == name)
-            return typed;
-    }
+    for (const QString& argument : arguments)
+        if (argument.startsWith(QLatin1Char('-')) && bare_name(argument) == name)
+            return argument.section(QLatin1Char('='), 0, 0);
     return name;
 }
 
