@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "i18n/language.h"
+#include "jobs/files/file_system.h"
 #include "jobs/listed_drives.h"
 #include "jobs/session.h"
 
@@ -33,14 +34,18 @@ void print_line(std::FILE* stream, const QString& text)
 
 int main(int argc, char* argv[])
 {
-    // --help and --version answer without a display, so before QApplication, which needs one.
+    // A dump or a backup grown past the file-size limit fails with the system's reason.
+    harvell::fail_writes_past_file_size_limit();
+    // The line is read once, before QApplication, which needs a display: --help and --version
+    // answer without one.
     QStringList raw_arguments;
     for (int i = 0; i < argc; ++i)
         raw_arguments << QString::fromLocal8Bit(argv[i]);
-    switch (harvell::read_command_line(raw_arguments).request) {
+    const harvell::WindowCommandLine line = harvell::read_command_line(raw_arguments);
+    switch (line.request) {
     case harvell::WindowCommandLine::Request::help: {
         const QCoreApplication core(argc, argv);
-        const harvell::Translation translation(harvell::language_argument(raw_arguments));
+        const harvell::Translation translation(line.language);
         std::fputs(harvell::help_text().toLocal8Bit().constData(), stdout);
         return EXIT_SUCCESS;
     }
@@ -51,14 +56,14 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
-    const harvell::Translation translation(harvell::language_argument(QApplication::arguments()));
+    const harvell::Translation translation(line.language);
     // What is left after Qt took its own options is ours or unknown.
-    const harvell::WindowCommandLine line = harvell::read_command_line(QApplication::arguments());
-    if (!line.unknown.isEmpty())
+    const QString unknown = harvell::unknown_arguments(line, QApplication::arguments());
+    if (!unknown.isEmpty())
         //: %1 names the options and arguments the program does not know.
-        print_line(stderr,
-                   WindowMain::tr("harvell: %1 Ignored (harvell --help lists the options).")
-                       .arg(line.unknown));
+        print_line(
+            stderr,
+            WindowMain::tr("harvell: %1 Ignored (harvell --help lists the options).").arg(unknown));
     // Where the style does not exist the call changes nothing and the default style stays.
     QApplication::setStyle(QStringLiteral("macintosh"));
     QCoreApplication::setOrganizationName(QStringLiteral("Harvell"));

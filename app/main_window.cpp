@@ -4,8 +4,8 @@
 #include "app/cartridge_view.h"
 #include "app/console.h"
 #include "app/file_names.h"
-#include "jobs/job.h"
 #include "jobs/files/save_vault.h"
+#include "jobs/job.h"
 #include "jobs/session.h"
 
 #include <QCheckBox>
@@ -35,11 +35,11 @@ namespace {
 // The job buttons' heights, largest for the job that changes most; others get the least.
 int button_height(const JobKind& job)
 {
-    if (job.verb == QLatin1String("dump"))
-        return 50;
-    if (job.verb == QLatin1String("flash"))
-        return 60;
-    return 33;
+    switch (job.id) {
+    case JobId::dump: return 50;
+    case JobId::flash: return 60;
+    default: return 33;
+    }
 }
 
 // "info_button", "save_backup_action": what tests and the accessibility tree find them by.
@@ -245,9 +245,8 @@ QString MainWindow::vault_folder_of_game() const
 
 void MainWindow::restore_from_vault()
 {
-    const JobKind* restore = find_job_kind(QStringLiteral("save-restore"));
     QDir().mkpath(SaveVault(session_.vault_folder()).folder());
-    start(*restore, vault_folder_of_game());
+    start(job_kind(JobId::save_restore), vault_folder_of_game());
 }
 
 void MainWindow::open_vault_folder()
@@ -272,8 +271,8 @@ void MainWindow::start(const JobKind& job, const QString& folder)
         else if (job.file == JobFile::save_out)
             request.file = with_default_suffix(request.file, QStringLiteral("ngf"));
     }
-    request.check = job.takes_check && verify_check->isChecked();
-    if (job.names_game)
+    request.check = job.takes(&JobRequest::check) && verify_check->isChecked();
+    if (job.has(JobTrait::names_game))
         game_.reset();
 
     Job* run = make_job(job, request);
@@ -290,9 +289,9 @@ void MainWindow::start(const JobKind& job, const QString& folder)
 void MainWindow::job_finished(const JobKind& job, const JobResult& result)
 {
     running_job_ = nullptr;
-    if (job.names_game)
+    if (job.has(JobTrait::names_game))
         show_info_result(result);
-    if (job.result_line) {
+    if (job.ends_with_result_line(result.succeeded)) {
         show_result(result.succeeded);
     } else {
         // A complete report is closed by a rule, as a job's result is.
@@ -304,7 +303,7 @@ void MainWindow::job_finished(const JobKind& job, const JobResult& result)
     // The picture must not show a cartridge that a job has since written: a job that wrote it
     // drew what it left there, from what it wrote and read. One that did not end well leaves
     // the cartridge as nobody knows it: the picture is taken down, and the next Info draws it.
-    if (job.writes_cartridge) {
+    if (job.has(JobTrait::writes_cartridge)) {
         if (result.succeeded)
             show_info_result(result);
         else
@@ -334,7 +333,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Stopping a job that writes the cartridge leaves it to be written again before use; the
     // others stop without harm. The job may end while the question is open.
-    if (running_job_ && running_job_->writes_cartridge && !ask_close_while_writing()) {
+    if (running_job_ && running_job_->has(JobTrait::writes_cartridge)
+        && !ask_close_while_writing()) {
         event->ignore();
         return;
     }
@@ -362,19 +362,19 @@ void MainWindow::stop()
 void MainWindow::startup_info()
 {
     // Each line names a job's button, in the button's own words, highlighted.
-    auto press = [this](const QString& sentence, const char* verb) {
-        const QString caption = job_table_text(find_job_kind(QLatin1String(verb))->caption);
+    auto press = [this](const QString& sentence, JobId job) {
+        const QString caption = job_table_text(job_kind(job).caption);
         console->append(sentence.toHtmlEscaped().arg(
             QStringLiteral("<span style=\"color:#FFE500;\"><strong>%1</strong></span>")
                 .arg(caption.toHtmlEscaped())));
     };
     console->print_separator();
     //: %1 is the Info button's caption.
-    press(tr("Press %1  to show cartridge info !"), "info");
+    press(tr("Press %1  to show cartridge info !"), JobId::info);
     //: %1 is the Dump button's caption.
-    press(tr("Press %1  to dump cartridge rom !"), "dump");
+    press(tr("Press %1  to dump cartridge rom !"), JobId::dump);
     //: %1 is the Flash button's caption.
-    press(tr("Press %1  to flash cartridge !"), "flash");
+    press(tr("Press %1  to flash cartridge !"), JobId::flash);
     console->print_separator();
 }
 

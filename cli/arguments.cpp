@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <vector>
 
 namespace harvell::cli {
 
@@ -18,49 +19,83 @@ struct ArgumentsText {
     Q_DECLARE_TR_FUNCTIONS(ArgumentsText)
 };
 
-// Each option once: the parser reads them and the usage text lists them from here.
-QList<QCommandLineOption> options()
+// The options of every job's switches, each once, in the table's order.
+std::vector<const JobSwitch*> all_switches()
 {
-    return {
-        QCommandLineOption(
-            QStringLiteral("device"),
-            ArgumentsText::tr(
-                "the reader's drive is mounted at DIR: no drive scan, no label test (the "
-                "reader's firmware string is still checked)"),
-            QStringLiteral("DIR")),
-        QCommandLineOption(
-            QStringLiteral("check"),
-            ArgumentsText::tr("flash: read the cartridge back afterwards and compare it with "
-                              "FILE (the default)")),
-        QCommandLineOption(QStringLiteral("no-check"),
-                           ArgumentsText::tr("flash: write without reading the cartridge back")),
-        QCommandLineOption(
-            QStringLiteral("full"),
-            ArgumentsText::tr("flash: erase and program every sector FILE covers; without it "
-                              "the cartridge is read first and only the sectors that differ "
-                              "are rewritten")),
-        // Read before the rest of the line (main()), so that its errors are in that language.
-        QCommandLineOption(QStringLiteral("lang"), language_option_description(),
-                           QStringLiteral("LANG")),
-        QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
-                           ArgumentsText::tr("show this text")),
-        QCommandLineOption(QStringLiteral("version"), ArgumentsText::tr("show the version")),
-    };
+    std::vector<const JobSwitch*> all;
+    for (const JobKind& job : job_kinds())
+        for (const JobSwitch& option : job.switches)
+            if (std::none_of(all.begin(), all.end(), [&option](const JobSwitch* known) {
+                    return qstrcmp(known->name, option.name) == 0;
+                }))
+                all.push_back(&option);
+    return all;
 }
 
-// The parser's own message names an unknown option without its dashes; the user typed them.
-QString unknown_option_error(const QCommandLineParser& parser, const QStringList& arguments)
+QString dashed(const JobSwitch& option)
+{
+    return QStringLiteral("--") + QLatin1String(option.name);
+}
+
+bool takes_switch(const JobKind& job, const JobSwitch& option)
+{
+    return std::any_of(job.switches.begin(), job.switches.end(), [&option](const JobSwitch& own) {
+        return qstrcmp(own.name, option.name) == 0;
+    });
+}
+
+// Each option once: the parser reads them and the usage text lists them from here. The jobs'
+// switches come from their rows of the job table.
+struct Options {
+    QCommandLineOption device{
+        QStringLiteral("device"),
+        ArgumentsText::tr("the reader's drive is mounted at DIR: no drive scan, no label test (the "
+                          "reader's firmware string is still checked)"),
+        QStringLiteral("DIR")};
+    QCommandLineOption lang{QStringLiteral("lang"), language_option_description(),
+                            QStringLiteral("LANG")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            ArgumentsText::tr("show this text")};
+    QCommandLineOption version{QStringLiteral("version"), ArgumentsText::tr("show the version")};
+    std::vector<const JobSwitch*> switches = all_switches();
+
+    // In the order the usage text lists them.
+    QList<QCommandLineOption> all() const
+    {
+        QList<QCommandLineOption> options{device};
+        for (const JobSwitch* option : switches)
+            options << QCommandLineOption(QLatin1String(option->name),
+                                          job_table_text(option->description));
+        return options << lang << help << version;
+    }
+};
+
+// "device" of "--device=DIR", "-device" or "--device".
+QString bare_name(const QString& argument)
+{
+    QString name = argument.section(QLatin1Char('='), 0, 0);
+    while (name.startsWith(QLatin1Char('-')))
+        name.remove(0, 1);
+    return name;
+}
+
+// Whether `argument` is `option` given with a value of its own ("--device=DIR"), or without
+// one; `-name` counts as `--name`.
+bool names_option(const QString& argument, const QCommandLineOption& option, bool with_value)
+{
+    return argument.startsWith(QLatin1Char('-'))
+        && argument.contains(QLatin1Char('=')) == with_value
+        && option.names().contains(bare_name(argument));
+}
+
+// The first unknown option as the user typed it: the parser names it without its dashes.
+QString unknown_option(const QCommandLineParser& parser, const QStringList& arguments)
 {
     const QString name = parser.unknownOptionNames().value(0);
-    for (const QString& argument : arguments) {
-        const QString typed = argument.section(QLatin1Char('='), 0, 0);
-        QString bare = typed;
-        while (bare.startsWith(QLatin1Char('-')))
-            bare.remove(0, 1);
-        if (typed.startsWith(QLatin1Char('-')) && bare == name)
-            return ArgumentsText::tr("unknown option '%1'").arg(typed);
-    }
-    return ArgumentsText::tr("unknown option '%1'").arg(name);
+    for (const QString& argument : arguments)
+        if (argument.startsWith(QLatin1Char('-')) && bare_name(argument) == name)
+            return argument.section(QLatin1Char('='), 0, 0);
+    return name;
 }
 
 // "FILE" or "FILE.ngf", or nothing for a job that takes no file.
@@ -94,30 +129,62 @@ QString paragraph(const QString& text)
     return wrap_text(text, text_width).join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-// Checks the operands and options against what the job takes. `check_option`: the check
-// option given, if any; `full`: whether --full was given.
+// Checks the operands and the switches given against what the job takes.
 void check_job(Invocation& call, const QString& name, QStringList operands,
-               const QString& check_option, bool full)
+               const std::vector<const JobSwitch*>& given)
 {
     call.job = find_job_kind(name);
     if (!call.job) {
-        call.error = ArgumentsText::tr("unknown command '%1'").arg(name);
+        call.error = [name] { return ArgumentsText::tr("unknown command '%1'").arg(name); };
         return;
     }
     const QString operand = operand_of(*call.job);
     const int wanted = operand.isEmpty() ? 0 : 1;
-    if (operands.size() < wanted)
-        call.error = ArgumentsText::tr("'%1' needs a %2 argument").arg(name, operand);
-    else if (operands.size() > wanted)
-        call.error = ArgumentsText::tr("unexpected argument '%1'").arg(operands.at(wanted));
-    else if (!check_option.isEmpty() && !call.job->takes_check)
-        call.error = ArgumentsText::tr("'%1' does not take %2").arg(name, check_option);
-    else if (full && !call.job->takes_full)
-        call.error = ArgumentsText::tr("'%1' does not take %2").arg(name, QStringLiteral("--full"));
-    else if (wanted == 1)
+    const auto refused = std::find_if(given.begin(), given.end(), [&call](const JobSwitch* option) {
+        return !takes_switch(*call.job, *option);
+    });
+    if (operands.size() < wanted) {
+        call.error = [name, operand] {
+            return ArgumentsText::tr("'%1' needs a %2 argument").arg(name, operand);
+        };
+    } else if (operands.size() > wanted) {
+        const QString extra = operands.at(wanted);
+        call.error = [extra] { return ArgumentsText::tr("unexpected argument '%1'").arg(extra); };
+    } else if (refused != given.end()) {
+        const QString option = dashed(**refused);
+        call.error = [name, option] {
+            return ArgumentsText::tr("'%1' does not take %2").arg(name, option);
+        };
+    } else if (wanted == 1) {
         call.request.file = operands.first();
-    if (!call.error.isEmpty())
+    }
+    if (call.error)
         call.job = nullptr;
+}
+
+// Why the parser refused the line: an option it does not know, an option's value missing
+// (which only the last argument can lack), or a value given to a switch, which takes none.
+std::function<QString()> parse_error(const QCommandLineParser& parser, const Options& known,
+                                     const QStringList& arguments)
+{
+    if (!parser.unknownOptionNames().isEmpty()) {
+        const QString typed = unknown_option(parser, arguments);
+        return [typed] { return ArgumentsText::tr("unknown option '%1'").arg(typed); };
+    }
+    if (names_option(arguments.constLast(), known.lang, false))
+        return [] { return ArgumentsText::tr("option '--lang' needs a language"); };
+    if (names_option(arguments.constLast(), known.device, false))
+        return [] { return ArgumentsText::tr("option '--device' needs a directory"); };
+    for (const QString& argument : arguments)
+        for (const QCommandLineOption& option : known.all())
+            if (option.valueName().isEmpty() && names_option(argument, option, true)) {
+                const QString typed = argument.section(QLatin1Char('='), 0, 0);
+                return
+                    [typed] { return ArgumentsText::tr("option '%1' takes no value").arg(typed); };
+            }
+    // No other refusal is known; the parser's own words, then.
+    const QString refusal = parser.errorText();
+    return [refusal] { return refusal; };
 }
 
 }  // namespace
@@ -127,51 +194,53 @@ Invocation parse_arguments(const QStringList& arguments)
     Invocation call;
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QList<QCommandLineOption> known = options();
-    parser.addOptions(known);
-    const QCommandLineOption& device = known[0];
-    const QCommandLineOption& check = known[1];
-    const QCommandLineOption& no_check = known[2];
-    const QCommandLineOption& full = known[3];
+    const Options known;
+    parser.addOptions(known.all());
     // The parser takes the program name first.
-    if (!parser.parse(QStringList{QStringLiteral("harvell-cli")} + arguments)) {
-        // Else an option's value is missing, which only the last argument can lack.
-        if (!parser.unknownOptionNames().isEmpty())
-            call.error = unknown_option_error(parser, arguments);
-        else if (arguments.constLast().endsWith(QLatin1String("lang")))
-            call.error = ArgumentsText::tr("option '--lang' needs a language");
-        else
-            call.error = ArgumentsText::tr("option '--device' needs a directory");
+    const bool parsed = parser.parse(QStringList{QStringLiteral("harvell-cli")} + arguments);
+    // Also from a line that is wrong: its error is shown in that language.
+    call.language = parser.value(known.lang);
+    if (!parsed) {
+        call.error = parse_error(parser, known, arguments);
         return call;
     }
-    call.help = parser.isSet(QStringLiteral("help"));
-    call.version = parser.isSet(QStringLiteral("version"));
+    call.help = parser.isSet(known.help);
+    call.version = parser.isSet(known.version);
     if (call.help || call.version)
         return call;
-    if (parser.isSet(check) && parser.isSet(no_check)) {
-        call.error = ArgumentsText::tr("--check and --no-check contradict each other");
-        return call;
-    }
-    // The check is on unless switched off.
-    call.request.check = !parser.isSet(no_check);
-    call.request.full = parser.isSet(full);
-    const QString check_option = parser.isSet(check) ? QStringLiteral("--check")
-        : parser.isSet(no_check)                     ? QStringLiteral("--no-check")
-                                                     : QString();
-    if (parser.isSet(device)) {
-        call.device_dir = parser.value(device);
+
+    std::vector<const JobSwitch*> given;
+    for (const JobSwitch* option : known.switches)
+        if (parser.isSet(QLatin1String(option->name)))
+            given.push_back(option);
+    for (const JobSwitch* first : given)
+        for (const JobSwitch* second : given)
+            if (first->field == second->field && first->value != second->value) {
+                const QString one = dashed(*first);
+                const QString other = dashed(*second);
+                call.error = [one, other] {
+                    //: %1 and %2 are two options given together, such as --check and --no-check.
+                    return ArgumentsText::tr("%1 and %2 contradict each other").arg(one, other);
+                };
+                return call;
+            }
+    for (const JobSwitch* option : given)
+        call.request.*(option->field) = option->value;
+
+    if (parser.isSet(known.device)) {
+        call.device_dir = parser.value(known.device);
         if (call.device_dir.isEmpty()) {
-            call.error = ArgumentsText::tr("option '--device' needs a directory");
+            call.error = [] { return ArgumentsText::tr("option '--device' needs a directory"); };
             return call;
         }
     }
     QStringList words = parser.positionalArguments();  // the verb and its operands
     if (words.isEmpty()) {
-        call.error = ArgumentsText::tr("no command given");
+        call.error = [] { return ArgumentsText::tr("no command given"); };
         return call;
     }
     const QString name = words.takeFirst();
-    check_job(call, name, words, check_option, call.request.full);
+    check_job(call, name, words, given);
     return call;
 }
 
@@ -182,13 +251,21 @@ QString usage_text()
         return QLatin1String(job.verb)
             + (operand.isEmpty() ? QString() : QLatin1Char(' ') + operand);
     };
+    // The switches that change what the job does by default.
+    auto switches_of = [](const JobKind& job) {
+        QString shown;
+        for (const JobSwitch& option : job.switches)
+            if (JobRequest().*(option.field) != option.value)
+                shown += QStringLiteral(" [%1]").arg(dashed(option));
+        return shown;
+    };
     auto option_of = [](const QCommandLineOption& option) {
         QString names = QStringLiteral("--") + option.names().constLast();
         if (!option.valueName().isEmpty())
             names += QLatin1Char(' ') + option.valueName();
         return names;
     };
-    const QList<QCommandLineOption> known = options();
+    const QList<QCommandLineOption> known = Options().all();
     int column = 0;  // one column for the commands and the options
     for (const JobKind& job : job_kinds())
         column = std::max(column, int(command_of(job).size()) + 2);
@@ -203,10 +280,8 @@ QString usage_text()
     QString usage;
     QString commands;
     for (const JobKind& job : job_kinds()) {
-        usage += QStringLiteral("%1 harvell-cli [--device DIR] %2%3%4\n")
-                     .arg(usage.isEmpty() ? first : next, command_of(job),
-                          job.takes_check ? QStringLiteral(" [--no-check]") : QString(),
-                          job.takes_full ? QStringLiteral(" [--full]") : QString());
+        usage += QStringLiteral("%1 harvell-cli [--device DIR] %2%3\n")
+                     .arg(usage.isEmpty() ? first : next, command_of(job), switches_of(job));
         commands += two_columns(command_of(job), job_table_text(job.summary), column);
     }
     QString options_text;
@@ -219,9 +294,10 @@ QString usage_text()
         + paragraph(ArgumentsText::tr("Without --device the reader is found as the window finds "
                                       "it; HARVELL_DRIVES lists directories to examine first."))
         + paragraph(ArgumentsText::tr("identify needs no reader."))
-        + paragraph(ArgumentsText::tr("Exit status: 0 success, 1 failure (info: no reader or no "
-                                      "cartridge; identify: FILE could not be read), 2 wrong "
-                                      "usage."));
+        + paragraph(ArgumentsText::tr("Exit status: 0 success, 1 failure (info: no reader, no "
+                                      "cartridge, or one that could not be read; identify: FILE "
+                                      "could not be read) or standard output that could not be "
+                                      "written, 2 wrong usage."));
 }
 
 }  // namespace harvell::cli

@@ -6,15 +6,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace harvell::cli {
 
 struct Invocation {
     const JobKind* job = nullptr;  // null with --help or --version, or when the line is wrong
     JobRequest request;            // the verb's FILE operand and the options it takes
     QString device_dir;            // --device DIR; empty: find the reader by scanning the drives
+    QString language;              // --lang LANG; empty: the system's language
     bool help = false;
     bool version = false;
-    QString error;  // set when the command line is wrong: one line for the user
+    // Set when the command line is wrong: makes its one line for the user. The line is read
+    // before the language it asks for is installed; the text is made when it is shown.
+    std::function<QString()> error;
+
+    // The error's line in the language installed now; empty when the line is right.
+    QString error_text() const { return error ? error() : QString(); }
 };
 
 // `arguments` without the program name.

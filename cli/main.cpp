@@ -4,6 +4,7 @@
 #include "cli/run_job.h"
 #include "cli/terminal.h"
 #include "i18n/language.h"
+#include "jobs/files/file_system.h"
 #include "jobs/listed_drives.h"
 #include "jobs/session.h"
 
@@ -13,8 +14,35 @@
 
 using namespace harvell::cli;
 
+namespace {
+
+// The program's own texts, in a translation context of their own.
+struct CliMain {
+    Q_DECLARE_TR_FUNCTIONS(CliMain)
+};
+
+// A run whose standard output did not take everything it was given fails: what it had to say
+// was lost (a full disk, a reader of the pipe that went away). Why, in the system's words, goes
+// to standard error.
+int exit_status(int status, int output_error)
+{
+    if (output_error == 0)
+        return status;
+    write_text(stderr,
+               CliMain::tr("harvell-cli: can not write standard output: %1")
+                       .arg(harvell::system_reason(output_error))
+                   + QLatin1Char('\n'));
+    return exit_failure;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[])
 {
+    // A job runs to its end whatever becomes of its output or its files: a closed pipe and a
+    // file grown past the size limit fail their writes, and the job and the exit status say so.
+    ignore_closed_output();
+    harvell::fail_writes_past_file_size_limit();
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Harvell"));
     // The window's name: the two programs share its data folder (the save vault).
@@ -22,23 +50,22 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(HARVELL_VERSION));
 
     QStringList arguments = QCoreApplication::arguments();
-    // Every text from here on is in the language chosen, the command line's errors too.
-    const harvell::Translation translation(harvell::language_argument(arguments));
     arguments.removeFirst();
     const Invocation call = parse_arguments(arguments);
-    if (!call.error.isEmpty()) {
-        write_text(stderr, QStringLiteral("harvell-cli: %1\n").arg(call.error));
+    // Every text from here on is in the language chosen, the command line's errors too.
+    const harvell::Translation translation(call.language);
+    if (call.error) {
+        write_text(stderr, QStringLiteral("harvell-cli: %1\n").arg(call.error_text()));
         write_text(stderr, usage_text());
         return exit_usage;
     }
-    if (call.help) {
-        write_text(stdout, usage_text());
-        return exit_success;
-    }
-    if (call.version) {
-        write_text(stdout, QStringLiteral("harvell-cli %1\n").arg(QStringLiteral(HARVELL_VERSION)));
-        return exit_success;
-    }
+    if (call.help)
+        return exit_status(exit_success, write_text(stdout, usage_text()));
+    if (call.version)
+        return exit_status(
+            exit_success,
+            write_text(stdout,
+                       QStringLiteral("harvell-cli %1\n").arg(QStringLiteral(HARVELL_VERSION))));
 
     const std::unique_ptr<harvell::Platform> platform = harvell::make_system_platform();
     harvell::Session session(*platform);
@@ -48,7 +75,7 @@ int main(int argc, char* argv[])
         session.set_device_dir(call.device_dir.toLocal8Bit().toStdString());
     Output out;
     const harvell::JobResult result = run_job(call.job->make(session, call.request), out);
-    if (call.job->result_line)
+    if (call.job->ends_with_result_line(result.succeeded))
         out.result(result.succeeded);
-    return result.succeeded ? exit_success : exit_failure;
+    return exit_status(result.succeeded ? exit_success : exit_failure, out.output_error());
 }

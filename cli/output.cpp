@@ -13,14 +13,14 @@ Output::Output()
 void Output::line(const QString& text)
 {
     bar_.clear();
-    write_text(stdout, text + QLatin1Char('\n'));
+    write_out(text + QLatin1Char('\n'));
     bar_.redraw();
 }
 
 void Output::result(bool succeeded)
 {
     bar_.clear();
-    write_text(stdout, Job::result_line(succeeded) + QLatin1Char('\n'));
+    write_out(Job::result_line(succeeded) + QLatin1Char('\n'));
 }
 
 void Output::notice(const QString& text)
@@ -28,6 +28,13 @@ void Output::notice(const QString& text)
     bar_.clear();
     write_text(stderr, text + QLatin1Char('\n'));
     bar_.redraw();
+}
+
+void Output::write_out(const QString& text)
+{
+    const int error = write_text(stdout, text);
+    if (output_error_ == 0)
+        output_error_ = error;
 }
 
 }  // namespace harvell::cli

@@ -21,8 +21,15 @@ public:
     // A line of the program's own to the user at the terminal (standard error), not the job's.
     void notice(const QString& text);
 
+    // The C library's error number of the first line standard output did not take; 0 when it
+    // took them all. The job goes on regardless: its lines are lost, not its work.
+    int output_error() const { return output_error_; }
+
 private:
+    void write_out(const QString& text);
+
     ProgressBar bar_;
+    int output_error_ = 0;
 };
 
 }  // namespace harvell::cli

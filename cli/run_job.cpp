@@ -1,7 +1,6 @@
 #include "cli/run_job.h"
 
 #include "cli/output.h"
-#include "cli/terminal.h"
 #include "jobs/job.h"
 
 #include <QCoreApplication>
@@ -63,8 +62,6 @@ private:
 
 JobResult run_job(Job* job, Output& out)
 {
-    // Output that cannot be written never ends a job: it runs to its end whatever it says.
-    ignore_closed_output();
     QCoreApplication* app = QCoreApplication::instance();
     JobResult result;
     // The job runs in its own thread: these arrive queued, in the order the job emitted them.

@@ -8,14 +8,6 @@
         <translation>リーダーのドライブは DIR にマウントされている: ドライブの探索もラベルの確認もしない（リーダーのファームウェア文字列は確認する）</translation>
     </message>
     <message>
-        <source>flash: read the cartridge back afterwards and compare it with FILE (the default)</source>
-        <translation>flash: 書き込み後にカートリッジを読み戻して FILE と比較する（既定）</translation>
-    </message>
-    <message>
-        <source>flash: write without reading the cartridge back</source>
-        <translation>flash: カートリッジを読み戻さずに書き込む</translation>
-    </message>
-    <message>
         <source>show this text</source>
         <translation>この説明を表示する</translation>
     </message>
@@ -52,10 +44,6 @@
         <translation>オプション &apos;--device&apos; にはディレクトリの指定が必要です</translation>
     </message>
     <message>
-        <source>--check and --no-check contradict each other</source>
-        <translation>--check と --no-check は同時に指定できません</translation>
-    </message>
-    <message>
         <source>no command given</source>
         <translation>コマンドが指定されていません</translation>
     </message>
@@ -85,12 +73,17 @@
         <translation>identify にはリーダーは不要です。</translation>
     </message>
     <message>
-        <source>Exit status: 0 success, 1 failure (info: no reader or no cartridge; identify: FILE could not be read), 2 wrong usage.</source>
-        <translation>終了ステータス: 0 成功、1 失敗（info: リーダーまたはカートリッジがない、identify: FILE を読めなかった）、2 使い方の誤り。</translation>
+        <source>option &apos;%1&apos; takes no value</source>
+        <translation>オプション &apos;%1&apos; には値を指定できません</translation>
     </message>
     <message>
-        <source>flash: erase and program every sector FILE covers; without it the cartridge is read first and only the sectors that differ are rewritten</source>
-        <translation>flash: FILE の範囲のすべてのセクターを消去して書き込む。指定しない場合は先にカートリッジを読み出し、異なるセクターだけを書き直す</translation>
+        <source>%1 and %2 contradict each other</source>
+        <extracomment>%1 and %2 are two options given together, such as --check and --no-check.</extracomment>
+        <translation>%1 と %2 は同時に指定できません</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 success, 1 failure (info: no reader, no cartridge, or one that could not be read; identify: FILE could not be read) or standard output that could not be written, 2 wrong usage.</source>
+        <translation>終了ステータス: 0 成功、1 失敗（info: リーダーまたはカートリッジがない、またはカートリッジを読めなかった、identify: FILE を読めなかった）または標準出力に書き込めなかった、2 使い方の誤り。</translation>
     </message>
 </context>
 <context>
@@ -98,6 +91,13 @@
     <message>
         <source>Waiting for the chip to finish erasing...</source>
         <translation>チップの消去が終わるのを待っています...</translation>
+    </message>
+</context>
+<context>
+    <name>CliMain</name>
+    <message>
+        <source>harvell-cli: can not write standard output: %1</source>
+        <translation>harvell-cli: 標準出力に書き込めません: %1</translation>
     </message>
 </context>
 <context>
@@ -223,6 +223,18 @@
     <message>
         <source>list the saves the vault keeps (what jobs erased), newest first</source>
         <translation>保管庫にあるセーブ（ジョブが消去したもの）を新しい順に一覧する</translation>
+    </message>
+    <message>
+        <source>flash: read the cartridge back afterwards and compare it with FILE (the default)</source>
+        <translation>flash: 書き込み後にカートリッジを読み戻して FILE と比較する（既定）</translation>
+    </message>
+    <message>
+        <source>flash: write without reading the cartridge back</source>
+        <translation>flash: カートリッジを読み戻さずに書き込む</translation>
+    </message>
+    <message>
+        <source>flash: erase and program every sector FILE covers; without it the cartridge is read first and only the sectors that differ are rewritten</source>
+        <translation>flash: FILE の範囲のすべてのセクターを消去して書き込む。指定しない場合は先にカートリッジを読み出し、異なるセクターだけを書き直す</translation>
     </message>
 </context>
 <context>
@@ -497,6 +509,23 @@
     <message>
         <source>HARVELL_DRIVES names the reader&apos;s folder when the drive scan cannot find it.</source>
         <translation>ドライブの探索でリーダーが見つからない場合は、HARVELL_DRIVES でリーダーのフォルダーを指定します。</translation>
+    </message>
+    <message>
+        <source>Unexpected value after &apos;%1&apos;.</source>
+        <translation>&apos;%1&apos; の後に不要な値があります。</translation>
+    </message>
+    <message>
+        <source>Missing value after &apos;%1&apos;.</source>
+        <translation>&apos;%1&apos; の後に値がありません。</translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>不明なオプション &apos;%1&apos;。</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <extracomment>%1 lists the options, separated by commas.</extracomment>
+        <translation>不明なオプション: %1。</translation>
     </message>
 </context>
 <context>

@@ -62,21 +62,6 @@ QString choose_language(const QString& requested, const QStringList& system_lang
     return english;
 }
 
-QString language_argument(const QStringList& arguments)
-{
-    for (int i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        if (argument == QLatin1String("--"))
-            break;
-        if (argument == QLatin1String("--lang") || argument == QLatin1String("-lang"))
-            return arguments.value(i + 1);
-        for (const QLatin1String prefix : {QLatin1String("--lang="), QLatin1String("-lang=")})
-            if (argument.startsWith(prefix))
-                return argument.mid(prefix.size());
-    }
-    return QString();
-}
-
 QString language_option_description()
 {
     return LanguageText::tr("show the texts in LANG: en (English) or ja (Japanese); without it, "

@@ -22,11 +22,6 @@ QStringList available_languages();
 // QLocale::uiLanguages() gives them) that Harvell has. Any other language is English.
 QString choose_language(const QString& requested, const QStringList& system_languages);
 
-// The value of the option `--lang LANG` (`--lang=LANG`, `-lang LANG`) in `arguments`, which
-// start with the program name; empty without one. The front ends need it before their
-// command line is read in full, as every text they show, its errors too, is in that language.
-QString language_argument(const QStringList& arguments);
-
 // What --lang does, for the programs' help.
 QString language_option_description();
 

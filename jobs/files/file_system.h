@@ -1,5 +1,6 @@
-// What the user's files need of the operating system beyond Qt: its own words for an error, and
-// whether this process may write a path. One implementation per OS, picked by CMake.
+// What the user's files need of the operating system beyond Qt: its own words for an error,
+// whether this process may write a path, the names a folder takes, the folders that hold no
+// files, and how a file-size limit shows. One implementation per OS, picked by CMake.
 #pragma once
 
 #include <QString>
@@ -13,5 +14,18 @@ QString system_reason(int error);
 // may. A missing or read-only folder, a read-only file or filesystem show beforehand; what only
 // the write itself finds (a full disk, Windows' access lists) the save reports.
 QString write_refusal(const QString& path);
+
+// The system's reason why no file named `name` can be made in the existing `folder` (a name
+// longer than its filesystem takes, a path longer than the system takes); empty when one can.
+QString name_refusal(const QString& folder, const QString& name);
+
+// Whether `folder` is in a filesystem through which the kernel shows itself (Linux's /proc and
+// /sys), where a new file cannot be made whatever the permissions say.
+bool holds_no_files(const QString& folder);
+
+// From the call on, a write that would take a file past the process's file-size limit
+// (`ulimit -f`) fails with the system's reason instead of ending the program. Each program's
+// main() calls it before any job runs.
+void fail_writes_past_file_size_limit();
 
 }  // namespace harvell

@@ -53,6 +53,24 @@ QString cannot_save(const QString& path, const QString& reason)
     return UserFilesText::tr("Can not save %1: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
+// QSaveFile writes beside the file a temporary one named after it, with a dot and six characters
+// added: a name that fits the folder only without them would fail at the save, after the read.
+const QString temporary_suffix = QStringLiteral(".XXXXXX");
+
+// The file a save of `path` writes: where its links lead, followed as QSaveFile follows them,
+// a link whose target does not exist yet included. Empty when the links go on past the
+// system's own bound (a loop).
+QString file_a_save_writes(const QString& path)
+{
+    constexpr int most_links = 40;  // Linux's bound on the links of one lookup
+    QFileInfo file(path);
+    for (int links = 0; file.isSymLink(); ++links) {
+        if (links == most_links)
+            return QString();
+        file.setFile(file.symLinkTarget());
+    }
+    return file.filePath();
+}
 }  // namespace
 
 InputFile read_input_file(const QString& path, InputKind kind, qint64 limit)
@@ -84,7 +102,14 @@ InputFile read_input_file(const QString& path, InputKind kind, qint64 limit)
 QString output_problem(const QString& path)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    const QFileInfo target(path);  // follows symbolic links
+    const QString saved = file_a_save_writes(path);
+    if (saved.isEmpty())
+        return cannot_save(path, system_reason(ELOOP));
+    const QFileInfo target(saved);
+    const QFileInfo folder(target.absolutePath());
+    // Before its kinds: the kernel's files (/proc/self/status) pass for regular ones.
+    if (folder.isDir() && holds_no_files(folder.filePath()))
+        return cannot_save(path, system_reason(EOPNOTSUPP));
     if (target.exists()) {
         if (target.isDir())
             return UserFilesText::tr("Can not save %1: it is a folder; it was left as it is.")
@@ -94,16 +119,15 @@ QString output_problem(const QString& path)
                        "Can not save %1: it is not a regular file (a device or a pipe); it was "
                        "left as it is.")
                 .arg(shown);
-        const QString refusal = write_refusal(path);
+        const QString refusal = write_refusal(saved);
         if (!refusal.isEmpty())
             return cannot_save(path, refusal);
     }
-    // The new file is made beside the file a link leads to, where the save renames it into place.
-    const QFileInfo folder(
-        QFileInfo(target.exists() ? target.canonicalFilePath() : path).absolutePath());
     if (folder.exists() && !folder.isDir())
         return cannot_save(path, system_reason(ENOTDIR));
-    const QString refusal = write_refusal(folder.filePath());
+    QString refusal = write_refusal(folder.filePath());
+    if (refusal.isEmpty())
+        refusal = name_refusal(folder.filePath(), target.fileName() + temporary_suffix);
     return refusal.isEmpty() ? QString() : cannot_save(path, refusal);
 }
 
@@ -113,7 +137,10 @@ SavedFile save_output_file(const QString& path, const std::uint8_t* data, std::s
     if (!problem.isEmpty())
         return SavedFile{QString(), problem};
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !write_all(file, data, size) || !file.commit())
+    // Unbuffered: a buffered tail that fails to reach the disk at commit() (a full disk, the
+    // file-size limit) would not stop the commit, which would then rename a cut file into place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !write_all(file, data, size)
+        || !file.commit())
         return SavedFile{QString(), cannot_save(path, why(file))};
     return SavedFile{QFileInfo(path).absoluteFilePath(), QString()};
 }

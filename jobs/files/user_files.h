@@ -26,9 +26,13 @@ struct InputFile {
 InputFile read_input_file(const QString& path, InputKind kind, qint64 limit);
 
 // Why no file can be saved at `path`, as one line ("Can not save PATH: ..."); empty when one can.
-// An existing `path` must be a regular file, or a link to one, that may be written: a device or a
-// pipe would be replaced by a new file, a folder cannot be. The folder the new file goes into
-// must exist and may be written. Nothing is changed; a full disk only shows when writing.
+// The file checked is the one the save writes: where `path`'s links lead, a link whose target
+// does not exist yet included (the save makes that target, as `>` in a shell does; the link
+// stays). That file, where it exists, must be a regular file that may be written: a device or a
+// pipe would be replaced by a new file, a folder cannot be. The folder it goes into must exist,
+// may be written, must take its name (and the temporary file's beside it) and be no view of the
+// kernel such as /proc. Nothing is changed; a full disk or a file-size limit only show when
+// writing.
 QString output_problem(const QString& path);
 
 struct SavedFile {

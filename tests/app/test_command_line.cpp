@@ -1,5 +1,5 @@
-// The window's command line: the read-back check, help and version requests, and what is
-// reported as unknown.
+// The window's command line: the read-back check, the language, help and version requests, and
+// what is reported as unknown once Qt has taken its own options.
 #include "app/command_line.h"
 
 #include <QtTest>
@@ -53,6 +53,13 @@ private slots:
         QTest::newRow("program name is not an argument")
             << QStringList{"--help"} << Request::run << false << none;
         QTest::newRow("empty") << QStringList{} << Request::run << false << none;
+        QTest::newRow("a value missing") << QStringList{"harvell", "--check", "--lang"}
+                                         << Request::run << true << "Missing value after '--lang'.";
+        QTest::newRow("every kind at once")
+            << QStringList{"harvell", "-check=1", "--chek", "stray", "--lang"} << Request::run
+            << true
+            << "Unexpected value after '-check'. Missing value after '--lang'. Unknown option "
+               "'chek'. Unexpected argument 'stray'.";
     }
 
     void options()
@@ -64,7 +71,61 @@ private slots:
         const WindowCommandLine line = harvell::read_command_line(args);
         QCOMPARE(line.request, request);
         QCOMPARE(line.check, check);
-        QCOMPARE(line.unknown, unknown);
+        // Nothing taken by Qt.
+        QCOMPARE(harvell::unknown_arguments(line, args), unknown);
+    }
+
+    // The line is read before QApplication takes Qt's options out of it (`left`): those and
+    // their values are not reported, what Qt left is, as often as it is left.
+    void qt_options_are_not_unknown_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QString>("unknown");
+        QTest::newRow("a style and a platform")
+            << QStringList{"harvell", "-style", "fusion", "-platform", "offscreen", "-check"}
+            << QStringList{"harvell", "-check"} << QString();
+        QTest::newRow("with an unknown option")
+            << QStringList{"harvell", "--reverse", "--chek", "-style=fusion"}
+            << QStringList{"harvell", "--chek"} << "Unknown option 'chek'.";
+        QTest::newRow("a stray argument that is also a value")
+            << QStringList{"harvell", "-style", "fusion", "fusion"}
+            << QStringList{"harvell", "fusion"} << "Unexpected argument 'fusion'.";
+    }
+
+    void qt_options_are_not_unknown()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, left);
+        QFETCH(QString, unknown);
+        QCOMPARE(harvell::unknown_arguments(harvell::read_command_line(args), left), unknown);
+    }
+
+    // --lang in every form the programs take; its value, not the next option, even when that
+    // looks like one.
+    void language_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("check");
+        QTest::newRow("none") << QStringList{"harvell", "--check"} << QString() << true;
+        QTest::newRow("--lang ja") << QStringList{"harvell", "--lang", "ja"} << "ja" << false;
+        QTest::newRow("--lang=ja") << QStringList{"harvell", "--lang=ja", "-check"} << "ja" << true;
+        QTest::newRow("-lang en") << QStringList{"harvell", "-lang", "en"} << "en" << false;
+        QTest::newRow("a value like an option")
+            << QStringList{"harvell", "--lang", "--check"} << "--check" << false;
+        QTest::newRow("after --, an operand")
+            << QStringList{"harvell", "--", "--lang", "ja"} << QString() << false;
+    }
+
+    void language()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, language);
+        QFETCH(bool, check);
+        const WindowCommandLine line = harvell::read_command_line(args);
+        QCOMPARE(line.language, language);
+        QCOMPARE(line.check, check);
     }
 
     // Every option the parser knows is in the help, under the program's installed name.

@@ -1,8 +1,11 @@
 // The command line of harvell-cli and the text it shows, without a reader.
 #include "cli/arguments.h"
 #include "cli/progress_bar.h"
+#include "i18n/language.h"
 
 #include <QtTest>
+
+#include <algorithm>
 
 using harvell::cli::format_progress;
 using harvell::cli::Invocation;
@@ -16,7 +19,11 @@ private slots:
     void check_is_on_unless_switched_off_data();
     void check_is_on_unless_switched_off();
     void full_only_when_asked();
+    void language_data();
+    void language();
+    void errors_in_the_language_installed_when_shown();
     void usage_lists_every_verb();
+    void each_rows_switches_are_its_options();
     void progress_data();
     void progress();
 };
@@ -80,6 +87,11 @@ void CliTextTest::arguments_data()
         << false << "--check and --no-check contradict each other";
     QTest::newRow("full on dump") << QStringList{"dump", "a", "--full"} << "dump" << none << none
                                   << false << false << "'dump' does not take --full";
+    QTest::newRow("a value for a switch")
+        << QStringList{"flash", "a", "--full=yes"} << "flash" << none << none << false << false
+        << "option '--full' takes no value";
+    QTest::newRow("lang without language") << QStringList{"info", "-lang"} << none << none << none
+                                           << false << false << "option '--lang' needs a language";
 }
 
 void CliTextTest::arguments()
@@ -93,7 +105,7 @@ void CliTextTest::arguments()
     QFETCH(QString, error);
 
     const Invocation call = parse_arguments(args);
-    QCOMPARE(call.error, error);
+    QCOMPARE(call.error_text(), error);
     if (!error.isEmpty())
         return;
     QCOMPARE(call.job ? QString::fromLatin1(call.job->verb) : QString(), verb);
@@ -119,7 +131,7 @@ void CliTextTest::check_is_on_unless_switched_off()
     QFETCH(QStringList, args);
     QFETCH(bool, check);
     const Invocation call = parse_arguments(args);
-    QCOMPARE(call.error, QString());
+    QCOMPARE(call.error_text(), QString());
     QCOMPARE(call.request.check, check);
 }
 
@@ -129,9 +141,44 @@ void CliTextTest::full_only_when_asked()
 {
     QCOMPARE(parse_arguments({"flash", "a.ngp"}).request.full, false);
     const Invocation call = parse_arguments({"flash", "--full", "a.ngp", "--no-check"});
-    QCOMPARE(call.error, QString());
+    QCOMPARE(call.error_text(), QString());
     QCOMPARE(call.request.full, true);
     QCOMPARE(call.request.check, false);
+}
+
+// --lang in every form, read with the rest of the line, also from a line that is wrong.
+void CliTextTest::language_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("none") << QStringList{"info"} << QString();
+    QTest::newRow("--lang ja") << QStringList{"--lang", "ja", "info"} << "ja";
+    QTest::newRow("--lang=en after the verb") << QStringList{"info", "--lang=en"} << "en";
+    QTest::newRow("-lang ja") << QStringList{"-lang", "ja", "--help"} << "ja";
+    QTest::newRow("with an unknown option")
+        << QStringList{"info", "--quick", "--lang", "ja"} << "ja";
+    QTest::newRow("with an unknown command") << QStringList{"--lang", "ja", "erase"} << "ja";
+    QTest::newRow("after --, an operand") << QStringList{"dump", "--", "--lang=ja"} << QString();
+}
+
+void CliTextTest::language()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, language);
+    QCOMPARE(parse_arguments(args).language, language);
+}
+
+// The line is read before the language it asks for is installed; its error is made in that
+// language when it is shown.
+void CliTextTest::errors_in_the_language_installed_when_shown()
+{
+    const Invocation call = parse_arguments({"--lang", "ja", "erase"});
+    const QString english = call.error_text();
+    QCOMPARE(english, QStringLiteral("unknown command 'erase'"));
+    const harvell::Translation japanese(call.language);
+    QCOMPARE(japanese.language(), QStringLiteral("ja"));
+    const QString shown = call.error_text();
+    QVERIFY2(shown != english && shown.contains(QLatin1String("'erase'")), qPrintable(shown));
 }
 
 // The usage text comes from the job table: every verb with its operand and --check where it
@@ -154,6 +201,38 @@ void CliTextTest::usage_lists_every_verb()
                  job.verb);
     for (const QString& line : usage.split('\n'))
         QVERIFY2(line.size() <= 80, qPrintable(line));
+}
+
+// A switch in a job's row is an option of that verb, listed in the usage text, and refused by
+// the verbs whose rows do not have it.
+void CliTextTest::each_rows_switches_are_its_options()
+{
+    const QString usage = harvell::cli::usage_text();
+    for (const harvell::JobKind& job : harvell::job_kinds()) {
+        const QStringList operand
+            = job.file == harvell::JobFile::none ? QStringList{} : QStringList{"a"};
+        for (const harvell::JobSwitch& option : job.switches) {
+            const QString name = QStringLiteral("--") + QLatin1String(option.name);
+            QVERIFY2(usage.contains("\n  " + name + " "), qPrintable(name));
+            const Invocation call = parse_arguments(QStringList{QLatin1String(job.verb)} + operand
+                                                    + QStringList{name});
+            QVERIFY2(call.error_text().isEmpty(), qPrintable(call.error_text()));
+            QCOMPARE(call.request.*(option.field), option.value);
+            for (const harvell::JobKind& other : harvell::job_kinds()) {
+                if (std::any_of(other.switches.begin(), other.switches.end(),
+                                [&option](const harvell::JobSwitch& own) {
+                                    return qstrcmp(own.name, option.name) == 0;
+                                }))
+                    continue;
+                const QStringList other_operand
+                    = other.file == harvell::JobFile::none ? QStringList{} : QStringList{"a"};
+                QCOMPARE(parse_arguments(QStringList{QLatin1String(other.verb)} + other_operand
+                                         + QStringList{name})
+                             .error_text(),
+                         QStringLiteral("'%1' does not take %2").arg(other.verb, name));
+            }
+        }
+    }
 }
 
 void CliTextTest::progress_data()
@@ -190,5 +269,5 @@ void CliTextTest::progress()
     QCOMPARE(format_progress(done, total, start, elapsed), line);
 }
 
-QTEST_APPLESS_MAIN(CliTextTest)
+QTEST_GUILESS_MAIN(CliTextTest)
 #include "test_cli_text.moc"

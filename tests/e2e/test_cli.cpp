@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 using namespace harvell::test;
@@ -43,6 +44,10 @@ private slots:
     void interrupt_stops_the_dump();
     void reader_in_use_data();
     void reader_in_use();
+    void unwritable_output_data();
+    void unwritable_output();
+    void file_size_limit_data();
+    void file_size_limit();
 
 private:
     QTemporaryDir dir_;
@@ -140,10 +145,12 @@ void CliTest::info_without_reader()
              (QStringList{"Can not found device.",
                           "Drive examined: " + empty_drive.path()
                               + " (status file V-DRIVER.DMP unreadable: No such file or "
-                                "directory)."}));
+                                "directory).",
+                          ">Failure!"}));
 }
 
-// A reader with an empty slot: Info reports what it can and fails; Dump fails and writes nothing.
+// A reader with an empty slot: Info reports what it can and fails, as a job does; Dump fails and
+// writes nothing.
 void CliTest::no_cartridge()
 {
     SKIP_WITHOUT_FUSE();
@@ -154,7 +161,8 @@ void CliTest::no_cartridge()
     const QString reader_line = "Reader: NGP-EMU at " + reader.root();
     QCOMPARE(report_lines(info.out),
              (QStringList{reader_line, "--Device information--", "Device: NGP-EMU", "", "",
-                          "Can not detected cartridge info", "", "No cartridge in the reader."}));
+                          "Can not detected cartridge info", "", "No cartridge in the reader.",
+                          ">Failure!"}));
 
     const QString target = dir_.filePath("empty_slot.ngp");
     const Run dump = run_cli({"--device", reader.root(), "dump", target});
@@ -245,9 +253,9 @@ void CliTest::saves()
     const QString reader_line = "Reader: NGP EMULATOR 1.0 at " + reader.root();
     const Run backup = run_cli({"--device", reader.root(), "save-backup", ngf});
     QCOMPARE(backup.exit_code, 0);
-    QCOMPARE(
-        report_lines(backup.out),
-        (QStringList{reader_line, blocks, "Saves backed up to " + ngf + " (16 KiB).", ">Success!"}));
+    QCOMPARE(report_lines(backup.out),
+             (QStringList{reader_line, blocks, "Saves backed up to " + ngf + " (16 KiB).",
+                          ">Success!"}));
     QCOMPARE(read_file(ngf).size(), 8 + 8 + 0x4000);
 
     const Run restore = run_cli({"save-restore", ngf, "--device", reader.root()});
@@ -336,7 +344,7 @@ void CliTest::reader_in_use_data()
 {
     QTest::addColumn<QStringList>("command");
     QTest::addColumn<QStringList>("lines_after");  // after the refusal
-    QTest::newRow("info") << QStringList{"info"} << QStringList{};
+    QTest::newRow("info") << QStringList{"info"} << QStringList{">Failure!"};
     QTest::newRow("dump") << QStringList{"dump", dir_.filePath("refused.ngp")}
                           << QStringList{">Failure!"};
     QTest::newRow("flash") << QStringList{"flash", dir_.filePath("catalogued.ngp")}
@@ -364,6 +372,131 @@ void CliTest::reader_in_use()
     QCOMPARE(reader.log().filter(QRegularExpression("^cmd ")), QStringList{});
     QVERIFY(!QFile::exists(dir_.filePath("refused.ngp")));
     window_job.reset();  // an open file keeps the mount busy
+    QCOMPARE(reader.stop(), 0);
+}
+
+namespace {
+
+// Where a shell puts harvell-cli's standard output before it starts the program.
+enum class Stdout {
+    full_disk,          // /dev/full: every write fails with ENOSPC
+    pipe_nobody_reads,  // a FIFO whose only reader closed before the program started
+};
+
+// Runs harvell-cli under `sh -c SETUP`, which then execs it with `arguments`: the shell sets up
+// what the test needs (a limit, a redirection) in the program's own process.
+CliRun run_cli_after(const QString& setup, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+                  QStringList{"-c", setup + QStringLiteral(" && exec \"$0\" \"$@\""),
+                              QStringLiteral(HARVELL_CLI)}
+                      + arguments);
+    CliRun run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return run;  // a death by a signal too: -1
+    run.exit_code = process.exitCode();
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Stdout)
+
+void CliTest::unwritable_output_data()
+{
+    QTest::addColumn<QStringList>("command");  // after --device READER
+    QTest::addColumn<Stdout>("out");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("dumped");  // a file the job must have saved whole; empty: none
+    const QString full = "No space left on device";
+    QTest::newRow("info, full disk") << QStringList{"info"} << Stdout::full_disk << full << "";
+    QTest::newRow("help, full disk") << QStringList{"--help"} << Stdout::full_disk << full << "";
+    QTest::newRow("version, full disk")
+        << QStringList{"--version"} << Stdout::full_disk << full << "";
+    QTest::newRow("failed dump, full disk")
+        << QStringList{"dump", dir_.filePath("no such folder/x.ngp")} << Stdout::full_disk << full
+        << "";
+    const QString piped = dir_.filePath("piped.ngp");
+    QTest::newRow("dump, pipe nobody reads")
+        << QStringList{"dump", piped} << Stdout::pipe_nobody_reads << "Broken pipe" << piped;
+    QTest::newRow("info, pipe nobody reads")
+        << QStringList{"info"} << Stdout::pipe_nobody_reads << "Broken pipe"
+        << "";
+}
+
+// Standard output that takes nothing: the job still runs to its end (a dump saves its file
+// whole), the run fails and says why on standard error, in the system's words.
+void CliTest::unwritable_output()
+{
+    SKIP_WITHOUT_FUSE();
+    QFETCH(QStringList, command);
+    QFETCH(Stdout, out);
+    QFETCH(QString, reason);
+    QFETCH(QString, dumped);
+    EmulatedReader reader({"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")});
+    QVERIFY2(reader.mounted(), qPrintable(reader.error()));
+    const QString fifo = dir_.filePath("stdout.fifo");
+    QFile::remove(fifo);
+    if (out == Stdout::pipe_nobody_reads)
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Read and write, the FIFO opens at once; opened again for writing, the reader closed.
+    const QString setup = out == Stdout::full_disk
+        ? QStringLiteral("exec >/dev/full")
+        : QStringLiteral("exec 3<>'%1' >'%1' 3<&-").arg(fifo);
+    if (!dumped.isEmpty())
+        QFile::remove(dumped);
+
+    const Run run = run_cli_after(setup, QStringList{"--device", reader.root()} + command);
+    QCOMPARE(run.exit_code, 1);
+    QCOMPARE(run.err, "harvell-cli: can not write standard output: " + reason + "\n");
+    if (!dumped.isEmpty())
+        QCOMPARE(read_file(dumped), read_file(dir_.filePath("catalogued.ngp")));
+    QCOMPARE(reader.stop(), 0);
+}
+
+void CliTest::file_size_limit_data()
+{
+    QTest::addColumn<QStringList>("cart");
+    QTest::addColumn<QString>("verb");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("lines");  // between the reader's line and the last two
+    QTest::newRow("dump") << QStringList{"--cart", "rom"} << "dump"
+                          << "limited.ngp"
+                          << QStringList{"Cartridge size: 32 KiB, from the game catalogue.",
+                                         "Dump rom fail!"};
+    QTest::newRow("save-backup") << QStringList{"--cart", "official",  "--id",
+                                                "98:2C",  "--protect", "0-FA000"}
+                                 << "save-backup"
+                                 << "limited.ngf" << QStringList{"Save blocks: 0x0FC000 16 KiB"};
+}
+
+// A file larger than the file-size limit (ulimit -f) fails its job with the system's reason; the
+// program is not killed by SIGXFSZ, no partial file is left and the earlier file is kept.
+void CliTest::file_size_limit()
+{
+    SKIP_WITHOUT_FUSE();
+    QFETCH(QStringList, cart);
+    QFETCH(QString, verb);
+    QFETCH(QString, name);
+    QFETCH(QStringList, lines);
+    EmulatedReader reader(cart + QStringList{"--rom", dir_.filePath("catalogued.ngp")});
+    QVERIFY2(reader.mounted(), qPrintable(reader.error()));
+    QTemporaryDir folder;
+    const QString target = folder.filePath(name);
+    QVERIFY(write_file(target, "kept"));
+
+    // 12 blocks: 6 KiB for dash, 12 KiB for bash; either less than the file, more than a command.
+    const Run run = run_cli_after("ulimit -f 12", {"--device", reader.root(), verb, target});
+    QCOMPARE(run.exit_code, 1);
+    const QStringList expected = QStringList{"Reader: NGP EMULATOR 1.0 at " + reader.root()} + lines
+        + QStringList{"Can not save " + target + ": File too large", ">Failure!"};
+    QCOMPARE(report_lines(run.out), expected);
+    QCOMPARE(read_file(target), QByteArray("kept"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{name});
     QCOMPARE(reader.stop(), 0);
 }
 

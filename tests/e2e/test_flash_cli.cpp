@@ -388,7 +388,8 @@ void FlashCliTest::interrupted_bar_stays_where_it_was()
 }
 
 // `harvell-cli flash FILE | head -3`: head leaves after three lines, and every later line goes
-// to a pipe that nobody reads. The flash still runs to its end.
+// to a pipe that nobody reads. The flash still runs to its end; the run fails, as its later lines
+// were lost, and says why.
 void FlashCliTest::closed_output_does_not_end_the_flash()
 {
     const QString head = QStandardPaths::findExecutable("head");
@@ -409,7 +410,9 @@ void FlashCliTest::closed_output_does_not_end_the_flash()
     QVERIFY(reader_of_three.waitForFinished(120000));
     QVERIFY(tool.waitForFinished(120000));
     QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(tool.exitCode(), 0);
+    QCOMPARE(tool.exitCode(), 1);
+    QCOMPARE(QString::fromLocal8Bit(tool.readAllStandardError()),
+             QStringLiteral("harvell-cli: can not write standard output: Broken pipe\n"));
     QCOMPARE(report_lines(QString::fromLocal8Bit(reader_of_three.readAllStandardOutput())),
              flash_lines(reader, file, 4 * mib).mid(0, 3));
     QCOMPARE(reader.stop(), 0);

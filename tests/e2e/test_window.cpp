@@ -68,6 +68,7 @@ class WindowTest : public QObject {
 private slots:
     void initTestCase();
     void info_button();
+    void info_on_an_empty_slot_fails();
     void info_never_blocks_the_window();
     void dump_button();
     void dump_into_missing_folder();
@@ -129,6 +130,25 @@ void WindowTest::info_button()
                      "Save blocks: 0x1F0000 32 KiB, 0x1F8000 8 KiB, 0x1FA000 8 KiB, 0x1FC000 "
                      "16 KiB, 0x3F0000 32 KiB, 0x3F8000 8 KiB, 0x3FA000 8 KiB, 0x3FC000 16 KiB",
                      "<hr>"}));
+    QCOMPARE(reader->stop(), 0);
+}
+
+// No cartridge in the reader: Info ends as a failed job does, with the result line, and the bar
+// is not shown as finished.
+void WindowTest::info_on_an_empty_slot_fails()
+{
+    const auto reader = plug_in({"--cart", "none"});
+    QVERIFY(reader->mounted());
+    Window w;
+    QTest::mouseClick(w.parts.info_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
+    QCOMPARE(new_lines(w.parts),
+             (QStringList{"Reader: NGP-EMU at " + dir_.filePath("NGP"), "--Device information--",
+                          "Device: NGP-EMU",
+                          // The line has always been followed by an empty one.
+                          QStringLiteral("Can not detected cartridge info") + QChar(0x2028),
+                          "No cartridge in the reader.", ">Failure!", "<hr>"}));
+    QVERIFY(w.parts.progress_bar->value() < w.parts.progress_bar->maximum());
     QCOMPARE(reader->stop(), 0);
 }
 
@@ -282,13 +302,13 @@ void WindowTest::reader_in_use()
 
     QTest::mouseClick(w.parts.info_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
-    QCOMPARE(new_lines(w.parts), QStringList{refusal});  // no report: no rule
+    QCOMPARE(new_lines(w.parts), (QStringList{refusal, ">Failure!", "<hr>"}));
 
     const QString target = dir_.filePath("refused.ngp");
     w.gui.ask_file = [&target](const JobKind&, const QString&) { return target; };
     QTest::mouseClick(w.parts.dump_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
-    QCOMPARE(new_lines(w.parts).mid(1), (QStringList{refusal, ">Failure!", "<hr>"}));
+    QCOMPARE(new_lines(w.parts).mid(3), (QStringList{refusal, ">Failure!", "<hr>"}));
     QVERIFY(!QFile::exists(target));
     QCOMPARE(reader->log().filter(QRegularExpression("^cmd ")), QStringList{});
     other_job.reset();  // an open file keeps the mount busy

@@ -1,12 +1,15 @@
 // One set of rules for the user's files, in every job of the job table that takes one: each such
 // job against each kind of path it may be given. A path that cannot be used is refused with the
 // job's line before the reader is even looked for (the emulated reader's log stays empty); a
-// full disk, which only the save can find, fails the run at its end. Either way the path is left
-// as it was and no file is left behind.
+// full disk or the file-size limit, which only the save can find, fails the run at its end.
+// Either way the path is left as it was and no file is left behind. A link is followed to the
+// file it leads to, also one that does not exist yet.
 #include "cart_images.h"
 #include "emulated_reader.h"
 #include "fault_support.h"
 #include "job_record.h"
+#include "jobs/files/file_system.h"
+#include "jobs/files/user_files.h"
 #include "jobs/job_table.h"
 #include "jobs/session.h"
 #include "os_platform.h"
@@ -19,6 +22,7 @@
 
 #include <optional>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/types.h>
@@ -40,7 +44,13 @@ enum class Path {
     no_permission,  // an earlier file the job may not write, or may not read
     read_only_folder,
     read_only_filesystem,
-    full_disk,  // an earlier file on a filesystem too small for the new one
+    full_disk,        // an earlier file on a filesystem too small for the new one
+    file_size_limit,  // an earlier file, and a file-size limit (ulimit -f) below the new one
+    name_too_long,    // a name of 300 characters
+    dangling_link,    // a link to a file in a folder that does not exist
+    link_loop,        // a link to a link back to it
+    under_proc,       // a new file in /proc
+    kernel_file,      // a file of /proc, which passes for a regular one
 };
 
 // What a job is told for each kind of path: the refusal of a job that writes the file and of one
@@ -74,7 +84,22 @@ const PathCase path_cases[] = {
     {Path::read_only_filesystem, "read-only filesystem", "Can not save %1: Read-only file system",
      nullptr},
     {Path::full_disk, "full disk", "Can not save %1: No space left on device", nullptr},
+    {Path::file_size_limit, "file-size limit", "Can not save %1: File too large", nullptr},
+    {Path::name_too_long, "name too long", "Can not save %1: File name too long",
+     "The file %1 does not exist."},
+    {Path::dangling_link, "link into a missing folder",
+     "Can not save %1: No such file or directory", "The file %1 does not exist."},
+    {Path::link_loop, "link loop", "Can not save %1: Too many levels of symbolic links", nullptr},
+    {Path::under_proc, "new file in /proc", "Can not save %1: Operation not supported",
+     "The file %1 does not exist."},
+    {Path::kernel_file, "file of /proc", "Can not save %1: Operation not supported", nullptr},
 };
+
+// Whether the save itself finds the row's fault, after the cartridge was read.
+bool found_when_saving(Path path)
+{
+    return path == Path::full_disk || path == Path::file_size_limit;
+}
 
 // The line each job says before its refusal of a file.
 QStringList lead_lines(const QString& verb)
@@ -115,6 +140,31 @@ bool make_fifo(const QString& path)
     return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
 }
 
+// While alive, no file this process writes may grow past `bytes`, as under `ulimit -f`.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        set_ = ::getrlimit(RLIMIT_FSIZE, &saved_) == 0;
+        rlimit lower = saved_;
+        lower.rlim_cur = bytes;
+        set_ = set_ && ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (set_)
+            ::setrlimit(RLIMIT_FSIZE, &saved_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool set() const { return set_; }
+
+private:
+    rlimit saved_{};
+    bool set_ = false;
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Path)
@@ -125,6 +175,10 @@ private slots:
     void initTestCase();
     void refusals_data();
     void refusals();
+    void links_lead_to_new_files_data();
+    void links_lead_to_new_files();
+    void save_is_whole_or_nothing_data();
+    void save_is_whole_or_nothing();
 
 private:
     QTemporaryDir dir_;
@@ -135,6 +189,8 @@ private:
 void UserFilesTest::initTestCase()
 {
     QVERIFY(dir_.isValid());
+    // As the programs do: past the file-size limit a write fails instead of ending the process.
+    fail_writes_past_file_size_limit();
     const QString image = dir_.filePath("cart.ngp");
     QVERIFY(write_file(image, make_image(0x80000, 0, 0x10, "USERFILES")));
     rom_cart_ = QStringList{"--cart", "rom", "--rom", image, "--id", "98:AB"};
@@ -183,6 +239,9 @@ void UserFilesTest::refusals()
     const QString elsewhere = in.filePath("elsewhere");
     const QString file = path == Path::missing_folder ? in.filePath("no such folder/" + name)
         : path == Path::under_a_file                  ? elsewhere + "/" + name
+        : path == Path::name_too_long                 ? in.filePath(QString(300, 'n') + name)
+        : path == Path::under_proc                    ? "/proc/" + name
+        : path == Path::kernel_file                   ? QStringLiteral("/proc/self/status")
                                                       : in.filePath(name);
     const QByteArray encoded = QFile::encodeName(file);
     QString earlier_file;  // a file that must be left as it was
@@ -213,8 +272,18 @@ void UserFilesTest::refusals()
         QCOMPARE(::chmod(QFile::encodeName(in.path()).constData(), 0555), 0);
         break;
     case Path::full_disk:
+    case Path::file_size_limit:
         QVERIFY(write_file(file, earlier));
         earlier_file = file;
+        break;
+    case Path::name_too_long:
+    case Path::under_proc:
+    case Path::kernel_file: break;
+    case Path::dangling_link:
+        QVERIFY(QFile::link(in.filePath("no such folder/" + name), file));
+        break;
+    case Path::link_loop:
+        QVERIFY(QFile::link(file, elsewhere) && QFile::link(elsewhere, file));
         break;
     }
     const QString unwritable = path == Path::read_only_folder ? in.path()
@@ -238,7 +307,15 @@ void UserFilesTest::refusals()
         if (QFile(file).open(QIODevice::ReadOnly))
             QSKIP("this process may read the file anyway (root keeps its file override)");
     }
-    const JobRecord record = run_job(job->make(session, JobRequest{file, false}));
+    std::optional<FileSizeLimit> limit;
+    if (path == Path::file_size_limit) {
+        limit.emplace(16 * 1024);  // below the dump and the backup, above a command file
+        QVERIFY(limit->set());
+    }
+    JobRequest request;
+    request.file = file;
+    const JobRecord record = run_job(job->make(session, request));
+    limit.reset();
     as_anyone.reset();
     const QStringList log = reader.log();
     QCOMPARE(reader.stop(), 0);
@@ -249,7 +326,7 @@ void UserFilesTest::refusals()
     QStringList expected;
     for (const QString& line : refusal)
         expected << (line.contains("%1") ? line.arg(QDir::toNativeSeparators(file)) : line);
-    if (path == Path::full_disk) {
+    if (found_when_saving(path)) {
         QVERIFY2(!log.isEmpty(), "the cartridge was not read");
         QCOMPARE(record.lines.mid(record.lines.size() - expected.size()), expected);
     } else {
@@ -265,6 +342,90 @@ void UserFilesTest::refusals()
             QFile::setPermissions(earlier_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         QCOMPARE(read_file(earlier_file), earlier);
     }
+}
+
+void UserFilesTest::links_lead_to_new_files_data()
+{
+    QTest::addColumn<QString>("verb");
+    QTest::addColumn<QString>("link");  // where the link leads, from the folder
+    for (const JobKind& job : job_kinds()) {
+        if (!writes(job.file))
+            continue;
+        QTest::addRow("%s, beside the link", job.verb) << QString(job.verb) << "new file";
+        QTest::addRow("%s, in a folder of its own", job.verb)
+            << QString(job.verb) << "inner/new file";
+        QTest::addRow("%s, through two links", job.verb) << QString(job.verb) << "second link";
+    }
+}
+
+// A link whose target does not exist yet is followed as a link to an existing file is: the job
+// makes the target (as `>` in a shell does) and the link stays a link, leading to it.
+void UserFilesTest::links_lead_to_new_files()
+{
+    QFETCH(QString, verb);
+    QFETCH(QString, link);
+    const JobKind* job = find_job_kind(verb);
+    QVERIFY(job != nullptr);
+    const TargetFolder folder(dir_.path());
+    QVERIFY2(folder.made(), qPrintable(folder.error()));
+    QDir in(folder.path());
+    QVERIFY(in.mkpath("inner"));
+    const QString file = in.filePath("link");
+    QVERIFY(QFile::link(link, file));  // relative, as ln -s makes them
+    if (link == "second link")
+        QVERIFY(QFile::link("new file", in.filePath("second link")));
+    const QString made = in.filePath(link == "inner/new file" ? link : "new file");
+
+    EmulatedReader reader(verb == QLatin1String("dump") ? rom_cart_ : flash_cart_);
+    QVERIFY2(reader.mounted(), qPrintable(reader.error()));
+    Session session{harvell::test::os_platform()};
+    session.set_device_dir(reader.root().toStdString());
+    session.set_vault_folder(dir_.filePath("vault"));
+    JobRequest request;
+    request.file = file;
+    const JobRecord record = run_job(job->make(session, request));
+    QCOMPARE(reader.stop(), 0);
+
+    QVERIFY2(record.result() == 1, qPrintable(record.lines.join('|')));
+    QCOMPARE(record.last.saved_file, file);
+    QVERIFY(QFileInfo(file).isSymLink());
+    QVERIFY(QFileInfo(made).isFile() && !QFileInfo(made).isSymLink());
+    QCOMPARE(QFileInfo(file).canonicalFilePath(), QFileInfo(made).canonicalFilePath());
+    if (verb == QLatin1String("dump"))
+        QCOMPARE(read_file(made).size(), 0x80000);
+    else
+        QVERIFY(!read_file(made).isEmpty());
+}
+
+void UserFilesTest::save_is_whole_or_nothing_data()
+{
+    QTest::addColumn<int>("size");
+    // Below Qt's 16 KiB write buffer a file is written at commit(), above it as it is given.
+    QTest::newRow("smaller than the write buffer") << 12 * 1024;
+    QTest::newRow("larger than the write buffer") << 64 * 1024;
+}
+
+// A save the file-size limit cuts short fails with the system's reason, whichever way Qt writes
+// it: no partial file takes the earlier one's place, and no temporary file is left.
+void UserFilesTest::save_is_whole_or_nothing()
+{
+    QFETCH(int, size);
+    const TargetFolder folder(dir_.path());
+    QVERIFY2(folder.made(), qPrintable(folder.error()));
+    const QString file = QDir(folder.path()).filePath("cut.ngf");
+    QVERIFY(write_file(file, earlier));
+    const QByteArray bytes(size, '\x5A');
+    SavedFile saved;
+    {
+        const FileSizeLimit limit(8 * 1024);
+        QVERIFY(limit.set());
+        saved = save_output_file(file, reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                 std::size_t(bytes.size()));
+    }
+    QCOMPARE(saved.path, QString());
+    QCOMPARE(saved.problem, "Can not save " + file + ": File too large");
+    QCOMPARE(read_file(file), earlier);
+    QCOMPARE(entries(folder.path()), QStringList{"cut.ngf"});
 }
 
 HARVELL_EMULATOR_TEST_MAIN(UserFilesTest)

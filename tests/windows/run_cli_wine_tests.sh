@@ -120,11 +120,13 @@ no_reader_detail() {
 begin "no reader: info says so and why, and fails; the same drive is not found without --device"
 cli info
 [ "$status" = 1 ] && [ "$(head -n 1 "$work/out")" = "Can not found device." ] &&
-  [ "$(wc -l <"$work/out")" = 2 ] || fail "exit status $status, output: $(tr '\n' '|' <"$work/out")"
+  [ "$(tail -n 1 "$work/out")" = ">Failure!" ] && [ "$(wc -l <"$work/out")" = 3 ] ||
+  fail "exit status $status, output: $(tr '\n' '|' <"$work/out")"
 no_reader_detail 'E: (label "USB DISK" is not a reader'"'"'s)'
 cli --device 'C:\readers' info
 [ "$status" = 1 ] && [ "$(head -n 1 "$work/out")" = "Can not found device." ] &&
-  [ "$(wc -l <"$work/out")" = 2 ] || fail "exit status $status, output: $(tr '\n' '|' <"$work/out")"
+  [ "$(tail -n 1 "$work/out")" = ">Failure!" ] && [ "$(wc -l <"$work/out")" = 3 ] ||
+  fail "exit status $status, output: $(tr '\n' '|' <"$work/out")"
 no_reader_detail 'Drive examined: C:\readers (status file V-DRIVER.DMP unreadable: '
 end
 
@@ -145,6 +147,7 @@ start_emulator e --label NGP --firmware NGP-EMU --cart none && map e e && cli in
 [ "$status" = 1 ] || fail "exit status $status"
 printed "Device: NGP-EMU" || fail "no Device line"
 printed "Can not detected cartridge info" || fail "no line saying no cartridge was recognised"
+[ "$(tail -n 1 "$work/out")" = ">Failure!" ] || fail "last line: $(tail -n 1 "$work/out")"
 end
 session_end
 
