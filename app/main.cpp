@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,7 +65,8 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Harvell"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HARVELL_VERSION));
 
-    harvell::Session session;
+    const std::unique_ptr<harvell::Platform> platform = harvell::make_system_platform();
+    harvell::Session session(*platform);
     session.set_listed_drives(harvell::drives_listed_in_environment());
     // The "FW:" lines of every discovery go to standard output, which the window does not show.
     session.set_discovery_observer([](const harvell::Discovery& discovery) {

@@ -301,14 +301,14 @@ void MainWindow::job_finished(const JobKind& job, const JobResult& result)
         end_progress(result.succeeded);
         set_idle(true);
     }
-    // The picture must not show a cartridge that a job has since written. It is redrawn from an
-    // Info that reports nothing; a stopped job gets no more reader work, so its picture is only
-    // taken down, and the next Info draws it again.
-    if (job.writes_cartridge && !picture->map().empty()) {
-        if (result.stopped)
-            picture->show_map(CartridgeMap());
+    // The picture must not show a cartridge that a job has since written: a job that wrote it
+    // drew what it left there, from what it wrote and read. One that did not end well leaves
+    // the cartridge as nobody knows it: the picture is taken down, and the next Info draws it.
+    if (job.writes_cartridge) {
+        if (result.succeeded)
+            show_info_result(result);
         else
-            redraw_picture();
+            picture->show_map(CartridgeMap());
     }
 }
 
@@ -318,23 +318,6 @@ void MainWindow::show_info_result(const JobResult& result)
 {
     game_ = result.game;
     picture->show_map(result.map);
-}
-
-// Runs Info quietly: none of its lines or progress reach the window, only its result, which
-// redraws the picture. The window stays busy meanwhile, so no other job meets the reader locked,
-// and Stop ends it like any job.
-void MainWindow::redraw_picture()
-{
-    const JobKind& info = *find_job_kind(QStringLiteral("info"));
-    Job* run = make_job(info, JobRequest());
-    connect(run, &Job::finished, this, [this](const JobResult& result) {
-        running_job_ = nullptr;
-        show_info_result(result);
-        set_idle(true);
-    });
-    set_idle(false);
-    running_job_ = &info;
-    running_ = start_job(run);
 }
 
 QSize MainWindow::first_size() const

@@ -91,7 +91,6 @@ private:
     void startup_info();
     void job_finished(const JobKind& job, const JobResult& result);
     void show_info_result(const JobResult& result);
-    void redraw_picture();
     QString ask_file_in_dialog(const JobKind& job, const QString& folder);
     QString vault_folder_of_game() const;
     QString dump_suffix() const;

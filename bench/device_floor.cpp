@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ int main(int argc, char* argv[])
     const std::string path = std::string(argv[1]) + "/DUMP.ROM";
     const std::size_t size = std::strtoul(argv[2], nullptr, 10);
 
-    harvell::ReaderLink link;
+    const std::unique_ptr<harvell::Platform> platform = harvell::make_system_platform();
+    harvell::ReaderLink link(*platform);
     std::vector<std::uint8_t> image(size + block);
     std::size_t got = 0;
     for (std::size_t offset = 0; offset < size; offset += block)

@@ -11,8 +11,7 @@
 #include "cart/crc32.h"
 #include "cart/gcrypt_setup.h"
 #include "cart/known_dump_check.h"
-#include "device/cartridge_reads.h"
-#include "device/chip_probe.h"
+#include "device/cartridge_session.h"
 #include "device/reader_link.h"
 #include "jobs/dump_job.h"
 #include "jobs/text/known_dump_text.h"
@@ -25,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,7 +60,8 @@ int main(int argc, char* argv[])
     std::vector<std::uint8_t> image((size + block - 1) / block * block);
 
     Stopwatch watch;
-    ReaderLink link;
+    const std::unique_ptr<Platform> platform = make_system_platform();
+    ReaderLink link(*platform);
     const Discovery found = link.use_device_at(argv[1], "NGP");
     const LockAttempt lock = link.lock_reader();
     const double reader_ms = watch.lap();
@@ -69,14 +70,13 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    link.cmd_prepare();
-    const CartridgeProbe probe = probe_cartridge(link);
+    CartridgeSession cart(link);
+    const CartridgeProbe probe = cart.open({});
     const double probe_ms = watch.lap();
 
-    AscendingReads reads(link, ChipSwitch::into_second_chip);
     std::size_t got = 0;
     for (std::uint32_t offset = 0; offset < size; offset += block)
-        got += reads.read(image.data() + offset, block, offset);
+        got += cart.read(image.data() + offset, block, offset);
     const double read_ms = watch.lap();
 
     const volatile std::uint32_t crc = crc32(int(size), image.data());

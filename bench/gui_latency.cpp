@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -81,7 +82,8 @@ int main(int argc, char* argv[])
     if (args.isEmpty())
         return usage();
 
-    harvell::Session session;
+    const std::unique_ptr<harvell::Platform> platform = harvell::make_system_platform();
+    harvell::Session session(*platform);
     int flood_count = 0;
     QString target;
     if (args[0] == QLatin1String("flood") && args.size() == 2) {

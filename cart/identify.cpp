@@ -56,7 +56,7 @@ bool identify_cart(const std::uint8_t* head, CartInfo& info)
         info.description = QString::fromUtf8(game->name);
         // Western-only releases have no Japanese name; show the English one rather than nothing.
         info.title = game->name_jp[0] != '\0' ? QString::fromUtf8(game->name_jp) : info.description;
-        info.size = int(game->size);
+        info.size = game->size;
         return true;
     }
 
@@ -64,13 +64,12 @@ bool identify_cart(const std::uint8_t* head, CartInfo& info)
         info.found = true;
         info.title = QString::fromUtf8(image->name);
         info.description = info.title;
-        info.size = int(image->size);
+        info.size = image->size;
         return true;
     }
 
     info.title = info.header_title;
     info.description = info.header_title;
-    info.size = 1;
     return true;
 }
 

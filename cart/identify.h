@@ -14,8 +14,8 @@ constexpr int cart_head_size = 1024;
 struct CartInfo {
     bool found = false;  // a catalogue row matched
     int game_id = 0;
-    int size = 0;         // image size from the matched row; 1 when none matched
-    int system_code = 0;  // 0x10: colour
+    std::uint32_t size = 0;  // bytes of the image, from the matched row; 0 unless `found`
+    int system_code = 0;     // 0x10: colour
     QString header_title;
     QString title;
     QString description;

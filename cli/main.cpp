@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include <memory>
+
 using namespace harvell::cli;
 
 int main(int argc, char* argv[])
@@ -38,7 +40,8 @@ int main(int argc, char* argv[])
         return exit_success;
     }
 
-    harvell::Session session;
+    const std::unique_ptr<harvell::Platform> platform = harvell::make_system_platform();
+    harvell::Session session(*platform);
     // Standard output carries the jobs' lines only: no discovery observer prints "FW:" lines.
     session.set_listed_drives(harvell::drives_listed_in_environment());
     if (!call.device_dir.isEmpty())

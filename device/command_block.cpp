@@ -1,7 +1,5 @@
 #include "device/command_block.h"
 
-#include "device/reader_link.h"
-
 #include <array>
 
 namespace harvell {

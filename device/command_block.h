@@ -1,6 +1,7 @@
 // Layout of the 512-byte command block: field writers and the command codes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace harvell {
@@ -18,6 +19,11 @@ constexpr int block_value_offset = 6;
 constexpr int block_length_offset = 6;
 constexpr int block_payload_offset = 8;
 constexpr int block_crc_offset = 510;
+
+// CRC-16/XMODEM (polynomial 0x1021, initial 0, no reflection, no final XOR).
+std::uint16_t crc16_xmodem(const std::uint8_t* data, std::size_t length);
+// CRC-16/XMODEM of the block's bytes 0..509: what its last two bytes carry, big-endian.
+std::uint16_t block_crc16(const std::uint8_t* block);
 
 void put_code(std::uint8_t* block, std::uint16_t code);
 // Only the low 24 bits travel.

@@ -3,18 +3,15 @@
 // ID bytes a chip shows in ID mode say about it.
 #pragma once
 
+#include "device/bus_cycle.h"
+#include "device/cartridge_space.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace harvell {
-
-// One write on the cartridge bus.
-struct BusCycle {
-    std::uint32_t address;
-    std::uint8_t value;
-};
 
 namespace detail {
 constexpr std::uint32_t unlock_address_1 = 0x5555;
@@ -41,12 +38,15 @@ constexpr std::array<BusCycle, 9> sector_erase_cycles{
 // The sector layout of the chips: 64 KiB sectors from the chip's base, then the boot sectors of
 // 32, 8, 8 and 16 KiB at its top. The flash cartridge has two chips of 2 MiB, chip 1 following
 // chip 0; a cartridge sold with its game has chips of 512 KiB, 1 MiB or 2 MiB laid out alike.
-constexpr std::uint32_t flash_cart_chip_size = 0x200000;
-constexpr std::uint32_t chip1_base = flash_cart_chip_size;
+constexpr std::uint32_t flash_cart_chip_size = chip1_base;
 
 struct FlashSector {
     std::uint32_t address;  // from the cartridge's start, chip 1's sectors from 0x200000
     std::uint32_t size;
+
+    constexpr std::uint32_t end() const { return address + size; }
+    // `at` lies inside this block.
+    constexpr bool holds(std::uint32_t at) const { return at >= address && at - address < size; }
 
     friend constexpr bool operator==(const FlashSector& a, const FlashSector& b)
     {

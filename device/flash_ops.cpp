@@ -8,7 +8,6 @@ namespace harvell {
 
 namespace {
 
-constexpr std::size_t staging_size = staging_blocks * command_block_size;
 constexpr unsigned ready_poll_pause_ms = 1;
 // Polls in a row in which the reader took no command or gave no reply. A reader that has gone
 // will not report ready later, so the wait ends here instead of at the time bound.
@@ -19,15 +18,10 @@ constexpr int max_unanswered_polls = 3;
 bool send_cycles(ReaderLink& link, std::uint32_t chip_base, const BusCycle* cycles,
                  std::size_t count)
 {
-    std::uint32_t addresses[max_sequence_writes];
-    std::uint8_t values[max_sequence_writes];
-    if (count > max_sequence_writes)
-        return false;
-    for (std::size_t i = 0; i < count; ++i) {
-        addresses[i] = chip_base + cycles[i].address;
-        values[i] = cycles[i].value;
-    }
-    return link.cmd_write_sequence(addresses, values, static_cast<int>(count));
+    std::vector<BusCycle> offset(cycles, cycles + count);
+    for (BusCycle& cycle : offset)
+        cycle.address += chip_base;
+    return link.cmd_write_sequence(offset);
 }
 
 bool send_reset(ReaderLink& link, std::uint32_t chip_base, ResetDelivery delivery)
@@ -40,15 +34,9 @@ bool send_reset(ReaderLink& link, std::uint32_t chip_base, ResetDelivery deliver
     return sent;
 }
 
-bool send_id_mode(ReaderLink& link, std::uint32_t chip_base, IdModeEntry entry)
+bool send_id_mode(ReaderLink& link, std::uint32_t chip_base)
 {
-    std::array<BusCycle, reset_cycles.size() + id_mode_cycles.size()> cycles{};
-    auto end = cycles.begin();
-    if (entry == IdModeEntry::reset_then_id_mode)
-        end = std::copy(reset_cycles.begin(), reset_cycles.end(), end);
-    end = std::copy(id_mode_cycles.begin(), id_mode_cycles.end(), end);
-    return send_cycles(link, chip_base, cycles.data(),
-                       static_cast<std::size_t>(end - cycles.begin()));
+    return send_cycles(link, chip_base, id_mode_cycles);
 }
 
 FlashOps::FlashOps(ReaderLink& link)
@@ -63,7 +51,7 @@ bool FlashOps::send_sector_erase(std::uint32_t chip_base, std::uint32_t sector_a
     return send_cycles(link_, chip_base, cycles);
 }
 
-EraseOutcome FlashOps::wait_flash_ready(std::uint32_t chip_base)
+EraseOutcome FlashOps::wait_flash_ready(std::uint32_t chip_base, const WaitHooks& hooks)
 {
     Platform& platform = link_.platform();
     const std::uint64_t start = platform.now_ms();
@@ -76,12 +64,12 @@ EraseOutcome FlashOps::wait_flash_ready(std::uint32_t chip_base)
         unanswered = a && b ? 0 : unanswered + 1;
         if (unanswered >= max_unanswered_polls)
             return EraseOutcome::reader_gone;
-        if (platform.now_ms() - start >= ready_timeout_ms_)
+        if (platform.now_ms() - start >= hooks.timeout_ms)
             return EraseOutcome::busy_at_bound;
         platform.sleep_ms(ready_poll_pause_ms);
-        if (wait_observer_)
-            wait_observer_(platform.now_ms() - start);
-        if (stop_check_ && stop_check_())
+        if (hooks.waiting)
+            hooks.waiting(platform.now_ms() - start);
+        if (hooks.stop && hooks.stop())
             return EraseOutcome::stopped;
     }
 }
@@ -97,23 +85,23 @@ EraseOutcome FlashOps::reset_after(EraseOutcome outcome, std::initializer_list<s
     return !taken && outcome == EraseOutcome::busy_at_bound ? EraseOutcome::reader_gone : outcome;
 }
 
-EraseOutcome FlashOps::erase_sector(int index)
+EraseOutcome FlashOps::erase_sector(int index, const WaitHooks& hooks)
 {
     if (index < 0 || index >= sector_count)
         return EraseOutcome::not_sent;
-    return erase_sector_at(sector_map[static_cast<std::size_t>(index)].address);
+    return erase_sector_at(sector_map[static_cast<std::size_t>(index)].address, hooks);
 }
 
-EraseOutcome FlashOps::erase_sector_at(std::uint32_t address)
+EraseOutcome FlashOps::erase_sector_at(std::uint32_t address, const WaitHooks& hooks)
 {
     const std::uint32_t chip_base = address >= chip1_base ? chip1_base : 0;
     if (!send_sector_erase(chip_base, address))
         return EraseOutcome::not_sent;
     // Also after a ready wait: the chip is left in read mode.
-    return reset_after(wait_flash_ready(chip_base), {chip_base});
+    return reset_after(wait_flash_ready(chip_base, hooks), {chip_base});
 }
 
-EraseOutcome FlashOps::erase_sector_pair(int k)
+EraseOutcome FlashOps::erase_sector_pair(int k, const WaitHooks& hooks)
 {
     if (k < 0 || k >= sectors_per_chip)
         return EraseOutcome::not_sent;
@@ -121,9 +109,9 @@ EraseOutcome FlashOps::erase_sector_pair(int k)
     if (!send_sector_erase(0, sector_map[chip0_sector].address)
         || !send_sector_erase(chip1_base, sector_map[sectors_per_chip + chip0_sector].address))
         return EraseOutcome::not_sent;
-    EraseOutcome outcome = wait_flash_ready(0);
+    EraseOutcome outcome = wait_flash_ready(0, hooks);
     if (outcome == EraseOutcome::ready)
-        outcome = wait_flash_ready(chip1_base);
+        outcome = wait_flash_ready(chip1_base, hooks);
     if (outcome == EraseOutcome::ready)
         return outcome;
     return reset_after(outcome, {0, chip1_base});
@@ -133,11 +121,8 @@ bool FlashOps::write_data(std::uint32_t address, const std::uint8_t* source, std
 {
     if (length > max_write_data_length)
         return false;
-    staging_.resize(staging_size);
     const std::size_t blocks = length == 0 ? 0 : (length - 1) / write_data_payload + 1;
-    std::fill(staging_.begin(),
-              staging_.begin() + static_cast<std::ptrdiff_t>(blocks * command_block_size),
-              std::uint8_t{0xFF});
+    staging_.assign(blocks * command_block_size, std::uint8_t{0xFF});
     std::uint32_t block_address = address;
     for (std::size_t j = 0; j < blocks; ++j) {
         std::uint8_t* block = staging_.data() + j * command_block_size;

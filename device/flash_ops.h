@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <utility>
 #include <vector>
 
 namespace harvell {
@@ -24,7 +23,7 @@ constexpr std::size_t max_write_data_length = staging_blocks * write_data_payloa
 // a generous multiple and still ends the wait when a chip never settles.
 constexpr std::uint64_t default_ready_timeout_ms = 60000;
 
-// Sends `count` cycles (at most 10), offset by `chip_base`, as one command file.
+// Sends `cycles` (at most 10), offset by `chip_base`, as one command file.
 bool send_cycles(ReaderLink& link, std::uint32_t chip_base, const BusCycle* cycles,
                  std::size_t count);
 template <std::size_t N>
@@ -43,14 +42,9 @@ enum class ResetDelivery {
 bool send_reset(ReaderLink& link, std::uint32_t chip_base,
                 ResetDelivery delivery = ResetDelivery::one_file);
 
-enum class IdModeEntry {
-    id_mode,             // the ID-mode sequence alone: one command file of three writes
-    reset_then_id_mode,  // the reset and the ID-mode sequence: one command file of six writes
-};
-
-// Puts the chip at `chip_base` into ID mode. False when the command file could not be written.
-bool send_id_mode(ReaderLink& link, std::uint32_t chip_base,
-                  IdModeEntry entry = IdModeEntry::id_mode);
+// Puts the chip at `chip_base` into ID mode: one command file of three writes. False when it
+// could not be written.
+bool send_id_mode(ReaderLink& link, std::uint32_t chip_base);
 
 // How an erase, or a ready wait, ended. After busy_at_bound and stopped an erase has reset its
 // chips (a chip that is still erasing may yet take the reset); after reader_gone and not_sent it
@@ -65,43 +59,41 @@ enum class EraseOutcome {
     stopped,        // the caller's stop check ended the wait
 };
 
+// What a ready wait asks of its caller, in the waiting thread, pass by pass.
+struct WaitHooks {
+    // After each pause, with the time the wait has taken so far, so that a front end can show
+    // it is waiting. Empty: nobody is told.
+    std::function<void(std::uint64_t elapsed_ms)> waiting;
+    // After each pause (every pass, a few milliseconds apart): true ends the wait as stopped.
+    // Empty: the wait runs to its end.
+    std::function<bool()> stop;
+    // Longest a wait may take before it gives up.
+    std::uint64_t timeout_ms = default_ready_timeout_ms;
+};
+
 class FlashOps {
 public:
     explicit FlashOps(ReaderLink& link);
 
     // Sends the erase, waits until the chip is ready and resets it, whatever the wait's outcome
     // but reader_gone.
-    EraseOutcome erase_sector(int index);  // 0..69, into sector_map
+    EraseOutcome erase_sector(int index, const WaitHooks& hooks);  // 0..69, into sector_map
     // The sector that starts at `address` (chip 1's from chip1_base), in any chip's map.
-    EraseOutcome erase_sector_at(std::uint32_t address);
+    EraseOutcome erase_sector_at(std::uint32_t address, const WaitHooks& hooks);
     // Sector k of both chips at once: chip 0's erase, chip 1's, then a wait for each. No reset
     // once both are ready (reads follow); after busy_at_bound or stopped both chips are reset.
     // Once chip 0 has failed the pair has, so chip 1's wait would only add its own bound.
-    EraseOutcome erase_sector_pair(int k);  // 0..34
+    EraseOutcome erase_sector_pair(int k, const WaitHooks& hooks);  // 0..34
     // Toggle test at the chip base: ready once two successive reads agree. Sleeps 1 ms between
-    // passes and asks the stop check after each pause; busy_at_bound at the bound; reader_gone
+    // passes and asks the hooks after each pause; busy_at_bound at the bound; reader_gone
     // at once after three passes in a row in which the reader took no command or gave no reply
     // (it has gone and will not report ready). Never not_sent.
-    EraseOutcome wait_flash_ready(std::uint32_t chip_base);
+    EraseOutcome wait_flash_ready(std::uint32_t chip_base, const WaitHooks& hooks);
 
     // Sends `length` bytes as write-data blocks in one command file (an empty one for 0).
     // False when `length` exceeds max_write_data_length (nothing sent) or the command file
     // could not be written.
     bool write_data(std::uint32_t address, const std::uint8_t* source, std::size_t length);
-
-    // Called in the waiting thread after each pause of a ready wait, with the time the wait
-    // has taken so far, so that a front end can show it is waiting. Empty: nobody is told.
-    using WaitObserver = std::function<void(std::uint64_t elapsed_ms)>;
-    void set_wait_observer(WaitObserver observer) { wait_observer_ = std::move(observer); }
-
-    // Asked in the waiting thread after each pause of a ready wait (every pass, a few
-    // milliseconds apart): true ends the wait as stopped. Empty: the wait runs to its end.
-    using StopCheck = std::function<bool()>;
-    void set_stop_check(StopCheck check) { stop_check_ = std::move(check); }
-
-    // Longest a ready wait may take before it gives up.
-    void set_ready_timeout_ms(std::uint64_t ms) { ready_timeout_ms_ = ms; }
-    std::uint64_t ready_timeout_ms() const { return ready_timeout_ms_; }
 
 private:
     bool send_sector_erase(std::uint32_t chip_base, std::uint32_t sector_address);
@@ -109,9 +101,6 @@ private:
 
     ReaderLink& link_;
     std::vector<std::uint8_t> staging_;
-    std::uint64_t ready_timeout_ms_ = default_ready_timeout_ms;
-    WaitObserver wait_observer_;
-    StopCheck stop_check_;
 };
 
 }  // namespace harvell

@@ -7,13 +7,6 @@ namespace harvell {
 
 namespace {
 
-constexpr std::uint8_t erased_byte = 0xFF;
-
-bool all_erased(const std::uint8_t* bytes, std::uint32_t length)
-{
-    return std::all_of(bytes, bytes + length, [](std::uint8_t b) { return b == erased_byte; });
-}
-
 // Every set bit of `target` is set in `now`: programming alone turns `now` into `target`.
 bool only_clears(const std::uint8_t* now, const std::uint8_t* target, std::uint32_t length)
 {
@@ -45,30 +38,35 @@ SectorVerdict verdict_of(const std::uint8_t* now, const std::uint8_t* target,
 {
     const std::uint8_t* n = now + sector.address;
     const std::uint8_t* t = target + sector.address;
-    if (std::memcmp(n, t, sector.size) == 0)
-        return {SectorChange::none, false};
-    if (kept_if_left_erased && all_erased(t, sector.size))
+    const SectorChange change = change_of(n, t, sector.size);
+    if (change != SectorChange::none && kept_if_left_erased && all_erased(t, sector.size))
         return {SectorChange::none, true};
-    return {only_clears(n, t, sector.size) ? SectorChange::program : SectorChange::erase, false};
-}
-
-// The pieces of `sector` that `change` sends, added to `writes`.
-void add_writes(std::vector<ByteRange>& writes, const std::uint8_t* now, const std::uint8_t* target,
-                const FlashSector& sector, SectorChange change)
-{
-    if (change == SectorChange::none)
-        return;
-    for (std::uint32_t piece = sector.address; piece < sector.address + sector.size;
-         piece += write_piece) {
-        const bool sent = change == SectorChange::erase
-            ? !all_erased(target + piece, write_piece)
-            : std::memcmp(now + piece, target + piece, write_piece) != 0;
-        if (sent)
-            add_range(writes, piece, write_piece, flash_write_chunk);
-    }
+    return {change, false};
 }
 
 }  // namespace
+
+SectorChange change_of(const std::uint8_t* now, const std::uint8_t* target, std::uint32_t length)
+{
+    if (std::memcmp(now, target, length) == 0)
+        return SectorChange::none;
+    return only_clears(now, target, length) ? SectorChange::program : SectorChange::erase;
+}
+
+void add_changed_pieces(std::vector<ByteRange>& writes, const std::uint8_t* now,
+                        const std::uint8_t* target, const FlashSector& block, SectorChange change)
+{
+    if (change == SectorChange::none)
+        return;
+    for (std::uint32_t piece = 0; piece < block.size; piece += write_piece) {
+        const std::uint32_t length = std::min(write_piece, block.size - piece);
+        const bool sent = change == SectorChange::erase
+            ? !all_erased(target + piece, length)
+            : std::memcmp(now + piece, target + piece, length) != 0;
+        if (sent)
+            add_range(writes, block.address + piece, length, flash_write_chunk);
+    }
+}
 
 int FlashPlan::count(SectorChange change) const
 {
@@ -148,7 +146,8 @@ FlashPlan delta_flash_plan(const std::uint8_t* now, const std::uint8_t* target,
         plan.sectors.push_back({sector, verdict.change});
         if (verdict.kept_saves)
             plan.kept_saves.push_back(sector);
-        add_writes(plan.writes, now, target, sector, verdict.change);
+        add_changed_pieces(plan.writes, now + sector.address, target + sector.address, sector,
+                           verdict.change);
         if (verdict.change != SectorChange::none)
             add_range(plan.checks, sector.address, sector.size, chip1_base);
     }
@@ -168,12 +167,6 @@ FlashPlan delta_flash_plan(const std::uint8_t* now, const std::uint8_t* target,
             plan.erases.push_back({EraseUnit::sector, sectors_per_chip + k});
     }
     return plan;
-}
-
-EraseOutcome erase_step(FlashOps& ops, const EraseStep& step)
-{
-    return step.unit == EraseUnit::pair ? ops.erase_sector_pair(step.index)
-                                        : ops.erase_sector(step.index);
 }
 
 }  // namespace harvell

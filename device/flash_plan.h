@@ -14,6 +14,7 @@
 #pragma once
 
 #include "device/erase_plan.h"
+#include "device/flash_data.h"
 
 #include <cstdint>
 #include <vector>
@@ -84,6 +85,16 @@ struct FlashPlan {
     std::vector<FlashSector> changed_sectors() const;
 };
 
+// How a block goes from `now` to `target` (its `length` bytes as the cartridge holds them and as
+// they are to be): left as it is, programmed without an erase, or erased and programmed.
+SectorChange change_of(const std::uint8_t* now, const std::uint8_t* target, std::uint32_t length);
+
+// Appends to `writes` the 1 KiB pieces of `block` that `change` sends: after an erase those that
+// are not all erased bytes, without one those that differ. `now` and `target` are the block's own
+// bytes.
+void add_changed_pieces(std::vector<ByteRange>& writes, const std::uint8_t* now,
+                        const std::uint8_t* target, const FlashSector& block, SectorChange change);
+
 // The end of the area a flash of `image_size` (1 .. 0x400000) bytes covers, from address 0: the
 // sectors erase_plan() erases. A flash leaves the bytes past the image's end there erased.
 std::uint32_t flash_area_end(std::uint32_t image_size);
@@ -100,8 +111,5 @@ FlashPlan full_flash_plan(std::uint32_t image_size);
 FlashPlan delta_flash_plan(const std::uint8_t* now, const std::uint8_t* target,
                            std::uint32_t image_size,
                            const std::vector<FlashSector>& keep_if_left_erased = {});
-
-// Makes erase step `step` (FlashOps::erase_sector or erase_sector_pair).
-EraseOutcome erase_step(FlashOps& ops, const EraseStep& step);
 
 }  // namespace harvell

@@ -79,8 +79,9 @@ public:
     virtual std::uint64_t now_ms() = 0;  // monotonic
 };
 
-// The real services of the OS this was built for.
-Platform& system_platform();
+// The real services of the OS this was built for. Each program's main() makes one and hands it
+// down to whatever needs the OS.
+std::unique_ptr<Platform> make_system_platform();
 
 // The drives a user lists in one value, as the front ends read it from HARVELL_DRIVES: each
 // non-empty entry between `list_separator`s, in order, as a removable drive whose label is the

@@ -242,10 +242,9 @@ std::uint64_t LinuxPlatform::now_ms()
                                           .count());
 }
 
-Platform& system_platform()
+std::unique_ptr<Platform> make_system_platform()
 {
-    static LinuxPlatform platform;
-    return platform;
+    return std::make_unique<LinuxPlatform>();
 }
 
 }  // namespace harvell

@@ -241,10 +241,9 @@ std::uint64_t WinPlatform::now_ms()
     return GetTickCount64();
 }
 
-Platform& system_platform()
+std::unique_ptr<Platform> make_system_platform()
 {
-    static WinPlatform platform;
-    return platform;
+    return std::make_unique<WinPlatform>();
 }
 
 }  // namespace harvell

@@ -2,7 +2,7 @@
 
 #include "device/command_block.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace harvell {
 
@@ -47,6 +47,8 @@ bool ReaderLink::send_command_blocks(std::uint8_t* buffer, std::size_t length)
     // the root of the current filesystem.
     if (root_.empty())
         return false;
+    // What the reader does for a command may leave it serving the other chip.
+    served_chip_.reset();
     return platform_.write_whole_file(command_file(), buffer, length);
 }
 
@@ -71,13 +73,14 @@ std::size_t ReaderLink::read_device_file(const std::string& path, std::uint8_t* 
 std::size_t ReaderLink::read_cartridge(std::uint8_t* buffer, std::size_t count,
                                        std::uint32_t offset)
 {
-    return read_device_file(cartridge_file(), buffer, count, offset);
-}
-
-std::size_t ReaderLink::write_whole_file(const std::string& path, const std::uint8_t* data,
-                                         std::size_t length)
-{
-    return platform_.write_whole_file(path, data, length) ? length : 0;
+    const int chip = chip_of(offset);
+    if (served_chip_ != chip)
+        read_device_file(cartridge_file(), buffer, std::min(count, chip_switch_read_size), offset);
+    const std::size_t got = read_device_file(cartridge_file(), buffer, count, offset);
+    // A read that brought nothing may not have switched either.
+    if (got > 0)
+        served_chip_ = chip;
+    return got;
 }
 
 bool ReaderLink::send_single(std::uint8_t* block)
@@ -101,19 +104,18 @@ bool ReaderLink::cmd_write_byte(std::uint32_t address, std::uint8_t value)
     return send_single(block);
 }
 
-bool ReaderLink::cmd_write_sequence(const std::uint32_t* addresses, const std::uint8_t* values,
-                                    int count)
+bool ReaderLink::cmd_write_sequence(const std::vector<BusCycle>& cycles)
 {
-    if (count < 0 || static_cast<std::size_t>(count) > max_sequence_writes)
+    if (cycles.size() > max_sequence_writes)
         return false;
     std::uint8_t blocks[max_sequence_writes * command_block_size] = {};
-    for (int i = 0; i < count; ++i) {
-        std::uint8_t* block = blocks + static_cast<std::size_t>(i) * command_block_size;
+    for (std::size_t i = 0; i < cycles.size(); ++i) {
+        std::uint8_t* block = blocks + i * command_block_size;
         put_code(block, code_write_byte);
-        put_address(block, addresses[i]);
-        block[block_value_offset] = values[i];
+        put_address(block, cycles[i].address);
+        block[block_value_offset] = cycles[i].value;
     }
-    return send_command_blocks(blocks, static_cast<std::size_t>(count) * command_block_size);
+    return send_command_blocks(blocks, cycles.size() * command_block_size);
 }
 
 std::optional<std::uint8_t> ReaderLink::cmd_read_byte(std::uint32_t address)

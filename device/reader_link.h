@@ -1,8 +1,11 @@
 // The command channel to the reader: its three device files, the 512-byte command blocks
 // and the commands built from them (reader_link.cpp), plus finding the reader's drive
-// (reader_search.cpp). Holds the device root and the device name of the reader last found.
+// (reader_search.cpp). Holds the device root and the device name of the reader last found, and
+// which of the cartridge's two chips the reader served last.
 #pragma once
 
+#include "device/bus_cycle.h"
+#include "device/cartridge_space.h"
 #include "device/discovery.h"
 #include "device/platform.h"
 
@@ -25,14 +28,14 @@ constexpr const char* command_file_name = "CMD.CMD";
 constexpr const char* status_file_name = "V-DRIVER.DMP";
 constexpr const char* cartridge_file_name = "DUMP.ROM";
 
-// CRC-16/XMODEM (polynomial 0x1021, initial 0, no reflection, no final XOR).
-std::uint16_t crc16_xmodem(const std::uint8_t* data, std::size_t length);
-// CRC-16/XMODEM of the block's bytes 0..509.
-std::uint16_t block_crc16(const std::uint8_t* block);
+// The reader serves the cartridge data file one chip at a time: the first read in the other chip
+// only switches chips and brings what is not the cartridge's. The link makes such a switch read
+// first, at most this long, wherever the reader may be serving the other chip.
+constexpr std::size_t chip_switch_read_size = 4096;
 
 class ReaderLink {
 public:
-    explicit ReaderLink(Platform& platform = system_platform());
+    explicit ReaderLink(Platform& platform);
 
     Platform& platform() { return platform_; }
 
@@ -62,24 +65,23 @@ public:
 
     // Stamps mark and CRC into each block of `buffer` and writes it as one command file.
     // `length` is a multiple of 512. False when the file could not be written (or no
-    // reader has been found).
+    // reader has been found). Afterwards the reader may serve either chip.
     bool send_command_blocks(std::uint8_t* buffer, std::size_t length);
     // Reads `count` bytes at `offset` in 1024-byte pieces, stopping at the first short
     // piece. `buffer` must hold `count` rounded up to a multiple of 1024. Returns the total;
     // 0 and the buffer untouched when the file cannot be opened.
     std::size_t read_device_file(const std::string& path, std::uint8_t* buffer, std::size_t count,
                                  std::uint32_t offset);
+    // The cartridge's bytes at `offset`, as read_device_file() reads them; where the reader may
+    // be serving the other chip, after a switch read (into `buffer`, overwritten). Every read
+    // of the cartridge goes through here.
     std::size_t read_cartridge(std::uint8_t* buffer, std::size_t count, std::uint32_t offset);
-    // Creates or truncates `path` and writes `length` bytes, flushed to the device.
-    // Returns `length`, or 0 when the file could not be created or written.
-    std::size_t write_whole_file(const std::string& path, const std::uint8_t* data,
-                                 std::size_t length);
 
     // Each command returns whether its command file was written.
     bool cmd_prepare();
     bool cmd_write_byte(std::uint32_t address, std::uint8_t value);
-    // At most 10 writes in one command file; more (or a negative count) sends nothing.
-    bool cmd_write_sequence(const std::uint32_t* addresses, const std::uint8_t* values, int count);
+    // At most 10 writes in one command file, in their order; more sends nothing.
+    bool cmd_write_sequence(const std::vector<BusCycle>& cycles);
     // The cartridge byte at `address`; nothing when the command could not be sent or the
     // status file could not be read, so a stale reply never passes for a fresh one.
     std::optional<std::uint8_t> cmd_read_byte(std::uint32_t address);
@@ -97,6 +99,7 @@ private:
     Platform& platform_;
     std::string root_;
     std::string name_;
+    std::optional<int> served_chip_;  // the chip of the last read; none after a command file
 };
 
 }  // namespace harvell

@@ -46,13 +46,18 @@ Cartridge::Cartridge(CartModel model, std::vector<FlashChip> chips)
 }
 
 Cartridge Cartridge::flash(const std::vector<std::uint8_t>& contents, std::uint8_t type,
-                           ChipTiming timing)
+                           ChipTiming timing, const std::vector<std::uint32_t>& protected_blocks)
 {
-    ChipProfile profile;
-    profile.writable = true;
-    profile.id = ChipId{flash_maker_id, flash_device_id, type};
-    profile.timing = timing;
-    return Cartridge(CartModel::Flash, two_chips(profile, profile, contents));
+    ChipProfile profiles[2];
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        profiles[i].writable = true;
+        profiles[i].id = ChipId{flash_maker_id, flash_device_id, type};
+        profiles[i].timing = timing;
+        for (std::uint32_t block : protected_blocks)
+            if (block / chip_size == i)
+                profiles[i].protected_sectors.push_back(block % chip_size);
+    }
+    return Cartridge(CartModel::Flash, two_chips(profiles[0], profiles[1], contents));
 }
 
 Cartridge Cartridge::rom(const std::vector<std::uint8_t>& image, std::optional<ChipId> chip0_id,

@@ -30,8 +30,11 @@ struct BusEffect {
 class Cartridge {
 public:
     // `contents`: the initial bytes from address 0 (up to 4 MiB); the rest is erased.
+    // `protected_blocks`: cartridge addresses of block starts, as for official(): a flash
+    // cartridge whose chips protect blocks, as a tool must refuse to flash.
     static Cartridge flash(const std::vector<std::uint8_t>& contents, std::uint8_t type,
-                           ChipTiming timing);
+                           ChipTiming timing,
+                           const std::vector<std::uint32_t>& protected_blocks = {});
     // `image` (1 byte to 4 MiB) repeats through the address space with the period of the
     // smallest power-of-two chip that holds it. The chips answer the autoselect command only
     // with an id.

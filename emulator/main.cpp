@@ -46,7 +46,9 @@ bool build_cartridge(const Options& o, Cartridge& cartridge, std::string& error)
     if (!o.rom_file.empty() && !load_image(o.rom_file, cartridge_size, image, error))
         return false;
     switch (o.cart) {
-    case CartModel::Flash: cartridge = Cartridge::flash(image, o.type, o.timing); break;
+    case CartModel::Flash:
+        cartridge = Cartridge::flash(image, o.type, o.timing, o.protected_blocks);
+        break;
     case CartModel::Official:
         cartridge
             = Cartridge::official(image, *o.chip0_id, o.chip1_id, o.protected_blocks, o.timing);

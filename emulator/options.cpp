@@ -89,7 +89,10 @@ bool parse_ranges(const std::string& text,
 // ends on an address that is not a block start of a present chip.
 bool expand_protected_blocks(Options& o, std::string& error)
 {
-    const std::optional<ChipId> ids[] = {o.chip0_id, o.chip1_id};
+    // A flash cartridge's two chips are 2 MiB each; an official one's as its --id says.
+    const ChipId flash_chip{flash_maker_id, flash_device_id, o.type};
+    const std::optional<ChipId> ids[] = {o.cart == CartModel::Flash ? flash_chip : o.chip0_id,
+                                         o.cart == CartModel::Flash ? flash_chip : o.chip1_id};
     std::vector<std::uint32_t> starts;
     for (std::uint32_t chip = 0; chip < 2 && ids[chip]; ++chip) {
         const std::uint32_t size = official_chip_size(ids[chip]->device);
@@ -277,6 +280,22 @@ const std::map<std::string, OptionSpec>& option_table()
                       = static_cast<unsigned>(std::min<std::uint64_t>(n, UINT32_MAX));
               },
               1)}},
+        {"--lose-id-mode",
+         {true,
+          [](Options& o, const std::string& v, std::string& why) {
+              why = "expects CHIP or CHIP:COUNT, CHIP 0 or 1";
+              const auto colon = v.find(':');
+              const std::string chip = v.substr(0, colon);
+              if (chip != "0" && chip != "1")
+                  return false;
+              std::uint64_t count = 0;
+              if (colon != std::string::npos
+                  && (!parse_unsigned(v.substr(colon + 1), count) || count == 0))
+                  return false;
+              o.reader.faults.lose_id_mode_chip = chip == "0" ? 0 : 1;
+              o.reader.faults.lose_id_mode_count = count;
+              return true;
+          }}},
         {"--short-read-after",
          {true,
           count_option([](Options& o, std::uint64_t n) { o.reader.faults.short_read_after = n; },
@@ -340,8 +359,8 @@ bool check_combination(Options& o, const std::vector<std::string>& given, std::s
         error = "--cart official needs --id";
         return false;
     }
-    if (o.cart != CartModel::Official && was_given("--protect")) {
-        error = "--protect applies to --cart official only";
+    if (o.cart != CartModel::Official && o.cart != CartModel::Flash && was_given("--protect")) {
+        error = "--protect applies to --cart flash or official only";
         return false;
     }
     return expand_protected_blocks(o, error);
@@ -414,10 +433,10 @@ const char* usage_text()
            "                          (and chip 1) show in ID mode; without it the rom ignores\n"
            "                          ID mode. official: required, chip 1 only when given; the\n"
            "                          device byte sets the chip's size (AB 4, 2C 8, else 16 Mbit)\n"
-           "  --protect A[-B],...     official: the protected blocks, by the hex cartridge\n"
-           "                          address of their start (A-B: every block from A to B);\n"
-           "                          erase and program leave them as they are, and ID mode\n"
-           "                          shows 01 at their start + 2\n"
+           "  --protect A[-B],...     flash, official: the protected blocks, by the hex\n"
+           "                          cartridge address of their start (A-B: every block from\n"
+           "                          A to B); erase and program leave them as they are, and\n"
+           "                          ID mode shows 01 at their start + 2\n"
            "  --stuck-chip N          chip N (0 or 1) ignores resets: once in ID mode it stays\n"
            "                          there\n"
            "  --save FILE             write the 4 MiB cartridge contents there on exit and on "
@@ -449,6 +468,8 @@ const char* usage_text()
            "                          --program-us-per-byte 9\n"
            "  --never-ready           erases never finish\n"
            "  --drop-every N          ignore every Nth command file\n"
+           "  --lose-id-mode C[:N]    ignore the command files that put chip C (0 or 1) into ID\n"
+           "                          mode: every one, or the first N\n"
            "  --short-read-after N    DUMP.ROM reads come back short once N bytes were read\n"
            "  --status-unreadable     every read of V-DRIVER.DMP fails\n"
            "  --reply-unreadable      reads of the V-DRIVER.DMP reply area fail (firmware "

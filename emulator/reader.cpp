@@ -70,7 +70,8 @@ void Reader::run_command_file(const std::uint8_t* data, std::size_t size)
     const std::uint64_t seq = ++stats_.command_files;
     const std::size_t blocks = (size + block_size - 1) / block_size;
     const Faults& f = config_.faults;
-    const bool dropped = f.drop_every != 0 && seq % f.drop_every == 0;
+    const bool dropped
+        = (f.drop_every != 0 && seq % f.drop_every == 0) || loses_id_mode(data, size);
     log_.write(format("cmd seq=%" PRIu64 " blocks=%zu bytes=%zu%s", seq, blocks, size,
                       dropped ? " dropped=1" : ""));
     if (dropped) {
@@ -91,6 +92,28 @@ void Reader::run_command_file(const std::uint8_t* data, std::size_t size)
     }
     if (f.unplug_after && stats_.command_files >= *f.unplug_after)
         plugged_ = false;
+}
+
+// A command file that puts the chip named by --lose-id-mode into ID mode (a write of 90 at its
+// 5555), while the fault still takes such files.
+bool Reader::loses_id_mode(const std::uint8_t* data, std::size_t size)
+{
+    const Faults& f = config_.faults;
+    if (!f.lose_id_mode_chip
+        || (f.lose_id_mode_count != 0 && id_mode_files_lost_ >= f.lose_id_mode_count))
+        return false;
+    const std::uint32_t command
+        = static_cast<std::uint32_t>(*f.lose_id_mode_chip) * chip_size + unlock_address1;
+    for (std::size_t at = 0; at + block_size <= size; at += block_size) {
+        const std::uint8_t* block = data + at;
+        if (code_of(block) == static_cast<std::uint16_t>(CommandCode::WriteByte)
+            && address_of(block) == command
+            && block[6] == static_cast<std::uint8_t>(Opcode::Autoselect)) {
+            ++id_mode_files_lost_;
+            return true;
+        }
+    }
+    return false;
 }
 
 void Reader::run_block(const std::uint8_t* block, std::uint64_t seq, std::size_t index)

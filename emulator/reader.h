@@ -38,6 +38,8 @@ std::uint16_t block_crc16(const std::uint8_t* block);
 
 struct Faults {
     unsigned drop_every = 0;                        // 0: none dropped
+    std::optional<int> lose_id_mode_chip;           // its ID-mode command files are dropped
+    std::uint64_t lose_id_mode_count = 0;           // that many of them; 0: every one
     std::optional<std::uint64_t> short_read_after;  // DUMP.ROM bytes before reads come short
     bool status_unreadable = false;                 // every status file read fails
     bool reply_unreadable = false;                  // status reads below the firmware fail
@@ -103,6 +105,7 @@ public:
 
 private:
     void run_block(const std::uint8_t* block, std::uint64_t seq, std::size_t index);
+    bool loses_id_mode(const std::uint8_t* data, std::size_t size);
     void write_byte(std::uint32_t address, std::uint8_t value);
     void read_byte(std::uint32_t address);
     std::size_t write_data(std::uint32_t address, const std::uint8_t* payload, std::size_t length);
@@ -128,6 +131,7 @@ private:
     std::bitset<header_size> header_have_;
     std::optional<std::uint32_t> corrupt_address_;
     std::uint64_t program_us_ = 0;  // programming time of the command file under way
+    std::uint64_t id_mode_files_lost_ = 0;
 };
 
 }  // namespace harvell::emulator

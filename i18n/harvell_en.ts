@@ -2,6 +2,16 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>EraseText</name>
+    <message numerus="yes">
+        <source>The erase at %1 failed: the flash chip did not become ready within %n seconds, and was reset.</source>
+        <translation>
+            <numerusform>The erase at %1 failed: the flash chip did not become ready within %n second, and was reset.</numerusform>
+            <numerusform>The erase at %1 failed: the flash chip did not become ready within %n seconds, and was reset.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ReaderText</name>
     <message numerus="yes">
         <source>Drives examined: %1.</source>
@@ -25,13 +35,6 @@
 <context>
     <name>harvell::FlashJob</name>
     <message numerus="yes">
-        <source>This cartridge was sold with its game: its flash chip protects %n blocks, which no flash can change. Nothing was erased or written.</source>
-        <translation>
-            <numerusform>This cartridge was sold with its game: its flash chip protects %n block, which no flash can change. Nothing was erased or written.</numerusform>
-            <numerusform>This cartridge was sold with its game: its flash chip protects %n blocks, which no flash can change. Nothing was erased or written.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%n KiB of the cartridge differ from the file, the first byte at %1: the cartridge does not hold the file: flash it again.</source>
         <translation>
             <numerusform>%n KiB of the cartridge differs from the file, the first byte at %1: the cartridge does not hold the file: flash it again.</numerusform>
@@ -52,6 +55,13 @@
             <numerusform>%n of %1 sectors rewritten (%2 erased, %3 programmed only), %4 left as they were.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>This cartridge was sold with its game: its flash chips protect %n blocks, which no flash can change. Nothing was erased or written.</source>
+        <translation>
+            <numerusform>This cartridge was sold with its game: its flash chips protect %n block, which no flash can change. Nothing was erased or written.</numerusform>
+            <numerusform>This cartridge was sold with its game: its flash chips protect %n blocks, which no flash can change. Nothing was erased or written.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>harvell::SaveRestoreJob</name>
@@ -60,6 +70,13 @@
         <translation>
             <numerusform>The save block at %1 still reads back differently after %n try; the restore failed there.</numerusform>
             <numerusform>The save block at %1 still reads back differently after %n tries; the restore failed there.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 save blocks rewritten (%2 erased, %3 programmed only), %4 left as they were.</source>
+        <translation>
+            <numerusform>%n of %1 save blocks rewritten (%2 erased, %3 programmed only), %4 left as they were.</numerusform>
+            <numerusform>%n of %1 save blocks rewritten (%2 erased, %3 programmed only), %4 left as they were.</numerusform>
         </translation>
     </message>
 </context>

@@ -101,6 +101,23 @@
     </message>
 </context>
 <context>
+    <name>EraseText</name>
+    <message numerus="yes">
+        <source>The erase at %1 failed: the flash chip did not become ready within %n seconds, and was reset.</source>
+        <translation>
+            <numerusform>%1 の消去に失敗しました: フラッシュチップが %n 秒以内に準備完了にならなかったため、リセットしました。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Stopped during the erase at %1, which may be left partly done.</source>
+        <translation>%1 の消去中に停止しました。消去は途中までしか終わっていない可能性があります。</translation>
+    </message>
+    <message>
+        <source>The erase at %1 failed: the reader stopped answering.</source>
+        <translation>%1 の消去に失敗しました: リーダーが応答しなくなりました。</translation>
+    </message>
+</context>
+<context>
     <name>FileNamesText</name>
     <message>
         <source>NGP Roms</source>
@@ -258,6 +275,37 @@
     </message>
 </context>
 <context>
+    <name>ProbeText</name>
+    <message>
+        <source>Can not read the cartridge: the reader&apos;s data came back short.</source>
+        <translation>カートリッジを読めません: リーダーからのデータが不足しました。</translation>
+    </message>
+    <message>
+        <source>Flash chip %1 (at %2) is still erasing, as a stopped flash or restore leaves it; try again when it is done.</source>
+        <translation>フラッシュチップ %1（%2）はまだ消去中です（書き込みや復元を停止するとこうなります）。消去が終わってからもう一度試してください。</translation>
+    </message>
+    <message>
+        <source>Flash chip %1 (at %2) did not come back to read mode after %3 resets.</source>
+        <translation>フラッシュチップ %1（%2）は %3 回リセットしても読み出しモードに戻りませんでした。</translation>
+    </message>
+    <message>
+        <source>Flash chip %1 (at %2) did not answer the ID probe after %3 tries: the reader may be losing commands, and what the cartridge is is not known.</source>
+        <translation>フラッシュチップ %1（%2）は %3 回試しても ID の問い合わせに応答しませんでした: リーダーがコマンドを取りこぼしている可能性があり、カートリッジの種類はわかりません。</translation>
+    </message>
+    <message>
+        <source>The reader stopped answering while flash chip %1 (at %2) was waited for.</source>
+        <translation>フラッシュチップ %1（%2）を待っている間にリーダーが応答しなくなりました。</translation>
+    </message>
+    <message>
+        <source>Stopped while flash chip %1 (at %2) was still erasing.</source>
+        <translation>フラッシュチップ %1（%2）がまだ消去中の間に停止しました。</translation>
+    </message>
+    <message>
+        <source>A flash chip was still erasing when the job began (an earlier job was stopped during an erase); it was waited for and reset.</source>
+        <translation>ジョブの開始時にフラッシュチップがまだ消去中でした（前のジョブが消去中に停止されました）。終わるのを待ってリセットしました。</translation>
+    </message>
+</context>
+<context>
     <name>ProgressBarText</name>
     <message>
         <source>%1 busy</source>
@@ -323,28 +371,8 @@
 <context>
     <name>SaveBlocksText</name>
     <message>
-        <source>Can not read the cartridge: the reader&apos;s data came back short.</source>
-        <translation>カートリッジを読めません: リーダーからのデータが不足しています。</translation>
-    </message>
-    <message>
-        <source>The flash chip at %1 stayed in ID mode: the reader may have lost a command.</source>
-        <translation>%1 のフラッシュチップが ID モードのままです: リーダーがコマンドを取りこぼした可能性があります。</translation>
-    </message>
-    <message>
         <source>No cartridge in the reader.</source>
         <translation>リーダーにカートリッジが入っていません。</translation>
-    </message>
-    <message>
-        <source>No flash chip answered the probe: a cartridge without one keeps no saves, or the reader lost the probe&apos;s commands.</source>
-        <translation>どのフラッシュチップも検出に応答しませんでした: フラッシュチップのないカートリッジはセーブを保存しないか、リーダーが検出のコマンドを取りこぼしました。</translation>
-    </message>
-    <message>
-        <source>The flash chip at %1 did not answer.</source>
-        <translation>%1 のフラッシュチップが応答しませんでした。</translation>
-    </message>
-    <message>
-        <source>Can not read which blocks of the flash chip at %1 are protected.</source>
-        <translation>%1 のフラッシュチップのどのブロックが保護されているか読めません。</translation>
     </message>
     <message>
         <source>Every block of this cartridge is protected: it keeps no saves.</source>
@@ -353,6 +381,10 @@
     <message>
         <source>Save blocks: %1</source>
         <translation>セーブブロック: %1</translation>
+    </message>
+    <message>
+        <source>No flash chip answered the probe: a cartridge without one keeps no saves.</source>
+        <translation>どのフラッシュチップも問い合わせに応答しませんでした: フラッシュチップのないカートリッジにはセーブがありません。</translation>
     </message>
 </context>
 <context>
@@ -613,10 +645,6 @@
         <translation>カートリッジのサイズを検出できません。</translation>
     </message>
     <message>
-        <source>Flash chip %1 (at %2) did not come back to read mode after %3 resets; no file was written.</source>
-        <translation>フラッシュチップ %1（%2）が %3 回のリセット後も読み出しモードに戻りませんでした。ファイルは書き込んでいません。</translation>
-    </message>
-    <message>
         <source>No cartridge in the reader.</source>
         <translation>リーダーにカートリッジが入っていません。</translation>
     </message>
@@ -656,6 +684,10 @@
         <source>Dump rom fail!</source>
         <translation>ROM の吸い出しに失敗しました！</translation>
     </message>
+    <message>
+        <source>No file was written.</source>
+        <translation>ファイルは書き込んでいません。</translation>
+    </message>
 </context>
 <context>
     <name>harvell::FlashJob</name>
@@ -670,16 +702,6 @@
     <message>
         <source>Can not found flash cart.</source>
         <translation>フラッシュカートリッジが見つかりません。</translation>
-    </message>
-    <message>
-        <source>Can not read which blocks of the flash chip are protected; nothing was erased or written.</source>
-        <translation>フラッシュチップのどのブロックが保護されているか読めません。消去も書き込みもしていません。</translation>
-    </message>
-    <message numerus="yes">
-        <source>This cartridge was sold with its game: its flash chip protects %n blocks, which no flash can change. Nothing was erased or written.</source>
-        <translation>
-            <numerusform>このカートリッジはゲーム入りで販売されたものです: フラッシュチップが %n 個のブロックを保護しており、書き込みでは変更できません。消去も書き込みもしていません。</numerusform>
-        </translation>
     </message>
     <message>
         <source>open rom file error.</source>
@@ -712,14 +734,6 @@
     <message>
         <source>Stopped before the erase: the cartridge was not changed.</source>
         <translation>消去の前に停止しました: カートリッジは変更していません。</translation>
-    </message>
-    <message>
-        <source>Erase failed: the flash chip did not become ready. It was reset; the cartridge is partly erased and nothing was written.</source>
-        <translation>消去に失敗しました: フラッシュチップが準備完了になりませんでした。チップはリセットしました。カートリッジは一部が消去された状態で、何も書き込んでいません。</translation>
-    </message>
-    <message>
-        <source>Erase failed: the reader stopped answering. The cartridge is partly erased and nothing was written.</source>
-        <translation>消去に失敗しました: リーダーが応答しなくなりました。カートリッジは一部が消去された状態で、何も書き込んでいません。</translation>
     </message>
     <message>
         <source>Erase finish. Time: %1s</source>
@@ -810,6 +824,20 @@
         <translation>
             <numerusform>%1 個中 %n 個のセクターを書き直しました（消去 %2 個、書き込みのみ %3 個）。%4 個はそのままです。</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Nothing was erased or written.</source>
+        <translation>消去も書き込みもしていません。</translation>
+    </message>
+    <message numerus="yes">
+        <source>This cartridge was sold with its game: its flash chips protect %n blocks, which no flash can change. Nothing was erased or written.</source>
+        <translation>
+            <numerusform>このカートリッジはゲームと一緒に販売されたものです: フラッシュチップが %n 個のブロックを保護しており、書き込みでは変更できません。消去も書き込みもしていません。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The cartridge is partly erased and nothing was written: flash it again before use.</source>
+        <translation>カートリッジは一部が消去された状態で、何も書き込んでいません: 使う前にもう一度書き込んでください。</translation>
     </message>
 </context>
 <context>
@@ -978,6 +1006,10 @@ Close the window anyway?</source>
         <source>Saves backed up to %1 (%2).</source>
         <translation>セーブを %1 にバックアップしました（%2）。</translation>
     </message>
+    <message>
+        <source>No file was written.</source>
+        <translation>ファイルは書き込んでいません。</translation>
+    </message>
 </context>
 <context>
     <name>harvell::SaveRestoreJob</name>
@@ -1039,10 +1071,6 @@ Close the window anyway?</source>
         <translation>レコード %1（本体アドレス %2、%3 バイト）は %4 のセーブブロックの終わりを越えています。何も書き込んでいません。</translation>
     </message>
     <message>
-        <source>Can not send the save block at %1 to the reader; it is erased.</source>
-        <translation>%1 のセーブブロックをリーダーに送れません。このブロックは消去された状態です。</translation>
-    </message>
-    <message>
         <source>Can not read the save block at %1 back to check it.</source>
         <translation>%1 のセーブブロックを検証のために読み戻せません。</translation>
     </message>
@@ -1065,14 +1093,6 @@ Close the window anyway?</source>
         <translation>そのブロックには書き込んだ内容の一部があります。</translation>
     </message>
     <message>
-        <source>No block was restored before it.</source>
-        <translation>それより前に復元したブロックはありません。</translation>
-    </message>
-    <message>
-        <source>The blocks restored before it: %1.</source>
-        <translation>それより前に復元したブロック: %1。</translation>
-    </message>
-    <message>
         <source>The blocks held no saves before the restore.</source>
         <translation>復元の前、ブロックにセーブはありませんでした。</translation>
     </message>
@@ -1081,16 +1101,34 @@ Close the window anyway?</source>
         <translation>復元前のセーブは保管庫にあります: %1</translation>
     </message>
     <message>
-        <source>Stopped during the erase of the save block at %1: that block may be partly erased. %2 of %3 blocks were restored before it; the others were not touched.</source>
-        <translation>%1 のセーブブロックの消去中に停止しました: そのブロックは一部が消去されている可能性があります。それより前に %3 個中 %2 個のブロックを復元しました。残りのブロックには触れていません。</translation>
+        <source>Nothing was written.</source>
+        <translation>何も書き込んでいません。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 save blocks rewritten (%2 erased, %3 programmed only), %4 left as they were.</source>
+        <translation>
+            <numerusform>%1 個中 %n 個のセーブブロックを書き直しました（消去 %2 個、書き込みのみ %3 個）。%4 個はそのままです。</numerusform>
+        </translation>
     </message>
     <message>
-        <source>Erase of the save block at %1 failed: the flash chip did not become ready. It was reset; the block may be partly erased.</source>
-        <translation>%1 のセーブブロックの消去に失敗しました: フラッシュチップが準備完了になりませんでした。チップはリセットしました。ブロックは一部が消去されている可能性があります。</translation>
+        <source>That block may be partly erased.</source>
+        <translation>そのブロックは一部が消去されている可能性があります。</translation>
     </message>
     <message>
-        <source>Erase of the save block at %1 failed: the reader stopped answering.</source>
-        <translation>%1 のセーブブロックの消去に失敗しました: リーダーが応答しなくなりました。</translation>
+        <source>Can not send the save block at %1 to the reader.</source>
+        <translation>%1 のセーブブロックをリーダーに送れません。</translation>
+    </message>
+    <message>
+        <source>That block is now erased, or holds part of what was written.</source>
+        <translation>そのブロックは消去された状態か、書き込んだ内容の一部がある状態です。</translation>
+    </message>
+    <message>
+        <source>No block was restored.</source>
+        <translation>復元したブロックはありません。</translation>
+    </message>
+    <message>
+        <source>Blocks already restored: %1.</source>
+        <translation>復元済みのブロック: %1。</translation>
     </message>
 </context>
 <context>

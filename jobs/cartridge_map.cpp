@@ -1,9 +1,7 @@
 #include "jobs/cartridge_map.h"
 
 #include "cart/identify.h"
-#include "device/cartridge_reads.h"
-#include "device/chip_probe.h"
-#include "jobs/save_blocks.h"
+#include "device/cartridge_session.h"
 
 #include <algorithm>
 
@@ -17,13 +15,13 @@ bool contains(const std::vector<FlashSector>& blocks, std::uint32_t address)
                        [address](const FlashSector& block) { return block.address == address; });
 }
 
-GameBlocks game_blocks(const CartInfo* game, const SaveBlocks& saves)
+GameBlocks game_blocks(const CartInfo* game, bool any_protected)
 {
     if (!game)
         return GameBlocks::no_header;
     if (game->found)
         return GameBlocks::catalogue;
-    return saves.protected_blocks.empty() ? GameBlocks::header : GameBlocks::protected_blocks;
+    return any_protected ? GameBlocks::protected_blocks : GameBlocks::header;
 }
 
 bool holds_game(GameBlocks how, const MapBlock& block, std::uint32_t game_size)
@@ -39,20 +37,22 @@ bool holds_game(GameBlocks how, const MapBlock& block, std::uint32_t game_size)
 
 }  // namespace
 
-CartridgeMap lay_out_cartridge(const SaveBlocks& saves, const CartInfo* game)
+CartridgeMap lay_out_cartridge(const CartridgeProbe& probe, const std::vector<FlashSector>& saves,
+                               const CartInfo* game)
 {
+    const std::vector<FlashSector> protected_blocks = probe.protected_blocks();
     CartridgeMap map;
-    map.game = game_blocks(game, saves);
-    map.game_size = map.game == GameBlocks::catalogue ? std::uint32_t(game->size) : 0;
-    for (const SearchedChip& searched : saves.chips) {
-        MapChip chip{searched.base, searched.size, {}};
-        for (const FlashSector& sector : chip_sectors(searched.size)) {
+    map.game = game_blocks(game, !protected_blocks.empty());
+    map.game_size = map.game == GameBlocks::catalogue ? game->size : 0;
+    for (const ProbedChip& probed : probe.chips) {
+        MapChip chip{probed.base, probed.kind.size, {}};
+        for (const FlashSector& sector : chip_sectors(probed.kind.size)) {
             MapBlock block;
-            block.address = searched.base + sector.address;
+            block.address = probed.base + sector.address;
             block.size = sector.size;
-            block.is_protected = contains(saves.protected_blocks, block.address);
+            block.is_protected = contains(protected_blocks, block.address);
             block.game = holds_game(map.game, block, map.game_size);
-            if (contains(saves.blocks, block.address))
+            if (contains(saves, block.address))
                 block.save = SaveContent::not_read;
             chip.blocks.push_back(block);
         }
@@ -61,10 +61,19 @@ CartridgeMap lay_out_cartridge(const SaveBlocks& saves, const CartInfo* game)
     return map;
 }
 
-bool read_save_contents(ReaderLink& link, CartridgeMap& map, const std::function<bool()>& stop)
+void set_save_content(CartridgeMap& map, std::uint32_t address,
+                      const std::vector<std::uint8_t>& bytes)
 {
-    // The search's reads ended in either chip: the first read here gets a switch read.
-    AscendingReads reads(link, ChipSwitch::into_either_chip, chip_block_size);
+    for (MapChip& chip : map.chips)
+        for (MapBlock& block : chip.blocks)
+            if (block.address == address && block.save != SaveContent::none
+                && bytes.size() == block.size)
+                block.save = all_erased(bytes) ? SaveContent::erased : SaveContent::data;
+}
+
+bool read_save_contents(CartridgeSession& cart, CartridgeMap& map,
+                        const std::function<bool()>& stop)
+{
     std::uint32_t budget = map_read_budget;
     std::vector<std::uint8_t> bytes;
     for (MapChip& chip : map.chips) {
@@ -74,12 +83,8 @@ bool read_save_contents(ReaderLink& link, CartridgeMap& map, const std::function
             if (stop())
                 return false;
             budget -= block.size;
-            bytes.assign(block.size, 0);
-            if (reads.read(bytes.data(), bytes.size(), block.address) < bytes.size())
-                continue;
-            const bool erased = std::all_of(bytes.begin(), bytes.end(),
-                                            [](std::uint8_t byte) { return byte == 0xFF; });
-            block.save = erased ? SaveContent::erased : SaveContent::data;
+            if (cart.read_block({block.address, block.size}, bytes))
+                set_save_content(map, block.address, bytes);
         }
     }
     return true;

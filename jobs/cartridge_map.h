@@ -1,5 +1,6 @@
 // The cartridge as the window draws it: each flash chip block by block, with what each block
-// holds as far as Info knows it. Info reads nothing for it beyond the save blocks.
+// holds as far as the job that made it knows it. Nothing is read for it but, in Info, the save
+// blocks; a job that wrote the cartridge draws it from what it wrote.
 #pragma once
 
 #include <cstdint>
@@ -8,16 +9,17 @@
 
 namespace harvell {
 
-class ReaderLink;
+class CartridgeSession;
 struct CartInfo;
-struct SaveBlocks;
+struct CartridgeProbe;
+struct FlashSector;
 
 // What a save block holds.
 enum class SaveContent {
     none,      // not a save block
     data,      // a byte that is not 0xFF
     erased,    // every byte 0xFF
-    not_read,  // beyond what Info reads, or its read came back short
+    not_read,  // beyond what the job read, or its read came back short
 };
 
 struct MapBlock {
@@ -55,12 +57,18 @@ struct CartridgeMap {
 // it stay not_read. It covers a flash cartridge's eight top blocks.
 constexpr std::uint32_t map_read_budget = 128 * 1024;
 
-// The chips `saves` found, block by block: the game's blocks from `game` (null: no header),
-// the save blocks as not_read. Empty when the search found no chips.
-CartridgeMap lay_out_cartridge(const SaveBlocks& saves, const CartInfo* game);
+// The chips `probe` found, block by block: the game's blocks from `game` (null: no header),
+// `saves` as not_read. Empty when no chip answered.
+CartridgeMap lay_out_cartridge(const CartridgeProbe& probe, const std::vector<FlashSector>& saves,
+                               const CartInfo* game);
+
+// The save block at `address` holds `bytes` (its whole size): data or erased.
+void set_save_content(CartridgeMap& map, std::uint32_t address,
+                      const std::vector<std::uint8_t>& bytes);
 
 // Reads the save blocks in ascending order as long as they fit in map_read_budget and tells
 // each data or erased. `stop` is asked before each read; false when it said to stop.
-bool read_save_contents(ReaderLink& link, CartridgeMap& map, const std::function<bool()>& stop);
+bool read_save_contents(CartridgeSession& cart, CartridgeMap& map,
+                        const std::function<bool()>& stop);
 
 }  // namespace harvell

@@ -1,14 +1,14 @@
 #include "jobs/dump_job.h"
 
+#include "cart/catalogue.h"
 #include "cart/crc32.h"
-#include "cart/identify.h"
 #include "cart/known_dump_check.h"
-#include "device/cartridge_reads.h"
-#include "device/chip_probe.h"
+#include "device/cartridge_session.h"
+#include "jobs/cartridge_facts.h"
+#include "jobs/files/user_files.h"
+#include "jobs/session.h"
 #include "jobs/text/job_text.h"
 #include "jobs/text/known_dump_text.h"
-#include "jobs/session.h"
-#include "jobs/files/user_files.h"
 
 #include <QDir>
 
@@ -16,12 +16,6 @@
 #include <utility>
 
 namespace harvell {
-
-namespace {
-
-constexpr std::uint32_t whole_address_space = 0x400000;
-
-}  // namespace
 
 DumpJob::DumpJob(Session& session, QString target)
     : Job(session),
@@ -36,31 +30,17 @@ JobResult DumpJob::run()
         return failed();
     if (!take_reader(tr("Can not open device.")))
         return failed();
-    ReaderLink& link = session().link();
-    link.cmd_prepare();
-
-    const CartridgeProbe probe = probe_cartridge(link);
-    switch (probe.outcome) {
-    case ProbeOutcome::done: break;
-    case ProbeOutcome::short_read:
-        emit line_reported(tr("Can not Detected Cartridge size."));
+    CartridgeSession cart(session().link());
+    if (!open_cartridge(cart, tr("No file was written."), tr("Can not Detected Cartridge size.")))
         return failed();
-    case ProbeOutcome::not_returned:
-        emit line_reported(
-            tr("Flash chip %1 (at %2) did not come back to read mode after %3 resets; "
-               "no file was written.")
-                .arg(probe.failed_chip)
-                .arg(hex_address(probe.chips[std::size_t(probe.failed_chip)].base))
-                .arg(reset_attempts));
-        return failed();
-    }
-    if (probe.empty_slot()) {
+    const CartridgeProbe& probe = cart.probe();
+    if (probe.kind == CartridgeKind::empty_slot) {
         emit line_reported(tr("No cartridge in the reader."));
         return failed();
     }
-    const std::uint32_t size = dump_size(probe);
+    const std::uint32_t size = dump_size(probe, learn_cartridge(probe));
 
-    switch (read_image(link, size)) {
+    switch (read_image(cart, size)) {
     case ReadResult::complete: break;
     case ReadResult::failed: return failed();
     case ReadResult::stopped:  // the bar stays where the read stopped
@@ -69,7 +49,7 @@ JobResult DumpJob::run()
     }
     emit progress_changed(100, 100);
 
-    if (!chips_read_as_probed(link, probe, size)) {
+    if (!chips_read_as_probed(cart, size)) {
         emit line_reported(
             tr("The cartridge read differently the second time (a flash chip may have "
                "stayed in ID mode); no file was written."));
@@ -87,8 +67,9 @@ JobResult DumpJob::run()
     return result;
 }
 
-// Bytes to read, and one line that tells the user where that figure comes from.
-std::uint32_t DumpJob::dump_size(const CartridgeProbe& probe)
+// Bytes to read, and one line that tells the user where that figure comes from. The probe has
+// heard every chip there is, or failed: a size from the chips is never one chip's of two.
+std::uint32_t DumpJob::dump_size(const CartridgeProbe& probe, const CartridgeFacts& facts)
 {
     const std::uint32_t chip_size = probe.size_by_ids();
     auto from_chips = [this, chip_size] {
@@ -98,68 +79,70 @@ std::uint32_t DumpJob::dump_size(const CartridgeProbe& probe)
     };
     // A flash cartridge holds whatever was written to it: a homebrew image whose header names a
     // catalogued game must not be cut to that game's size.
-    if (probe.flash_cart())
+    if (probe.kind == CartridgeKind::flash)
         return from_chips();
 
-    static_assert(chip_block_size == cart_head_size, "the head is chip 0's first block");
-    const std::uint8_t* head = probe.chips[0].block.data();
+    const std::uint8_t* head = probe.header.data();
     const int catalogue_size = size_by_crc(crc32(cart_head_size, head));
     if (catalogue_size > 0) {
-        const auto size = std::min(std::uint32_t(catalogue_size), whole_address_space);
+        const auto size = std::min(std::uint32_t(catalogue_size), cartridge_size);
         emit line_reported(tr("Cartridge size: %1, from the game catalogue.").arg(size_text(size)));
         return size;
     }
     if (const GameRecord* game = game_by_header_id(head)) {
         // The catalogue knows no header titles: the line names both the game the id stands for
         // and the header's title, so that a cartridge whose id was reused shows it.
-        CartInfo info;
-        identify_cart(head, info);
-        const auto size = std::min(game->size, whole_address_space);
+        const auto size = std::min(game->size, cartridge_size);
         emit line_reported(tr("Cartridge size: %1, from the game catalogue by game id %2, %3; "
                               "the header's title is \"%4\".")
                                .arg(size_text(size))
                                .arg(game->game_id)
-                               .arg(QString::fromUtf8(game->name), info.header_title.trimmed()));
+                               .arg(QString::fromUtf8(game->name),
+                                    facts.game ? facts.game->header_title.trimmed() : QString()));
         return size;
     }
     if (chip_size > 0)
         return from_chips();
     emit line_reported(
-        tr("Cartridge size not known: reading the whole %1.").arg(size_text(whole_address_space)));
-    return whole_address_space;
+        tr("Cartridge size not known: reading the whole %1.").arg(size_text(cartridge_size)));
+    return cartridge_size;
 }
 
 // Each chip's first block once more after the data read, from the image where it reaches the
-// chip: a chip that slipped into ID mode shows its ID bytes there instead.
-bool DumpJob::chips_read_as_probed(ReaderLink& link, const CartridgeProbe& probe,
-                                   std::uint32_t size)
+// chip: a chip that slipped into ID mode or began to show a busy chip's status shows something
+// else there. A game cartridge's header block likewise.
+bool DumpJob::chips_read_as_probed(CartridgeSession& cart, std::uint32_t size)
 {
-    for (const ProbedChip& chip : probe.chips) {
-        ChipBlock now{};
-        if (chip.base < size) {
-            const std::uint32_t length = std::min<std::uint32_t>(size - chip.base, chip_block_size);
-            if (!std::equal(chip.block.begin(), chip.block.begin() + length,
-                            image_.begin() + chip.base))
+    const CartridgeProbe& probe = cart.probe();
+    std::vector<std::pair<std::uint32_t, const ChipBlock*>> firsts{{0, &probe.header}};
+    for (const ProbedChip& chip : probe.chips)
+        if (chip.base != 0)
+            firsts.emplace_back(chip.base, &chip.block);
+    for (const auto& [base, block] : firsts) {
+        if (base < size) {
+            const std::uint32_t length = std::min<std::uint32_t>(size - base, header_block_size);
+            if (!std::equal(block->begin(), block->begin() + length, image_.begin() + base))
                 return false;
-        } else if (!read_chip_block(link, chip.base, now) || now != chip.block) {
-            return false;
+            continue;
         }
+        ChipBlock now{};
+        if (cart.read(now.data(), now.size(), base) != now.size() || now != *block)
+            return false;
     }
     return true;
 }
 
-DumpJob::ReadResult DumpJob::read_image(ReaderLink& link, std::uint32_t size)
+DumpJob::ReadResult DumpJob::read_image(CartridgeSession& cart, std::uint32_t size)
 {
     // Whole blocks: the last one may reach past the image's end.
     image_.assign((size + block_size - 1) / block_size * block_size, 0);
     std::uint8_t* image = image_.data();
-    AscendingReads reads(link, ChipSwitch::into_second_chip);
     for (std::uint32_t offset = 0; offset < size; offset += block_size) {
         if (stop_requested())
             return ReadResult::stopped;
         emit progress_changed(int(offset + block_size / 2), int(size));
         const std::size_t needed = std::min(block_size, size - offset);
-        const std::size_t got = reads.read(image + offset, block_size, offset);
+        const std::size_t got = cart.read(image + offset, block_size, offset);
         if (got < needed) {
             emit line_reported(tr("Can not read the cartridge at address %1 (%2 of %3 bytes); "
                                   "no file was written.")

@@ -8,7 +8,8 @@
 
 namespace harvell {
 
-class ReaderLink;
+class CartridgeSession;
+struct CartridgeFacts;
 struct CartridgeProbe;
 
 class DumpJob : public Job {
@@ -24,10 +25,10 @@ protected:
 
 private:
     bool target_refused(const QString& problem);
-    std::uint32_t dump_size(const CartridgeProbe& probe);
+    std::uint32_t dump_size(const CartridgeProbe& probe, const CartridgeFacts& facts);
     enum class ReadResult { complete, failed, stopped };
-    ReadResult read_image(ReaderLink& link, std::uint32_t size);
-    bool chips_read_as_probed(ReaderLink& link, const CartridgeProbe& probe, std::uint32_t size);
+    ReadResult read_image(CartridgeSession& cart, std::uint32_t size);
+    bool chips_read_as_probed(CartridgeSession& cart, std::uint32_t size);
     void report_known_dump(std::uint32_t size);
 
     QString target_;

@@ -1,17 +1,15 @@
 #include "jobs/flash_job.h"
 
 #include "cart/header_cipher.h"
-#include "cart/identify.h"
-#include "device/cartridge_reads.h"
-#include "device/chip_probe.h"
-#include "device/save_blocks.h"
-#include "jobs/chip_wait_notice.h"
-#include "jobs/text/job_text.h"
-#include "jobs/save_blocks.h"
+#include "device/cartridge_session.h"
+#include "jobs/cartridge_map.h"
 #include "jobs/files/save_vault.h"
 #include "jobs/files/saves_before_erase.h"
-#include "jobs/session.h"
 #include "jobs/files/user_files.h"
+#include "jobs/session.h"
+#include "jobs/text/erase_text.h"
+#include "jobs/text/game_report.h"
+#include "jobs/text/job_text.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -23,16 +21,11 @@ namespace harvell {
 
 namespace {
 
-constexpr std::uint32_t chip_switch_read = 4096;
-constexpr std::uint8_t erased_byte = 0xFF;
-
 // The cartridge holds a build of the game the file holds: the same game id and header title.
-bool same_game(const std::uint8_t* cartridge_head, const std::uint8_t* file_head)
+bool same_game(const std::optional<CartInfo>& cartridge, const std::optional<CartInfo>& file)
 {
-    CartInfo cartridge;
-    CartInfo file;
-    return identify_cart(cartridge_head, cartridge) && identify_cart(file_head, file)
-        && cartridge.game_id == file.game_id && cartridge.header_title == file.header_title;
+    return cartridge && file && cartridge->game_id == file->game_id
+        && cartridge->header_title == file->header_title;
 }
 
 std::uint32_t whole_seconds(qint64 elapsed_ms)
@@ -57,22 +50,28 @@ JobResult FlashJob::run()
         return failed();
     if (!take_reader(tr("Can not open device.")))
         return failed();
-    if (!probe_flash_cart())
+    CartridgeSession cart(session().link());
+    if (!open_cartridge(cart, tr("Nothing was erased or written."),
+                        tr("Can not found flash cart.")))
         return failed();
+    const CartridgeProbe& probe = cart.probe();
+    if (refused(probe))
+        return failed();
+    facts_ = learn_cartridge(probe);
     report_image(size);
 
     if (options_.full)
         plan_ = full_flash_plan(size);
-    else if (!plan_from_cartridge(size))
+    else if (!plan_from_cartridge(cart, size))
         return failed();
     if (plan_.changes_nothing()) {
         emit line_reported(tr("The cartridge already holds the file: nothing was erased or "
                               "written."));
         emit progress_changed(100, 100);
-        return JobResult::success();
+        return succeeded(probe);
     }
 
-    if (!keep_saves() || !erase() || !write_image())
+    if (!keep_saves(cart) || !erase(cart) || !write_image(cart))
         return failed();
     if (!options_.full)
         report_plan();
@@ -80,62 +79,97 @@ JobResult FlashJob::run()
     if (!options_.check)
         emit line_reported(tr("The cartridge was written, not read back: nothing checked that it "
                               "holds the file."));
-    const CheckOutcome checked = options_.check ? check_image() : CheckOutcome::matches;
+    const CheckOutcome checked = options_.check ? check_image(cart) : CheckOutcome::matches;
     if (checked == CheckOutcome::unfinished)
         return failed();
     emit progress_changed(100, 100);
-    return checked == CheckOutcome::matches ? JobResult::success() : failed();
+    return checked == CheckOutcome::matches ? succeeded(probe) : failed();
 }
 
-// Puts chip 0 into ID mode and reads its ID bytes and which blocks it protects, then reads the
-// header the cartridge holds now. A read that brings nothing shows maker 0, which fails the test.
-// A chip that protects any block holds the game it was sold with, whatever its type byte: an
-// erase would leave the game and take the saves, and the cartridge would not hold the file.
-bool FlashJob::probe_flash_cart()
+// A cartridge the flash cannot write, said before anything is erased: no rewritable flash chip
+// (a game cartridge, an empty slot, a type the tool refuses), or chips that protect blocks,
+// which hold the game the cartridge was sold with: an erase would leave the game and take the
+// saves, and the cartridge would not hold the file.
+bool FlashJob::refused(const CartridgeProbe& probe)
 {
-    ReaderLink& link = session().link();
-    link.cmd_prepare();
-    const FlashIdRead read
-        = read_flash_id(link, 0, IdModeEntry::reset_then_id_mode, Protection::read);
-    const FlashIdClass chip = classify(read.id);
-    if (!chip.writable) {
+    const bool writable = !probe.chips.empty()
+        && std::all_of(probe.chips.begin(), probe.chips.end(),
+                       [](const ProbedChip& chip) { return chip.kind.writable; });
+    if (!writable) {
         emit line_reported(tr("Can not found flash cart."));
-        return false;
+        return true;
     }
-    if (!read.protection) {
-        emit line_reported(tr("Can not read which blocks of the flash chip are protected; nothing "
-                              "was erased or written."));
-        return false;
-    }
-    const auto held = std::count(read.protection->begin(), read.protection->end(), true);
-    if (held > 0) {
-        emit line_reported(tr("This cartridge was sold with its game: its flash chip protects %n "
+    const std::vector<FlashSector> held = probe.protected_blocks();
+    if (!held.empty()) {
+        emit line_reported(tr("This cartridge was sold with its game: its flash chips protect %n "
                               "blocks, which no flash can change. Nothing was erased or written.",
-                              nullptr, int(held)));
-        return false;
+                              nullptr, int(held.size())));
+        return true;
     }
-    read_first_block_in_read_mode(link, read.id, true, cartridge_head_);
-    return true;
+    return false;
 }
 
-// Keeps a copy of the save blocks the plan erases or programs in the save vault; false, after
-// saying why, when the copy could not be made (nothing is erased or written then). The blocks it
-// leaves alone need none.
-bool FlashJob::keep_saves()
+// What the flash leaves in `block` of the area, as far as this job knows it: the file's bytes
+// where the plan changed the block, else what the cartridge held. Empty outside the area, or
+// where the cartridge was not read.
+std::vector<std::uint8_t> FlashJob::held_after(const FlashSector& block) const
+{
+    for (const PlannedSector& planned : plan_.sectors) {
+        if (!(planned.sector == block))
+            continue;
+        const std::vector<std::uint8_t>& source
+            = planned.change == SectorChange::none ? cartridge_ : image_;
+        if (source.size() < block.end())
+            return {};
+        return {source.begin() + block.address, source.begin() + block.end()};
+    }
+    return {};
+}
+
+// The run's result: the cartridge now holds the file's game, drawn from what the job wrote and
+// read, with no second probe.
+JobResult FlashJob::succeeded(const CartridgeProbe& probe) const
+{
+    JobResult result = JobResult::success();
+    const std::uint32_t game_size = file_game_ && file_game_->found ? file_game_->size : 0;
+    const std::vector<FlashSector> saves = save_blocks(probe, game_size).blocks;
+    if (file_game_)
+        result.game = GameFound{game_name(*file_game_), is_color(*file_game_)};
+    result.map = lay_out_cartridge(probe, saves, file_game_ ? &*file_game_ : nullptr);
+    for (const FlashSector& block : saves) {
+        const std::vector<std::uint8_t> bytes = held_after(block);
+        if (!bytes.empty())
+            set_save_content(result.map, block.address, bytes);
+    }
+    return result;
+}
+
+// Keeps a copy of the save blocks the plan erases or programs in the save vault, from the read
+// made before the plan (a full flash reads them here, once); false, after saying why, when the
+// copy could not be made (nothing is erased or written then). The blocks it leaves alone need
+// none.
+bool FlashJob::keep_saves(CartridgeSession& cart)
 {
     const std::vector<FlashSector> changed = plan_.changed_sectors();
-    std::vector<FlashSector> about_to_go;
-    for (const FlashSector& block : flash_cart_save_blocks(catalogue_game_size(cartridge_head_)))
-        if (std::any_of(changed.begin(), changed.end(), [&](const FlashSector& sector) {
-                return block.address >= sector.address
-                    && block.address - sector.address < sector.size;
-            }))
-            about_to_go.push_back(block);
+    std::vector<BlockBytes> about_to_go;
+    for (const FlashSector& block : facts_.saves.blocks) {
+        if (std::none_of(changed.begin(), changed.end(),
+                         [&](const FlashSector& sector) { return sector.holds(block.address); }))
+            continue;
+        BlockBytes kept{block, {}};
+        if (cartridge_.size() >= block.end()) {
+            kept.bytes.assign(cartridge_.begin() + block.address, cartridge_.begin() + block.end());
+        } else if (!cart.read_block(block, kept.bytes)) {
+            emit line_reported(unreadable_before_erase_line(block));
+            return false;
+        }
+        about_to_go.push_back(std::move(kept));
+    }
     if (about_to_go.empty())
         return true;
-    const SavesBeforeErase before = keep_saves_before_erase(
-        session().link(), SaveVault(session().vault_folder()), game_of_head(cartridge_head_),
-        about_to_go, QDateTime::currentDateTime());
+    const SavesBeforeErase before
+        = keep_saves_before_erase(SaveVault(session().vault_folder()), facts_.game_name(),
+                                  about_to_go, QDateTime::currentDateTime());
     for (const QString& line : before.lines)
         emit line_reported(line);
     return before.may_erase;
@@ -162,6 +196,9 @@ std::uint32_t FlashJob::load_image()
     const auto size = std::uint32_t(bytes.size());
     image_.assign(flash_area_end(size), erased_byte);
     std::copy(bytes.cbegin(), bytes.cend(), image_.begin());
+    ChipBlock head{};
+    std::copy_n(image_.begin(), head.size(), head.begin());
+    file_game_ = identify_header(head);
     return size;
 }
 
@@ -175,26 +212,25 @@ void FlashJob::report_image(std::uint32_t size)
 // Reads the area the file covers as the cartridge holds it and plans the flash from it: the
 // sectors that differ, and the save blocks that keep the game's saves. Nothing is sent but
 // reads; a stop or a read that fails leaves the cartridge as it was.
-bool FlashJob::plan_from_cartridge(std::uint32_t size)
+bool FlashJob::plan_from_cartridge(CartridgeSession& cart, std::uint32_t size)
 {
     emit line_reported(tr("Reading the cartridge to compare it with the file, please wait..."));
     const std::uint32_t end = flash_area_end(size);
     cartridge_.assign(end, 0);
-    // After the probe and the header the reader is in the first chip.
-    AscendingReads reads(session().link(), ChipSwitch::into_second_chip);
     QElapsedTimer timer;
     timer.start();
     for (std::uint32_t offset = 0; offset < end; offset += check_chunk) {
         if (stopped(tr("Stopped while the cartridge was read: nothing was erased or written.")))
             return false;
         const std::uint32_t length = std::min(check_chunk, end - offset);
-        const std::size_t got = reads.read(cartridge_.data() + offset, length, offset);
+        const std::size_t got = cart.read(cartridge_.data() + offset, length, offset);
         if (got < length) {
             emit line_reported(tr("Can not read the cartridge at address %1 (%2 of %3 bytes); "
                                   "nothing was erased or written.")
                                    .arg(hex_address(offset))
                                    .arg(got)
                                    .arg(length));
+            cartridge_.clear();
             return false;
         }
         emit progress_changed(int(offset + length), int(end));
@@ -203,8 +239,8 @@ bool FlashJob::plan_from_cartridge(std::uint32_t size)
         tr("Cartridge read and compared with the file. Time: %1s").arg(timer.elapsed() / 1000));
 
     std::vector<FlashSector> keep;
-    if (same_game(cartridge_head_.data(), image_.data()))
-        keep = flash_cart_save_blocks(catalogue_game_size(cartridge_head_));
+    if (same_game(facts_.game, file_game_))
+        keep = facts_.saves.blocks;
     plan_ = delta_flash_plan(cartridge_.data(), image_.data(), size, keep);
     if (!plan_.kept_saves.empty())
         emit line_reported(tr("The cartridge holds the same game: %n save blocks that the file "
@@ -214,13 +250,12 @@ bool FlashJob::plan_from_cartridge(std::uint32_t size)
 }
 
 // Erases the sectors the plan erases.
-bool FlashJob::erase()
+bool FlashJob::erase(CartridgeSession& cart)
 {
     if (plan_.erases.empty())
         return true;
     emit line_reported(tr("Cartridge is not empty,please wait erase..."));
-    FlashOps& ops = session().flash();
-    const ChipWaitNotice notice(ops, *this, [this] { return stop_requested(); });
+    const WaitHooks hooks = chip_wait_hooks();
     const QString partly_erased
         = tr("The cartridge is now partly erased: flash it again before use.");
     QElapsedTimer timer;
@@ -230,18 +265,18 @@ bool FlashJob::erase()
                               : partly_erased))
             return false;
         erased_ = true;
-        switch (erase_step(ops, plan_.erases[step])) {
-        case EraseOutcome::ready: break;
-        case EraseOutcome::stopped: emit line_reported(partly_erased); return false;
-        case EraseOutcome::busy_at_bound:
-            emit line_reported(
-                tr("Erase failed: the flash chip did not become ready. It was reset; "
-                   "the cartridge is partly erased and nothing was written."));
+        const EraseStep& erase = plan_.erases[step];
+        const EraseOutcome outcome = cart.erase(erase, hooks);
+        // A stop in the chip's wait leaves the cartridge as a stop between steps does.
+        if (outcome == EraseOutcome::stopped) {
+            emit line_reported(partly_erased);
             return false;
-        case EraseOutcome::reader_gone:
-        case EraseOutcome::not_sent:
-            emit line_reported(tr("Erase failed: the reader stopped answering. The cartridge is "
-                                  "partly erased and nothing was written."));
+        }
+        if (outcome != EraseOutcome::ready) {
+            emit line_reported(erase_failure_line(
+                outcome, sector_map[std::size_t(erase.index)].address, hooks.timeout_ms));
+            emit line_reported(tr("The cartridge is partly erased and nothing was written: "
+                                  "flash it again before use."));
             return false;
         }
         // The sectors erased before this step: the bar never reaches the end before the last.
@@ -255,20 +290,19 @@ bool FlashJob::erase()
 // The reader hands out the key; the cartridge gets the header enciphered under it. Without a key
 // read in full the cartridge would get a header enciphered under stale bytes, so nothing is
 // written then.
-bool FlashJob::encipher_header()
+bool FlashJob::encipher_header(CartridgeSession& cart)
 {
-    ReaderLink& link = session().link();
-    link.cmd_prepare();
-    std::array<std::uint8_t, key_reply_size> reply{};
-    if (link.cmd_key_request(reply.data()) < std::size_t(header_key_length)) {
+    const std::optional<ReaderKey> key = cart.request_key();
+    if (!key) {
         emit line_reported(erased_ ? tr("Can not read the key from the reader; the cartridge was "
                                         "erased but nothing was written.")
                                    : tr("Can not read the key from the reader; nothing was "
                                         "erased or written."));
         return false;
     }
+    static_assert(reader_key_size == std::size_t(header_key_length), "the reader's key");
     std::copy_n(image_.begin(), plain_header_size, sent_header_.begin());
-    if (!harvell::encipher_header(reply.data(), sent_header_.data())) {
+    if (!harvell::encipher_header(key->data(), sent_header_.data())) {
         emit line_reported(
             erased_ ? tr("Can not encipher the header; the cartridge was erased but nothing was "
                          "written.")
@@ -281,13 +315,12 @@ bool FlashJob::encipher_header()
 // Sends the plan's write data, one command file each. A write from address 0 carries the
 // header, enciphered under a key asked for just before (the reader deciphers whatever lands
 // there under the last key it handed out).
-bool FlashJob::write_image()
+bool FlashJob::write_image(CartridgeSession& cart)
 {
     if (plan_.writes.empty())
         return true;
-    if (plan_.writes.front().address == 0 && !encipher_header())
+    if (plan_.writes.front().address == 0 && !encipher_header(cart))
         return false;
-    FlashOps& ops = session().flash();
     const std::uint32_t total = plan_.write_bytes();
     std::uint32_t sent = 0;
     std::vector<std::uint8_t> first;  // the write from address 0, header enciphered
@@ -307,7 +340,7 @@ bool FlashJob::write_image()
             data = first.data();
         }
         // A write the reader never got leaves a hole that only the check would find.
-        if (!ops.write_data(write.address, data, write.length)) {
+        if (!cart.write(write.address, data, write.length)) {
             emit line_reported(
                 tr("Can not send the data at address %1 to the reader; the cartridge is "
                    "only partly written.")
@@ -340,12 +373,9 @@ void FlashJob::report_plan()
 // read just before. What differs is said once, at the end: how much and where it starts. A read
 // that comes back short or brings nothing is the reader's doing, not the cartridge's: it is said
 // once and ends the check unverified, as Stop does.
-FlashJob::CheckOutcome FlashJob::check_image()
+FlashJob::CheckOutcome FlashJob::check_image(CartridgeSession& cart)
 {
     emit line_reported(tr("check data,please wait."));
-    // After the writes the reader's chip is not known: each chip's first chunk gets a short
-    // switch read first.
-    AscendingReads reads(session().link(), ChipSwitch::into_either_chip, chip_switch_read);
     std::vector<std::uint8_t> reply(check_chunk);
     const std::uint32_t total = plan_.check_bytes();
     std::uint32_t checked = 0;
@@ -357,8 +387,8 @@ FlashJob::CheckOutcome FlashJob::check_image()
             if (stopped(tr("The check was stopped: the cartridge was not verified.")))
                 return CheckOutcome::unfinished;
             const std::uint32_t length = std::min(check_chunk, range.end() - offset);
-            emit progress_changed(int(checked + chip_switch_read / 2), int(total));
-            const std::size_t got = reads.read(reply.data(), length, offset);
+            emit progress_changed(int(checked + chip_switch_read_size / 2), int(total));
+            const std::size_t got = cart.read(reply.data(), length, offset);
             if (got == 0) {
                 emit line_reported(
                     tr("The reader stopped answering during the check (at address %1); the "

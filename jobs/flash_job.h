@@ -3,8 +3,9 @@
 // changes only the sectors that differ (device/flash_plan.h), unless asked to rewrite them all.
 #pragma once
 
-#include "device/chip_probe.h"
+#include "device/cartridge_probe.h"
 #include "device/flash_plan.h"
+#include "jobs/cartridge_facts.h"
 #include "jobs/job.h"
 
 #include <array>
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace harvell {
+
+class CartridgeSession;
 
 struct FlashOptions {
     // Read the cartridge back after writing and compare it with the file: on unless the user
@@ -26,7 +29,7 @@ class FlashJob : public Job {
 public:
     FlashJob(Session& session, QString rom_file, FlashOptions options);
 
-    static constexpr std::uint32_t max_image_size = 0x400000;  // the whole cartridge
+    static constexpr std::uint32_t max_image_size = cartridge_size;
     static constexpr std::uint32_t check_chunk = 0x20000;
     static constexpr std::size_t plain_header_size = 256;
 
@@ -34,18 +37,20 @@ protected:
     JobResult run() override;
 
 private:
-    bool probe_flash_cart();
+    bool refused(const CartridgeProbe& probe);
     std::uint32_t load_image();
     void report_image(std::uint32_t size);
-    bool plan_from_cartridge(std::uint32_t size);
-    bool keep_saves();
-    bool erase();
-    bool encipher_header();
-    bool write_image();
+    bool plan_from_cartridge(CartridgeSession& cart, std::uint32_t size);
+    bool keep_saves(CartridgeSession& cart);
+    bool erase(CartridgeSession& cart);
+    bool encipher_header(CartridgeSession& cart);
+    bool write_image(CartridgeSession& cart);
     void report_plan();
     enum class CheckOutcome { matches, differs, unfinished };
-    CheckOutcome check_image();
+    CheckOutcome check_image(CartridgeSession& cart);
     bool stopped(const QString& state);
+    JobResult succeeded(const CartridgeProbe& probe) const;
+    std::vector<std::uint8_t> held_after(const FlashSector& block) const;
 
     QString rom_file_;
     FlashOptions options_;
@@ -54,7 +59,8 @@ private:
     std::vector<std::uint8_t> image_;
     std::vector<std::uint8_t> cartridge_;  // that area as the cartridge held it (delta only)
     std::array<std::uint8_t, plain_header_size> sent_header_{};  // enciphered for the reader
-    ChipBlock cartridge_head_{};  // the cartridge's first block before the flash
+    CartridgeFacts facts_;               // the cartridge as it was before the flash
+    std::optional<CartInfo> file_game_;  // the game the file's header names
     FlashPlan plan_;
     bool erased_ = false;  // an erase step has been made
 };

@@ -1,11 +1,11 @@
 #include "jobs/info_job.h"
 
-#include "cart/identify.h"
-#include "device/chip_probe.h"
+#include "device/cartridge_session.h"
+#include "jobs/cartridge_facts.h"
 #include "jobs/cartridge_map.h"
-#include "jobs/text/game_report.h"
-#include "jobs/save_blocks.h"
 #include "jobs/session.h"
+#include "jobs/text/game_report.h"
+#include "jobs/text/save_blocks_text.h"
 
 namespace harvell {
 
@@ -33,16 +33,12 @@ JobResult InfoJob::run()
     if (stopped())
         return failed();
 
-    static_assert(chip_block_size == cart_head_size, "the header is chip 0's first block");
-    ChipBlock buffer{};
-    link.cmd_prepare();
-    link.read_cartridge(buffer.data(), buffer.size(), 0);
-    const FlashIdRead id = read_flash_id(link, 0);  // leaves the chip in read mode
-    if (!id.complete()) {
-        emit line_reported(tr("Can not Detected Cartridge info."));
-        return JobResult::failure();
-    }
-    const FlashIdClass chip = classify(id.id);
+    CartridgeSession cart(link);
+    if (!open_cartridge(cart, QString(), tr("Can not Detected Cartridge info.")))
+        return failed();
+    const CartridgeProbe& probe = cart.probe();
+    const CartridgeFacts facts = learn_cartridge(probe);
+    const FlashIdClass chip = probe.chip0();
     if (chip.info_section) {
         emit line_reported(tr("--Flash cart information--"));
         if (chip.type == FlashCartType::brindle)
@@ -52,40 +48,32 @@ JobResult InfoJob::run()
         emit line_reported(tr("Flash size: 32mbit."));
     }
     emit line_reported(QString());
-    // The report's last line, where a flash chip answered.
-    SaveBlocks saves;
-    auto report_save_blocks = [&] {
-        if (!chip.present || stopped())
-            return;
-        saves = find_save_blocks(link);
-        emit line_reported(saves.blocks.empty() ? saves.problem : save_blocks_line(saves.blocks));
-    };
-    // After the report, for the window's picture: what the chips hold, with the save blocks'
-    // contents read (map_read_budget at most). No line; a stop ends the run as a failure.
-    auto finish = [&](JobResult result, const CartInfo* game) {
-        result.map = lay_out_cartridge(saves, game);
-        if (stop_requested()
-            || !read_save_contents(link, result.map, [this] { return stop_requested(); }))
-            return failed();
-        return result;
-    };
-
-    read_first_block_in_read_mode(link, id.id, chip.present, buffer);
-    CartInfo info;
-    if (!identify_cart(buffer.data(), info)) {
+    if (facts.game) {
+        for (const QString& line : game_section(*facts.game))
+            emit line_reported(line);
+    } else {
         // The line has always been followed by an empty one.
         emit line_reported(QStringLiteral("%1\n").arg(tr("Can not detected cartridge info")));
-        report_save_blocks();
-        if (is_empty_slot(buffer.data(), buffer.size(), chip.present))
-            return stop_requested() ? failed() : JobResult::failure();
-        return finish(JobResult::success(), nullptr);
     }
-    for (const QString& line : game_section(info))
-        emit line_reported(line);
-    report_save_blocks();
+    if (probe.kind == CartridgeKind::empty_slot) {
+        emit line_reported(save_blocks_problem_line(SaveBlocksProblem::empty_slot));
+        return failed();
+    }
+    // The report's last line, where a flash chip answered.
+    if (!probe.chips.empty())
+        emit line_reported(facts.saves.blocks.empty()
+                               ? save_blocks_problem_line(facts.saves.problem)
+                               : save_blocks_line(facts.saves.blocks));
+
+    // After the report, for the window's picture: what the chips hold, with the save blocks'
+    // contents read (map_read_budget at most). No line; a stop ends the run as a failure.
     JobResult result = JobResult::success();
-    result.game = GameFound{game_name(info), is_color(info)};
-    return finish(result, &info);
+    if (facts.game)
+        result.game = GameFound{facts.game_name(), is_color(*facts.game)};
+    result.map = lay_out_cartridge(probe, facts.saves.blocks, facts.game ? &*facts.game : nullptr);
+    if (stopped() || !read_save_contents(cart, result.map, [this] { return stop_requested(); }))
+        return failed();
+    return result;
 }
 
 }  // namespace harvell

@@ -1,7 +1,9 @@
 #include "jobs/job.h"
 
-#include "jobs/text/reader_text.h"
+#include "device/cartridge_session.h"
 #include "jobs/session.h"
+#include "jobs/text/probe_text.h"
+#include "jobs/text/reader_text.h"
 
 #include <QThread>
 
@@ -69,6 +71,41 @@ bool Job::stop_requested()
 {
     stop_seen_ = stop_seen_ || QThread::currentThread()->isInterruptionRequested();
     return stop_seen_;
+}
+
+WaitHooks Job::chip_wait_hooks()
+{
+    WaitHooks hooks;
+    hooks.timeout_ms = session().erase_timeout_ms();
+    hooks.stop = [this] { return stop_requested(); };
+    hooks.waiting = [this](std::uint64_t elapsed_ms) {
+        if (elapsed_ms < waiting_notice_ms) {
+            wait_announced_ = false;  // a wait that starts again is a new one
+        } else if (!wait_announced_) {
+            wait_announced_ = true;
+            emit line_reported(waiting_for_chip_line());
+            emit progress_changed(0, 0);
+        }
+    };
+    return hooks;
+}
+
+bool Job::open_cartridge(CartridgeSession& cart, const QString& consequence,
+                         const QString& short_read_line)
+{
+    const CartridgeProbe& probe = cart.open(chip_wait_hooks());
+    if (probe.waited_for_erase)
+        emit line_reported(waited_for_erase_line());
+    if (probe.ok())
+        return true;
+    if (probe.outcome == ProbeOutcome::stopped)
+        stop_seen_ = true;
+    emit line_reported(probe.outcome == ProbeOutcome::short_read && !short_read_line.isEmpty()
+                           ? short_read_line
+                           : probe_failure_line(probe));
+    if (!consequence.isEmpty())
+        emit line_reported(consequence);
+    return false;
 }
 
 QThread* start_job(Job* job)

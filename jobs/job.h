@@ -4,6 +4,7 @@
 // thread and the job are deleted once the run is over; nobody waits for it or re-sends anything.
 #pragma once
 
+#include "device/flash_ops.h"
 #include "jobs/job_result.h"
 
 #include <QObject>
@@ -15,6 +16,7 @@ class QThread;
 
 namespace harvell {
 
+class CartridgeSession;
 class FileLock;
 class Session;
 
@@ -37,6 +39,9 @@ public slots:
     void execute();
 
 public:
+    // A wait for a chip longer than this is said once: less is an erase's usual time.
+    static constexpr std::uint64_t waiting_notice_ms = 3000;
+
     // What a front end shows as soon as the user asks a job to stop: the job stops after the
     // step under way, which a reader that does not answer holds up.
     static QString stop_heard_line();
@@ -59,11 +64,23 @@ protected:
     bool stop_requested();
     // The run did not succeed: a stop when it saw one, else a failure.
     JobResult failed() const { return stop_seen_ ? JobResult::stop() : JobResult::failure(); }
+    // What every wait for a chip in this run is given: the session's bound, the run's stop
+    // request, and the notice that a wait takes long (said once per wait, with the progress
+    // turned busy: nothing to count while the chip works).
+    WaitHooks chip_wait_hooks();
+    // The conversation's start: the prepare command and the probe (device/cartridge_probe.h).
+    // When the probe did not establish the cartridge's state, says why (`short_read_line`, where
+    // the job has a line of its own for a read that came back short) and then `consequence`
+    // (what that leaves; none when empty), and returns false. After a wait for a chip that was
+    // still erasing, says so.
+    bool open_cartridge(CartridgeSession& cart, const QString& consequence,
+                        const QString& short_read_line = QString());
 
 private:
     Session& session_;
     std::unique_ptr<FileLock> reader_lock_;  // held from take_reader() to the end of the run
     bool stop_seen_ = false;
+    bool wait_announced_ = false;  // the long wait under way was said
 };
 
 // Moves `job` (no parent) into a new thread and starts it there. The thread ends after the

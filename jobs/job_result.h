@@ -18,11 +18,12 @@ struct GameFound {
 
 struct JobResult {
     bool succeeded = false;
-    bool stopped = false;           // the user's stop ended the run
-    QString saved_file;             // the file the run wrote, absolute; empty when it wrote none
-    std::optional<GameFound> game;  // Info: the game in the reader, when its header was read
-    // Info: the cartridge's chips block by block, for the window's picture; empty when no chip
-    // answered or the report did not get that far.
+    bool stopped = false;  // the user's stop ended the run
+    QString saved_file;    // the file the run wrote, absolute; empty when it wrote none
+    // Info, and a job that wrote the cartridge: the game in the reader, when its header is known.
+    std::optional<GameFound> game;
+    // The same jobs: the cartridge's chips block by block, for the window's picture, as the job
+    // left them; empty when no chip answered or the job did not get that far.
     CartridgeMap map;
 
     static JobResult success() { return JobResult{true, false, {}, {}, {}}; }

@@ -1,10 +1,12 @@
 #include "jobs/save_backup_job.h"
 
 #include "cart/ngf_file.h"
-#include "jobs/text/job_text.h"
-#include "jobs/save_blocks.h"
-#include "jobs/session.h"
+#include "device/cartridge_session.h"
+#include "jobs/cartridge_facts.h"
 #include "jobs/files/user_files.h"
+#include "jobs/session.h"
+#include "jobs/text/job_text.h"
+#include "jobs/text/save_blocks_text.h"
 
 #include <QDir>
 
@@ -28,27 +30,28 @@ JobResult SaveBackupJob::run()
     }
     if (!take_reader(tr("Can not open device.")))
         return failed();
-    ReaderLink& link = session().link();
-    link.cmd_prepare();
-    const SaveBlocks found = find_save_blocks(link);
-    if (found.blocks.empty()) {
-        emit line_reported(found.problem);
+    CartridgeSession cart(session().link());
+    if (!open_cartridge(cart, tr("No file was written.")))
+        return failed();
+    const CartridgeFacts facts = learn_cartridge(cart.probe());
+    if (facts.saves.blocks.empty()) {
+        emit line_reported(save_blocks_problem_line(facts.saves.problem));
         return failed();
     }
-    emit line_reported(save_blocks_line(found.blocks));
+    emit line_reported(save_blocks_line(facts.saves.blocks));
 
-    const int count = int(found.blocks.size());
+    const int count = int(facts.saves.blocks.size());
     std::vector<SaveRecord> records;
     std::uint32_t total = 0;
     for (int i = 0; i < count; ++i) {
-        const FlashSector& block = found.blocks[std::size_t(i)];
+        const FlashSector& block = facts.saves.blocks[std::size_t(i)];
         if (stop_requested()) {
             emit line_reported(stopped_before_saving());
             return failed();
         }
         emit progress_changed(i, count);
         SaveRecord record{console_address(block.address), {}};
-        if (!read_block(link, block, record.bytes)) {
+        if (!cart.read_block(block, record.bytes)) {
             emit line_reported(tr("Can not read the save block at %1; no file was written.")
                                    .arg(hex_address(block.address)));
             return failed();

@@ -1,12 +1,16 @@
 #include "jobs/save_restore_job.h"
 
-#include "jobs/chip_wait_notice.h"
-#include "jobs/text/job_text.h"
-#include "jobs/save_blocks.h"
+#include "device/cartridge_session.h"
+#include "device/flash_plan.h"
+#include "jobs/cartridge_facts.h"
+#include "jobs/cartridge_map.h"
 #include "jobs/files/save_vault.h"
-#include "jobs/files/saves_before_erase.h"
-#include "jobs/session.h"
 #include "jobs/files/user_files.h"
+#include "jobs/session.h"
+#include "jobs/text/erase_text.h"
+#include "jobs/text/game_report.h"
+#include "jobs/text/job_text.h"
+#include "jobs/text/save_blocks_text.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -28,49 +32,108 @@ JobResult SaveRestoreJob::run()
     // The file before the reader: a file that cannot be used costs the reader nothing.
     if (!load_records() || !take_reader(tr("Can not open device.")))
         return failed();
-    ReaderLink& link = session().link();
-    link.cmd_prepare();
-    const SaveBlocks found = find_save_blocks(link);
-    if (found.blocks.empty()) {
+    CartridgeSession cart(session().link());
+    if (!open_cartridge(cart, tr("Nothing was written.")))
+        return failed();
+    const CartridgeProbe& probe = cart.probe();
+    const CartridgeFacts facts = learn_cartridge(probe);
+    if (facts.saves.blocks.empty()) {
         //: %1 is why no save block was found, a whole sentence.
-        emit line_reported(tr("%1 Nothing was written.").arg(found.problem));
+        emit line_reported(
+            tr("%1 Nothing was written.").arg(save_blocks_problem_line(facts.saves.problem)));
         return failed();
     }
-    emit line_reported(save_blocks_line(found.blocks));
-    if (!place_records(found.blocks, found.protected_blocks))
+    emit line_reported(save_blocks_line(facts.saves.blocks));
+    if (!place_records(facts.saves.blocks, probe.protected_blocks()) || !read_touched(cart))
         return failed();
 
-    const SavesBeforeErase before
-        = keep_saves_before_erase(link, SaveVault(session().vault_folder()), found.game, touched_,
-                                  QDateTime::currentDateTime());
-    for (const QString& line : before.lines)
-        emit line_reported(line);
-    if (!before.may_erase)
-        return failed();
-    vault_file_ = before.vault_file;
+    // A copy in the vault of the blocks the restore changes; those that hold their bytes already
+    // need none.
+    std::vector<std::vector<std::uint8_t>> targets;
+    std::vector<BlockBytes> changing;
+    for (const BlockBytes& block : before_) {
+        targets.push_back(target_of(block));
+        if (targets.back() != block.bytes)
+            changing.push_back(block);
+    }
+    if (!changing.empty()) {
+        const SavesBeforeErase before
+            = keep_saves_before_erase(SaveVault(session().vault_folder()), facts.game_name(),
+                                      changing, QDateTime::currentDateTime());
+        for (const QString& line : before.lines)
+            emit line_reported(line);
+        if (!before.may_erase)
+            return failed();
+        vault_file_ = before.vault_file;
+    }
 
+    JobResult result = JobResult::success();
+    if (facts.game)
+        result.game = GameFound{facts.game_name(), is_color(*facts.game)};
+    result.map = lay_out_cartridge(probe, facts.saves.blocks, facts.game ? &*facts.game : nullptr);
     const int count = int(touched_.size());
+    int tally[3] = {};  // blocks left, programmed only, erased
     for (int i = 0; i < count; ++i) {
         // Between blocks: a block whose erase has finished is always programmed and checked.
-        // A stop while the chip is still erasing ends the wait there (erase_block).
+        // A stop while the chip is still erasing ends the wait there (restore_block).
         if (stop_requested()) {
-            emit line_reported(tr("Stopped after %1 of %2 blocks; the others were not touched.")
-                                   .arg(i)
-                                   .arg(count));
+            report_unfinished(
+                {tr("Stopped after %1 of %2 blocks; the others were not touched.").arg(i).arg(count)},
+                i);
             return failed();
         }
         emit progress_changed(i, count);
-        if (!restore_block(touched_[std::size_t(i)], before.contents[std::size_t(i)], i))
+        const BlockBytes& block = before_[std::size_t(i)];
+        const std::vector<std::uint8_t>& target = targets[std::size_t(i)];
+        const Restored restored = restore_block(cart, block.block, block.bytes, target);
+        if (restored == Restored::failed) {
+            report_unfinished({}, i);
             return failed();
+        }
+        ++tally[int(restored)];
+        set_save_content(result.map, block.block.address, target);
     }
     emit progress_changed(count, count);
+    const int rewritten = tally[int(Restored::programmed)] + tally[int(Restored::erased)];
+    emit line_reported(tr("%n of %1 save blocks rewritten (%2 erased, %3 programmed only), %4 left "
+                          "as they were.",
+                          nullptr, rewritten)
+                           .arg(count)
+                           .arg(tally[int(Restored::erased)])
+                           .arg(tally[int(Restored::programmed)])
+                           .arg(tally[int(Restored::left)]));
     QStringList written;
     for (const FlashSector& block : touched_)
         written << hex_address(block.address);
     emit line_reported(
         tr("Saves restored from %1 into the blocks at %2.")
             .arg(QDir::toNativeSeparators(ngf_file_), written.join(QLatin1String(", "))));
-    return JobResult::success();
+    return result;
+}
+
+// Reads each block a record falls in, once: the vault's copy and the overlay come from it.
+bool SaveRestoreJob::read_touched(CartridgeSession& cart)
+{
+    for (const FlashSector& block : touched_) {
+        BlockBytes read{block, {}};
+        if (!cart.read_block(block, read.bytes)) {
+            emit line_reported(unreadable_before_erase_line(block));
+            return false;
+        }
+        before_.push_back(std::move(read));
+    }
+    return true;
+}
+
+// What `before` is to hold: its bytes as they were, with the records that fall in it laid over.
+std::vector<std::uint8_t> SaveRestoreJob::target_of(const BlockBytes& before) const
+{
+    std::vector<std::uint8_t> bytes = before.bytes;
+    for (const Placed& p : placed_)
+        if (before.block.holds(p.address))
+            std::copy(p.bytes->begin(), p.bytes->end(),
+                      bytes.begin() + (p.address - before.block.address));
+    return bytes;
 }
 
 // Reads and parses the file; says why it was refused otherwise.
@@ -168,42 +231,74 @@ bool SaveRestoreJob::place_records(const std::vector<FlashSector>& blocks,
                          [&](const FlashSector& t) { return t.address == block->address; }))
             touched_.push_back(*block);
     }
+    if (touched_.empty()) {
+        // Records, but none with a byte in it.
+        emit line_reported(tr("%1 holds no saves; nothing was written.")
+                               .arg(QDir::toNativeSeparators(ngf_file_)));
+        return false;
+    }
     std::sort(touched_.begin(), touched_.end(),
               [](const FlashSector& a, const FlashSector& b) { return a.address < b.address; });
     return true;
 }
 
-// Overlay, erase, program, read back and compare: a cell's bits only go from 1 to 0 when
-// programmed, so the block is written whole, its other bytes as they were (`bytes`, as read
-// before). A block that reads back differently is written again, up to restore_attempts in all.
-bool SaveRestoreJob::restore_block(const FlashSector& block, std::vector<std::uint8_t> bytes,
-                                   int restored)
+// Brings the block from `now` to `target`: nothing where it holds it already, a program of the
+// pieces that differ where that only clears bits, else an erase and a program of the pieces that
+// are not erased bytes; then a read-back, and from what it shows another try, up to
+// restore_attempts in all. On failure the lines say why and what the block holds.
+SaveRestoreJob::Restored SaveRestoreJob::restore_block(CartridgeSession& cart,
+                                                       const FlashSector& block,
+                                                       std::vector<std::uint8_t> now,
+                                                       const std::vector<std::uint8_t>& target)
 {
-    ReaderLink& link = session().link();
     const QString at = hex_address(block.address);
-    for (const Placed& p : placed_)
-        if (p.address >= block.address && p.address - block.address < block.size)
-            std::copy(p.bytes->begin(), p.bytes->end(),
-                      bytes.begin() + (p.address - block.address));
-
+    const WaitHooks hooks = chip_wait_hooks();
+    Restored done = Restored::left;
     for (int attempt = 1;; ++attempt) {
-        if (!erase_block(block, restored))
-            return false;
-        if (!session().flash().write_data(block.address, bytes.data(), bytes.size())) {
-            emit line_reported(
-                tr("Can not send the save block at %1 to the reader; it is erased.").arg(at));
-            return false;
+        const SectorChange change = change_of(now.data(), target.data(), block.size);
+        if (change == SectorChange::none)
+            return done;
+        if (change == SectorChange::erase) {
+            const EraseOutcome erased = cart.erase_block(block.address, hooks);
+            if (erased != EraseOutcome::ready) {
+                emit line_reported(erase_failure_line(erased, block.address, hooks.timeout_ms));
+                if (erased != EraseOutcome::stopped)
+                    emit line_reported(tr("That block may be partly erased."));
+                return Restored::failed;
+            }
+            done = Restored::erased;
+        } else if (done == Restored::left) {
+            done = Restored::programmed;
         }
-        std::vector<std::uint8_t> written;
-        if (!read_block(link, block, written)) {
+        std::vector<ByteRange> pieces;
+        add_changed_pieces(pieces, now.data(), target.data(), {0, block.size}, change);
+        for (const ByteRange& piece : pieces) {
+            if (!cart.write(block.address + piece.address, target.data() + piece.address,
+                            piece.length)) {
+                emit line_reported(
+                    tr("Can not send the save block at %1 to the reader.").arg(at));
+                emit line_reported(change == SectorChange::erase
+                                       ? tr("That block is now erased, or holds part of what was "
+                                            "written.")
+                                       : tr("That block now holds part of what was written."));
+                return Restored::failed;
+            }
+        }
+        if (!cart.read_block(block, now)) {
             emit line_reported(tr("Can not read the save block at %1 back to check it.").arg(at));
-            return false;
+            return Restored::failed;
         }
-        if (written == bytes)
-            return true;
+        if (now == target)
+            return done;
         if (attempt == restore_attempts) {
-            report_failed_block(block, written, restored);
-            return false;
+            emit line_reported(tr("The save block at %1 still reads back differently after %n "
+                                  "tries; the restore failed there.",
+                                  nullptr, restore_attempts)
+                                   .arg(at));
+            emit line_reported(all_erased(now)
+                                   ? tr("That block is now erased.")
+                                   : tr("That block now holds part of what was written."));
+            return Restored::failed;
         }
         emit line_reported(tr("The save block at %1 reads back differently from what was "
                               "written; writing it again.")
@@ -211,65 +306,22 @@ bool SaveRestoreJob::restore_block(const FlashSector& block, std::vector<std::ui
     }
 }
 
-// What a restore that failed at `block` left: that block, the blocks before it, and where the
-// saves from before are.
-void SaveRestoreJob::report_failed_block(const FlashSector& block,
-                                         const std::vector<std::uint8_t>& now, int restored)
+// What an unfinished restore left, whatever ended it: `why` (when the lines before have not said
+// it), the blocks restored before, and where the saves from before the restore are.
+void SaveRestoreJob::report_unfinished(const QStringList& why, int restored)
 {
-    emit line_reported(tr("The save block at %1 still reads back differently after %n tries; the "
-                          "restore failed there.",
-                          nullptr, restore_attempts)
-                           .arg(hex_address(block.address)));
-    const bool erased
-        = std::all_of(now.begin(), now.end(), [](std::uint8_t b) { return b == 0xFF; });
-    emit line_reported(erased ? tr("That block is now erased.")
-                              : tr("That block now holds part of what was written."));
+    for (const QString& line : why)
+        emit line_reported(line);
     QStringList before;
     for (int i = 0; i < restored; ++i)
         before << hex_address(touched_[std::size_t(i)].address);
-    emit line_reported(
-        before.isEmpty()
-            ? tr("No block was restored before it.")
-            : tr("The blocks restored before it: %1.").arg(before.join(QLatin1String(", "))));
+    emit line_reported(before.isEmpty()
+                           ? tr("No block was restored.")
+                           : tr("Blocks already restored: %1.").arg(before.join(QLatin1String(", "))));
     emit line_reported(vault_file_.isEmpty()
                            ? tr("The blocks held no saves before the restore.")
                            : tr("The saves from before the restore are in the vault: %1")
                                  .arg(QDir::toNativeSeparators(vault_file_)));
-}
-
-// `restored`: the blocks restored before this one, for the line a stop leaves.
-bool SaveRestoreJob::erase_block(const FlashSector& block, int restored)
-{
-    FlashOps& ops = session().flash();
-    EraseOutcome outcome = EraseOutcome::ready;
-    {
-        const ChipWaitNotice notice(ops, *this, [this] { return stop_requested(); });
-        outcome = ops.erase_sector_at(block.address);
-    }
-    const QString at = hex_address(block.address);
-    switch (outcome) {
-    case EraseOutcome::ready: return true;
-    case EraseOutcome::stopped:
-        emit line_reported(tr("Stopped during the erase of the save block at %1: that block may be "
-                              "partly erased. %2 of %3 blocks were restored before it; the others "
-                              "were not touched.")
-                               .arg(at)
-                               .arg(restored)
-                               .arg(int(touched_.size())));
-        return false;
-    case EraseOutcome::busy_at_bound:
-        emit line_reported(
-            tr("Erase of the save block at %1 failed: the flash chip did not become ready. It "
-               "was reset; the block may be partly erased.")
-                .arg(at));
-        return false;
-    case EraseOutcome::reader_gone:
-    case EraseOutcome::not_sent:
-        emit line_reported(
-            tr("Erase of the save block at %1 failed: the reader stopped answering.").arg(at));
-        return false;
-    }
-    return false;
 }
 
 }  // namespace harvell

@@ -10,7 +10,6 @@ constexpr const char* reader_prefix = "NGP";
 
 Session::Session(Platform& platform)
     : link_(platform),
-      flash_(link_),
       vault_folder_(SaveVault::default_folder())
 {
 }

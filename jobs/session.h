@@ -1,7 +1,7 @@
-// What every job of one front end shares: the reader link with its flash procedures, and where
-// to look for the reader. A front end's main() owns one and passes it to the jobs it starts;
-// no two jobs of one session run at the same time (the front ends see to that, and the reader
-// lock keeps jobs of other sessions and processes away).
+// What every job of one front end shares: the reader link, and where to look for the reader. A
+// front end's main() owns one, on the platform it hands down, and passes it to the jobs it
+// starts; no two jobs of one session run at the same time (the front ends see to that, and the
+// reader lock keeps jobs of other sessions and processes away).
 #pragma once
 
 #include "device/flash_ops.h"
@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -18,12 +19,11 @@ namespace harvell {
 
 class Session {
 public:
-    explicit Session(Platform& platform = system_platform());
+    explicit Session(Platform& platform);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
     ReaderLink& link() { return link_; }
-    FlashOps& flash() { return flash_; }
 
     // Where the front end wants the reader looked for. Drives the user lists are examined
     // before the OS's own.
@@ -42,15 +42,19 @@ public:
     void set_vault_folder(const QString& folder) { vault_folder_ = folder; }
     const QString& vault_folder() const { return vault_folder_; }
 
+    // Longest a job waits for a chip to finish an erase, its own or one it finds under way.
+    void set_erase_timeout_ms(std::uint64_t ms) { erase_timeout_ms_ = ms; }
+    std::uint64_t erase_timeout_ms() const { return erase_timeout_ms_; }
+
     // Finds the reader the way the jobs do (label prefix "NGP").
     Discovery find_reader();
 
 private:
     ReaderLink link_;
-    FlashOps flash_;
     std::vector<Drive> listed_drives_;
     std::string device_dir_;
     QString vault_folder_;
+    std::uint64_t erase_timeout_ms_ = default_ready_timeout_ms;
     std::function<void(const Discovery&)> discovery_observer_;
 };
 

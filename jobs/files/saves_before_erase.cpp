@@ -1,7 +1,6 @@
 #include "jobs/files/saves_before_erase.h"
 
 #include "cart/ngf_file.h"
-#include "device/save_blocks.h"
 #include "jobs/text/job_text.h"
 #include "jobs/files/save_vault.h"
 
@@ -19,34 +18,16 @@ struct SavesBeforeEraseText {
     Q_DECLARE_TR_FUNCTIONS(SavesBeforeEraseText)
 };
 
-bool erased(const std::vector<std::uint8_t>& bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0xFF; });
-}
-
 }  // namespace
 
-SavesBeforeErase keep_saves_before_erase(ReaderLink& link, const SaveVault& vault,
-                                         const QString& game,
-                                         const std::vector<FlashSector>& blocks,
+SavesBeforeErase keep_saves_before_erase(const SaveVault& vault, const QString& game,
+                                         const std::vector<BlockBytes>& blocks,
                                          const QDateTime& when)
 {
     SavesBeforeErase result;
-    std::vector<SaveRecord> records;
-    for (const FlashSector& block : blocks) {
-        std::vector<std::uint8_t> bytes;
-        if (!read_block(link, block, bytes)) {
-            result.lines << SavesBeforeEraseText::tr(
-                                "Can not read the save block at %1 to keep a copy of it; nothing "
-                                "was erased.")
-                                .arg(hex_address(block.address));
-            return result;
-        }
-        records.push_back({console_address(block.address), bytes});
-        result.contents.push_back(std::move(bytes));
-    }
     result.may_erase = true;
-    if (std::all_of(result.contents.begin(), result.contents.end(), erased)) {
+    if (std::all_of(blocks.begin(), blocks.end(),
+                    [](const BlockBytes& block) { return all_erased(block.bytes); })) {
         if (!blocks.empty())
             result.lines << SavesBeforeEraseText::tr(
                 "The save blocks about to be erased hold no saves: no copy was "
@@ -54,6 +35,9 @@ SavesBeforeErase keep_saves_before_erase(ReaderLink& link, const SaveVault& vaul
         return result;
     }
 
+    std::vector<SaveRecord> records;
+    for (const BlockBytes& block : blocks)
+        records.push_back({console_address(block.block.address), block.bytes});
     const std::vector<std::uint8_t> ngf = build_ngf(records);
     const SaveVault::Kept kept = vault.keep(
         game, QByteArray(reinterpret_cast<const char*>(ngf.data()), int(ngf.size())), when);
@@ -78,6 +62,13 @@ SavesBeforeErase keep_saves_before_erase(ReaderLink& link, const SaveVault& vaul
         break;
     }
     return result;
+}
+
+QString unreadable_before_erase_line(const FlashSector& block)
+{
+    return SavesBeforeEraseText::tr("Can not read the save block at %1 to keep a copy of it; "
+                                    "nothing was erased.")
+        .arg(hex_address(block.address));
 }
 
 }  // namespace harvell

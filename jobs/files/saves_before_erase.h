@@ -1,5 +1,6 @@
-// Before a job erases blocks that may hold saves, it reads them and keeps them in the save vault.
-// If the copy cannot be made (a read fails, the disk is full) the job must not erase anything.
+// Before a job erases or programs blocks that may hold saves, it keeps what they hold in the save
+// vault, from the one read it made of them. If the copy cannot be made (the disk is full) the job
+// must not change anything.
 #pragma once
 
 #include "device/flash_data.h"
@@ -13,21 +14,27 @@
 
 namespace harvell {
 
-class ReaderLink;
 class SaveVault;
+
+// A block's bytes as the cartridge held them before the job.
+struct BlockBytes {
+    FlashSector block;
+    std::vector<std::uint8_t> bytes;
+};
 
 struct SavesBeforeErase {
     bool may_erase = false;  // false: the copy could not be made; `lines` say why
     QStringList lines;       // what became of the saves, for the user
-    std::vector<std::vector<std::uint8_t>> contents;  // each block's bytes as read, in order
-    QString vault_file;  // the copy that holds them (stored now or earlier); empty when none
+    QString vault_file;      // the copy that holds them (stored now or earlier); empty when none
 };
 
-// Reads `blocks` and keeps them in `vault` as the saves of `game` (the cartridge's, as its header
-// names it; empty for none), made at `when`. Blocks that are all erased need no copy.
-SavesBeforeErase keep_saves_before_erase(ReaderLink& link, const SaveVault& vault,
-                                         const QString& game,
-                                         const std::vector<FlashSector>& blocks,
+// Keeps `blocks` in `vault` as the saves of `game` (the cartridge's, as its header names it;
+// empty for none), made at `when`. Blocks that are all erased need no copy.
+SavesBeforeErase keep_saves_before_erase(const SaveVault& vault, const QString& game,
+                                         const std::vector<BlockBytes>& blocks,
                                          const QDateTime& when);
+
+// The line of a job that could not read a block to keep a copy of it (nothing was changed).
+QString unreadable_before_erase_line(const FlashSector& block);
 
 }  // namespace harvell

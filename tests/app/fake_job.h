@@ -27,6 +27,8 @@ struct FakeScript {
     std::atomic<bool> saw_stop{false};
     QMutex mutex;
     QString last_file;
+    // The map a run that succeeds gives, as a job that wrote the cartridge draws what it left.
+    harvell::CartridgeMap map;
 };
 
 class FakeJob : public harvell::Job {
@@ -57,7 +59,11 @@ protected:
         ++script_.ended;
         if (script_.saw_stop && script_.stop_result)
             return harvell::JobResult::stop();
-        return script_.result ? harvell::JobResult::success() : harvell::JobResult::failure();
+        if (!script_.result)
+            return harvell::JobResult::failure();
+        harvell::JobResult result = harvell::JobResult::success();
+        result.map = script_.map;
+        return result;
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "app/about.h"
 #include "app/main_window.h"
 #include "jobs/session.h"
+#include "os_platform.h"
 #include "window_parts.h"
 
 #include <QApplication>
@@ -54,7 +55,7 @@ private slots:
     // Each press builds a dialog, runs it modally until Close and destroys it.
     void each_press_shows_a_new_dialog_until_close()
     {
-        harvell::Session session;
+        harvell::Session session{harvell::test::os_platform()};
         harvell::MainWindow gui(session, harvell::WindowOptions());
         gui.show();
         QList<QStringList> seen;

@@ -4,6 +4,7 @@
 #include "console_lines.h"
 #include "i18n/language.h"
 #include "jobs/session.h"
+#include "os_platform.h"
 #include "window_parts.h"
 
 #include <QDir>
@@ -64,7 +65,7 @@ private slots:
         const harvell::Translation translation(requested);
         QCOMPARE(translation.language(), language);
         QTemporaryDir dir;
-        harvell::Session session;
+        harvell::Session session{harvell::test::os_platform()};
         session.set_vault_folder(dir.filePath("vault"));
         harvell::MainWindow window(session,
                                    harvell::WindowOptions{false, dir.filePath("settings.ini")});

@@ -6,6 +6,7 @@
 #include "console_lines.h"
 #include "fake_job.h"
 #include "jobs/session.h"
+#include "os_platform.h"
 #include "window_parts.h"
 
 #include <QApplication>
@@ -75,7 +76,7 @@ Bar bar(const WindowParts& w)
 // dialogs answer `file` (empty: cancelled).
 struct Window {
     QTemporaryDir vault;  // the session's, so that no test writes into the user's own
-    harvell::Session session;
+    harvell::Session session{harvell::test::os_platform()};
     FakeScript dump_script;
     FakeScript flash_script;
     FakeScript backup_script;
@@ -428,23 +429,25 @@ private slots:
         }
     }
 
-    // A job that may have written the cartridge is followed by an Info that reports nothing and
-    // redraws the picture, the window busy until it ends; a stopped one takes the picture down.
-    // Jobs that only read leave it, and nothing is redrawn where there was no picture.
-    void picture_is_redrawn_after_a_write_data()
+    // A job that wrote the cartridge draws what it left there, with no Info behind it: the
+    // picture shows its map, even where there was none before; one that failed or was stopped
+    // takes the picture down. Jobs that only read leave it.
+    void picture_after_a_write_is_the_jobs_data()
     {
         QTest::addColumn<QString>("job");
         QTest::addColumn<QString>("ends");  // "success", "failure" or "stop"
         QTest::addColumn<bool>("picture_before");
-        QTest::addColumn<QString>("picture_after");  // "redrawn", "unchanged" or "none"
+        QTest::addColumn<QString>("picture_after");  // "the job's", "unchanged" or "none"
         QTest::newRow("restore") << "save-restore"
-                                 << "success" << true << "redrawn";
+                                 << "success" << true << "the job's";
         QTest::newRow("failed restore") << "save-restore"
-                                        << "failure" << true << "redrawn";
+                                        << "failure" << true << "none";
         QTest::newRow("stopped restore") << "save-restore"
                                          << "stop" << true << "none";
         QTest::newRow("flash") << "flash"
-                               << "success" << true << "redrawn";
+                               << "success" << true << "the job's";
+        QTest::newRow("failed flash") << "flash"
+                                      << "failure" << true << "none";
         QTest::newRow("stopped flash") << "flash"
                                        << "stop" << true << "none";
         QTest::newRow("dump") << "dump"
@@ -452,23 +455,19 @@ private slots:
         QTest::newRow("backup") << "save-backup"
                                 << "success" << true << "unchanged";
         QTest::newRow("flash, no picture yet") << "flash"
-                                               << "success" << false << "none";
+                                               << "success" << false << "the job's";
     }
 
-    void picture_is_redrawn_after_a_write()
+    void picture_after_a_write_is_the_jobs()
     {
         QFETCH(QString, job);
         QFETCH(QString, ends);
         QFETCH(bool, picture_before);
         QFETCH(QString, picture_after);
         Window w(QStringLiteral("file"));
-        harvell::CartridgeMap redrawn = flash_map();
-        set_saves(redrawn, {0x1FA000}, harvell::SaveContent::data);
-        // Each Info maps the cartridge as it is then: erased at 0x1FA000 first, then written.
-        int infos = 0;
+        // Info maps the cartridge erased at 0x1FA000; the job that writes it leaves data there.
         w.info = [&] {
-            return new FakeInfoJob(w.session, FakeInfoJob::Reports::color, "Game",
-                                   infos++ == 0 ? flash_map() : redrawn);
+            return new FakeInfoJob(w.session, FakeInfoJob::Reports::color, "Game", flash_map());
         };
         if (picture_before) {
             w.parts.info_button->click();
@@ -483,6 +482,10 @@ private slots:
                                             : w.dump_script;
         script.result = ends == "success";
         script.wait_for_stop = script.stop_result = ends == "stop";
+        if (job == "flash" || job == "save-restore") {
+            script.map = flash_map();
+            set_saves(script.map, {0x1FA000}, harvell::SaveContent::data);
+        }
         w.gui->start(*harvell::find_job_kind(job));
         if (ends == "stop") {
             // Stop once the job's line is in view: the window shows its own line at once.
@@ -491,49 +494,17 @@ private slots:
         }
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
 
-        QCOMPARE(w.info_runs - info_runs, picture_after == "redrawn" ? 1 : 0);
+        QCOMPARE(w.info_runs, info_runs);  // no Info behind the job
         QCOMPARE(w.parts.picture->isVisibleTo(w.gui.get()), picture_after != "none");
         if (picture_after != "none")
             QCOMPARE(map_block(w.parts.picture->map(), 0x1FA000).save,
-                     picture_after == "redrawn" ? harvell::SaveContent::data
-                                                : harvell::SaveContent::erased);
-        // The job's own lines and its result, and not a line of the Info behind it.
+                     picture_after == "the job's" ? harvell::SaveContent::data
+                                                  : harvell::SaveContent::erased);
         QStringList added{"job " + script.last_file};
         if (ends == "stop")
             added << harvell::Job::stop_heard_line();
         added << (ends == "success" ? ">Success!" : ">Failure!") << "<hr>";
         QCOMPARE(console_lines(*w.parts.console), before + added);
-    }
-
-    // The Info that redraws the picture keeps the window busy; Stop ends it like any job, and
-    // the picture, not redrawn, goes.
-    void redrawing_the_picture_can_be_stopped()
-    {
-        Window w(QStringLiteral("file"));
-        FakeScript redraw;
-        redraw.wait_for_stop = true;
-        int infos = 0;
-        w.info = [&]() -> harvell::Job* {
-            if (infos++ == 0)
-                return new FakeInfoJob(w.session, FakeInfoJob::Reports::color, "Game", flash_map());
-            return new FakeJob(w.session, QString(), redraw);
-        };
-        w.parts.info_button->click();
-        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
-        w.parts.flash_button->click();
-        QTRY_COMPARE(redraw.runs.load(), 1);
-        QCOMPARE(button_pattern(w.parts), QStringLiteral("busy"));
-        QVERIFY(bar(w.parts) == (Bar{0, 200, 200}));  // the flash's, not the Info's
-
-        // Closing the window now asks nothing: the flash is over.
-        w.parts.stop_button->click();
-        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
-        QVERIFY(redraw.saw_stop);
-        QVERIFY(!w.parts.picture->isVisibleTo(w.gui.get()));
-        QCOMPARE(console_lines(*w.parts.console).mid(console_lines(*w.parts.console).size() - 2),
-                 (QStringList{"<hr>", harvell::Job::stop_heard_line()}));
-        QVERIFY(w.gui->close());
-        QCOMPARE(w.close_questions, 0);
     }
 
     // A name typed without a suffix gets ".ngp"; the job's result line follows its own lines.
@@ -627,7 +598,7 @@ private slots:
         QFETCH(int, reports);
         QFETCH(QString, game);
         QFETCH(QString, proposed);
-        harvell::Session session;
+        harvell::Session session{harvell::test::os_platform()};
         QTemporaryDir settings;
         // Its own file dialogs.
         MainWindow gui(session, harvell::WindowOptions{false, settings.filePath("settings.ini")});

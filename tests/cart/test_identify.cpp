@@ -134,37 +134,37 @@ void TestIdentify::synthetic_heads_data()
         << "Bust-A-Move Pocket (USA)"
         << "Bust-A-Move Pocket (USA)";
     QTest::newRow("prefix only, then anything")
-        << make_head(" LICENSE\xFF\xFF\xFF", 0x1234, 0x10, "ABC") << 0 << 0x1234 << 1 << 0x10
+        << make_head(" LICENSE\xFF\xFF\xFF", 0x1234, 0x10, "ABC") << 0 << 0x1234 << 0 << 0x10
         << "ABC"
         << "ABC"
         << "ABC";
     QTest::newRow("copyright prefix only")
-        << make_head("COPYRIGH", 0x1234, 0x01, "ABC") << 0 << 0x1234 << 1 << 0x01 << "ABC"
+        << make_head("COPYRIGH", 0x1234, 0x01, "ABC") << 0 << 0x1234 << 0 << 0x01 << "ABC"
         << "ABC"
         << "ABC";
     QTest::newRow("12-character title, no terminator")
-        << make_head(licensed_text, 0x1234, 0x10, "SAMPLESCROLL") << 0 << 0x1234 << 1 << 0x10
+        << make_head(licensed_text, 0x1234, 0x10, "SAMPLESCROLL") << 0 << 0x1234 << 0 << 0x10
         << "SAMPLESCROLL"
         << "SAMPLESCROLL"
         << "SAMPLESCROLL";
     QTest::newRow("3-character title")
-        << make_head(licensed_text, 0x1234, 0x10, "ABC") << 0 << 0x1234 << 1 << 0x10 << "ABC"
+        << make_head(licensed_text, 0x1234, 0x10, "ABC") << 0 << 0x1234 << 0 << 0x10 << "ABC"
         << "ABC"
         << "ABC";
     QTest::newRow("title stops at the first zero")
-        << make_head(licensed_text, 0x1234, 0x10, QByteArray("AB\0CD", 5)) << 0 << 0x1234 << 1
+        << make_head(licensed_text, 0x1234, 0x10, QByteArray("AB\0CD", 5)) << 0 << 0x1234 << 0
         << 0x10 << "AB"
         << "AB"
         << "AB";
-    QTest::newRow("empty title") << make_head(licensed_text, 0x1234, 0x10, "") << 0 << 0x1234 << 1
+    QTest::newRow("empty title") << make_head(licensed_text, 0x1234, 0x10, "") << 0 << 0x1234 << 0
                                  << 0x10 << ""
                                  << ""
                                  << "";
     QTest::newRow("system code 0xFF")
-        << make_head(licensed_text, 0x1234, 0xFF, "MONO") << 0 << 0x1234 << 1 << 0xFF << "MONO"
+        << make_head(licensed_text, 0x1234, 0xFF, "MONO") << 0 << 0x1234 << 0 << 0xFF << "MONO"
         << "MONO"
         << "MONO";
-    QTest::newRow("id 65535") << make_head(licensed_text, 0xFFFF, 0x10, "ABC") << 0 << 0xFFFF << 1
+    QTest::newRow("id 65535") << make_head(licensed_text, 0xFFFF, 0x10, "ABC") << 0 << 0xFFFF << 0
                               << 0x10 << "ABC"
                               << "ABC"
                               << "ABC";
@@ -183,7 +183,7 @@ void TestIdentify::synthetic_heads_data()
         << "Neo Geo Pocket BIOS (J)"
         << "Neo Geo Pocket BIOS (J)";
     QTest::newRow("unknown id, unknown head CRC")
-        << with_head_crc(unknown_id, 0x12345678u) << 0 << 0x1234 << 1 << 0x10 << "HOMEBREW"
+        << with_head_crc(unknown_id, 0x12345678u) << 0 << 0x1234 << 0 << 0x10 << "HOMEBREW"
         << "HOMEBREW"
         << "HOMEBREW";
     QTest::newRow("known id wins over a known head CRC")
@@ -207,7 +207,7 @@ void TestIdentify::synthetic_heads()
     QVERIFY(identify_cart(bytes_of(head), info));
     QCOMPARE(int(info.found), found);
     QCOMPARE(info.game_id, game_id);
-    QCOMPARE(info.size, size);
+    QCOMPARE(int(info.size), size);
     QCOMPARE(info.system_code, system_code);
     QCOMPARE(info.header_title, header_title);
     QCOMPARE(info.title, title);
@@ -232,7 +232,7 @@ void TestIdentify::every_game_id_finds_its_first_row()
         QVERIFY2(info.found, row.name);
         QCOMPARE(info.game_id, int(row.game_id));
         QCOMPARE(info.description, QString::fromUtf8(row.name));
-        QCOMPARE(info.size, int(row.size));
+        QCOMPARE(info.size, row.size);
     }
     QVERIFY2(shared > 0, "no two rows share a game id: the first-row rule goes untested");
 }
@@ -256,7 +256,7 @@ void TestIdentify::rejected_head_leaves_info_untouched()
     QVERIFY(!identify_cart(bytes_of(head), info));
     QVERIFY(!info.found);
     QCOMPARE(info.game_id, 0);
-    QCOMPARE(info.size, 0);
+    QCOMPARE(info.size, 0u);
     QCOMPARE(info.system_code, 0);
     QVERIFY(info.header_title.isNull());
     QVERIFY(info.title.isNull());
@@ -288,7 +288,7 @@ void TestIdentify::fixture_images()
     QVERIFY(!info.found);
     QCOMPARE(info.game_id, game_id);
     QCOMPARE(info.system_code, 0x10);
-    QCOMPARE(info.size, 1);
+    QCOMPARE(info.size, 0u);
     QCOMPARE(info.header_title, header_title);
     QCOMPARE(info.title, header_title);
     QCOMPARE(info.description, header_title);

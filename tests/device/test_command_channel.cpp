@@ -1,6 +1,7 @@
 // Command blocks byte for byte, their grouping into command files, and the replies the
 // commands read back, over an in-memory reader.
 #include "check.h"
+#include "device/command_block.h"
 #include "device/reader_link.h"
 #include "fake_platform.h"
 
@@ -101,10 +102,10 @@ void prepare_block_carries_its_known_crc()
 void nine_writes_make_one_file_in_order()
 {
     Reader reader;
-    const std::uint32_t addresses[9]
-        = {0x5555, 0x2AAA, 0x5555, 0x5555, 0x2AAA, 0x5555, 0x5555, 0x2AAA, 0x010000};
-    const std::uint8_t values[9] = {0xAA, 0x55, 0xF0, 0xAA, 0x55, 0x80, 0xAA, 0x55, 0x30};
-    CHECK(reader.link.cmd_write_sequence(addresses, values, 9));
+    const std::vector<BusCycle> cycles
+        = {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0xF0}, {0x5555, 0xAA},  {0x2AAA, 0x55},
+           {0x5555, 0x80}, {0x5555, 0xAA}, {0x2AAA, 0x55}, {0x010000, 0x30}};
+    CHECK(reader.link.cmd_write_sequence(cycles));
     const auto files = reader.platform.command_files();
     if (!CHECK_EQ(files.size(), 1u) || !CHECK_EQ(files[0].size(), 4608u))
         return;
@@ -113,8 +114,8 @@ void nine_writes_make_one_file_in_order()
         CHECK_EQ(block[0], std::uint8_t{0x5A});
         CHECK_EQ(block[1], std::uint8_t{0x08});
         CHECK_EQ(block[2], std::uint8_t{0x02});
-        CHECK_EQ(block[3] | block[4] << 8 | block[5] << 16, static_cast<int>(addresses[i]));
-        CHECK_EQ(block[6], values[i]);
+        CHECK_EQ(block[3] | block[4] << 8 | block[5] << 16, static_cast<int>(cycles[i].address));
+        CHECK_EQ(block[6], cycles[i].value);
         CHECK(crc_is_stamped(block));
     }
 }
@@ -122,11 +123,8 @@ void nine_writes_make_one_file_in_order()
 void a_sequence_longer_than_ten_sends_nothing()
 {
     Reader reader;
-    const std::uint32_t addresses[11] = {};
-    const std::uint8_t values[11] = {};
-    CHECK(reader.link.cmd_write_sequence(addresses, values, 10));
-    CHECK(!reader.link.cmd_write_sequence(addresses, values, 11));
-    CHECK(!reader.link.cmd_write_sequence(addresses, values, -1));
+    CHECK(reader.link.cmd_write_sequence(std::vector<BusCycle>(10, BusCycle{0, 0})));
+    CHECK(!reader.link.cmd_write_sequence(std::vector<BusCycle>(11, BusCycle{0, 0})));
     const auto files = reader.platform.command_files();
     CHECK_EQ(files.size(), 1u);
     CHECK_EQ(files.at(0).size(), 5120u);
@@ -210,7 +208,6 @@ void an_unwritable_command_file_is_reported_to_the_caller()
     reader.platform.refuse_writes = true;
     CHECK(!reader.link.cmd_prepare());
     CHECK(!reader.link.cmd_write_byte(0x5555, 0xAA));
-    CHECK_EQ(reader.link.write_whole_file("R:/image.ngp", nullptr, 0), 0u);
 }
 
 }  // namespace

@@ -162,17 +162,17 @@ void whole_file_writes_create_truncate_and_flush()
     Files f;
     const std::string path = f.dir / "image.ngp";
     const Bytes big = pattern(0x20000);
-    CHECK_EQ(f.link.write_whole_file(path, big.data(), big.size()), big.size());
+    CHECK(f.real.write_whole_file(path, big.data(), big.size()));
     CHECK(harvell::test::read_all(path) == std::vector<unsigned char>(big.begin(), big.end()));
 
     const Bytes small = pattern(512, 5);
-    CHECK_EQ(f.link.write_whole_file(path, small.data(), small.size()), small.size());
+    CHECK(f.real.write_whole_file(path, small.data(), small.size()));
     CHECK(harvell::test::read_all(path) == std::vector<unsigned char>(small.begin(), small.end()));
 
     CHECK(f.real.write_whole_file(path, nullptr, 0));
     CHECK(harvell::test::read_all(path).empty());
 
-    CHECK_EQ(f.link.write_whole_file(f.dir / "no/such/dir/file", small.data(), small.size()), 0u);
+    CHECK(!f.real.write_whole_file(f.dir / "no/such/dir/file", small.data(), small.size()));
 }
 
 void command_files_reach_the_drive_named_by_its_root()

@@ -1,6 +1,7 @@
 // Flash procedures over an in-memory reader: sector map, what flash IDs mean, erase command
 // files and polling, the ready wait's pauses and bound, and write-data blocks byte for byte.
 #include "check.h"
+#include "device/command_block.h"
 #include "device/flash_ops.h"
 #include "fake_platform.h"
 
@@ -145,17 +146,17 @@ void erase_command_files_and_polls()
 {
     const std::vector<EraseRow> rows = {
         {"erase_sector(0)",
-         [](FlashOps& f) { return f.erase_sector(0); },
+         [](FlashOps& f) { return f.erase_sector(0, {}); },
          {erase_blocks(0, 0x000000), poll(0), poll(0), reset_blocks(0)}},
         {"erase_sector(34)",
-         [](FlashOps& f) { return f.erase_sector(34); },
+         [](FlashOps& f) { return f.erase_sector(34, {}); },
          {erase_blocks(0, 0x1FC000), poll(0), poll(0), reset_blocks(0)}},
         {"erase_sector(35)",
-         [](FlashOps& f) { return f.erase_sector(35); },
+         [](FlashOps& f) { return f.erase_sector(35, {}); },
          {erase_blocks(0x200000, 0x200000), poll(0x200000), poll(0x200000),
           reset_blocks(0x200000)}},
         {"erase_sector_pair(31)",
-         [](FlashOps& f) { return f.erase_sector_pair(31); },
+         [](FlashOps& f) { return f.erase_sector_pair(31, {}); },
          {erase_blocks(0, 0x1F0000), erase_blocks(0x200000, 0x3F0000), poll(0), poll(0),
           poll(0x200000), poll(0x200000)}},
     };
@@ -174,7 +175,7 @@ void ready_wait_polls_until_two_reads_agree()
     // DQ6 toggles for the first six reads (three passes), then holds.
     reader.reply
         = [](int n) { return n < 6 ? std::uint8_t(n % 2 ? 0x40 : 0x00) : std::uint8_t{0xFF}; };
-    CHECK_EQ(reader.flash.wait_flash_ready(0x200000), EraseOutcome::ready);
+    CHECK_EQ(reader.flash.wait_flash_ready(0x200000, {}), EraseOutcome::ready);
     CHECK_EQ(reader.reads, 8);
     CHECK_EQ(reader.platform.sleeps, 3u);
     for (const auto& file : reader.command_files())
@@ -185,11 +186,11 @@ void a_never_ready_chip_ends_at_the_bound()
 {
     Reader reader;
     reader.reply = [](int n) { return std::uint8_t(n % 2 ? 0x40 : 0x00); };
-    reader.flash.set_ready_timeout_ms(50);
     std::vector<std::uint64_t> told;  // what the wait's observer heard
-    reader.flash.set_wait_observer(
-        [&told](std::uint64_t elapsed_ms) { told.push_back(elapsed_ms); });
-    CHECK_EQ(reader.flash.wait_flash_ready(0), EraseOutcome::busy_at_bound);
+    WaitHooks hooks;
+    hooks.timeout_ms = 50;
+    hooks.waiting = [&told](std::uint64_t elapsed_ms) { told.push_back(elapsed_ms); };
+    CHECK_EQ(reader.flash.wait_flash_ready(0, hooks), EraseOutcome::busy_at_bound);
     CHECK(reader.platform.clock_ms >= 50);
     CHECK(reader.platform.clock_ms <= 51);
     CHECK_EQ(reader.platform.sleeps, static_cast<unsigned>(reader.platform.clock_ms));
@@ -201,16 +202,16 @@ void a_never_ready_chip_ends_at_the_bound()
     // An erase on such a chip tells its caller, and still sends the reset.
     Reader erasing;
     erasing.reply = reader.reply;
-    erasing.flash.set_ready_timeout_ms(20);
-    CHECK_EQ(erasing.flash.erase_sector(3), EraseOutcome::busy_at_bound);
+    WaitHooks short_bound;
+    short_bound.timeout_ms = 20;
+    CHECK_EQ(erasing.flash.erase_sector(3, short_bound), EraseOutcome::busy_at_bound);
     const auto files = erasing.command_files();
     CHECK(files.back() == reset_blocks(0));
 
     // A pair whose chip 0 never settles does not go on to wait for chip 1, and resets both.
     Reader pair;
     pair.reply = reader.reply;
-    pair.flash.set_ready_timeout_ms(20);
-    CHECK_EQ(pair.flash.erase_sector_pair(0), EraseOutcome::busy_at_bound);
+    CHECK_EQ(pair.flash.erase_sector_pair(0, short_bound), EraseOutcome::busy_at_bound);
     const auto pair_files = pair.command_files();
     for (const auto& file : pair_files)
         CHECK(!(file == poll(0x200000)));
@@ -223,14 +224,13 @@ void an_unreadable_status_file_ends_the_wait_early()
 {
     Reader reader;
     reader.platform.files.erase(status_path);
-    reader.flash.set_ready_timeout_ms(60000);
-    CHECK_EQ(reader.flash.wait_flash_ready(0), EraseOutcome::reader_gone);
+    CHECK_EQ(reader.flash.wait_flash_ready(0, {}), EraseOutcome::reader_gone);
     CHECK_EQ(reader.platform.sleeps, 2u);
 
     // An erase then sends no reset: the reader could not take it.
     Reader erasing;
     erasing.platform.files.erase(status_path);
-    CHECK_EQ(erasing.flash.erase_sector(0), EraseOutcome::reader_gone);
+    CHECK_EQ(erasing.flash.erase_sector(0, {}), EraseOutcome::reader_gone);
     CHECK(erasing.command_files().back() == poll(0));
 }
 
@@ -240,14 +240,18 @@ void a_stop_ends_the_wait()
 {
     struct Row {
         const char* name;
-        std::function<EraseOutcome(FlashOps&)> erase;
+        std::function<EraseOutcome(FlashOps&, const WaitHooks&)> erase;
         std::vector<std::vector<Block>> last_files;
     };
     const std::vector<Row> rows = {
-        {"wait_flash_ready(0)", [](FlashOps& f) { return f.wait_flash_ready(0); }, {poll(0)}},
-        {"erase_sector(3)", [](FlashOps& f) { return f.erase_sector(3); }, {reset_blocks(0)}},
+        {"wait_flash_ready(0)",
+         [](FlashOps& f, const WaitHooks& h) { return f.wait_flash_ready(0, h); },
+         {poll(0)}},
+        {"erase_sector(3)",
+         [](FlashOps& f, const WaitHooks& h) { return f.erase_sector(3, h); },
+         {reset_blocks(0)}},
         {"erase_sector_pair(2)",
-         [](FlashOps& f) { return f.erase_sector_pair(2); },
+         [](FlashOps& f, const WaitHooks& h) { return f.erase_sector_pair(2, h); },
          {reset_blocks(0), reset_blocks(0x200000)}},
     };
     for (const Row& row : rows) {
@@ -255,8 +259,9 @@ void a_stop_ends_the_wait()
         Reader reader;
         reader.reply = [](int n) { return std::uint8_t(n % 2 ? 0x40 : 0x00); };
         unsigned asked = 0;
-        reader.flash.set_stop_check([&asked] { return ++asked == 5; });
-        CHECK_EQ(row.erase(reader.flash), EraseOutcome::stopped);
+        WaitHooks hooks;
+        hooks.stop = [&asked] { return ++asked == 5; };
+        CHECK_EQ(row.erase(reader.flash, hooks), EraseOutcome::stopped);
         CHECK_EQ(asked, 5u);
         CHECK_EQ(reader.platform.sleeps, asked);
         const auto files = reader.command_files();
@@ -271,17 +276,17 @@ void an_erase_that_cannot_be_sent_does_not_wait()
 {
     Reader reader;
     reader.platform.refuse_writes = true;
-    CHECK_EQ(reader.flash.erase_sector(0), EraseOutcome::not_sent);
-    CHECK_EQ(reader.flash.erase_sector_pair(0), EraseOutcome::not_sent);
+    CHECK_EQ(reader.flash.erase_sector(0, {}), EraseOutcome::not_sent);
+    CHECK_EQ(reader.flash.erase_sector_pair(0, {}), EraseOutcome::not_sent);
     CHECK_EQ(reader.platform.sleeps, 0u);
 }
 
 void out_of_range_sectors_send_nothing()
 {
     Reader reader;
-    CHECK_EQ(reader.flash.erase_sector(-1), EraseOutcome::not_sent);
-    CHECK_EQ(reader.flash.erase_sector(70), EraseOutcome::not_sent);
-    CHECK_EQ(reader.flash.erase_sector_pair(35), EraseOutcome::not_sent);
+    CHECK_EQ(reader.flash.erase_sector(-1, {}), EraseOutcome::not_sent);
+    CHECK_EQ(reader.flash.erase_sector(70, {}), EraseOutcome::not_sent);
+    CHECK_EQ(reader.flash.erase_sector_pair(35, {}), EraseOutcome::not_sent);
     CHECK(reader.platform.writes.empty());
 }
 
@@ -293,15 +298,15 @@ void id_mode_and_reset_files()
     CHECK(send_id_mode(reader.link, 0));
     CHECK(send_reset(reader.link, 0x200000));
     CHECK(send_reset(reader.link, 0, ResetDelivery::single_writes));
-    CHECK(send_id_mode(reader.link, 0x200000, IdModeEntry::reset_then_id_mode));
+    CHECK(send_id_mode(reader.link, 0x200000));
     const std::vector<Block> id_mode
         = {{0x0208, 0x5555, 0xAA}, {0x0208, 0x2AAA, 0x55}, {0x0208, 0x5555, 0x90}};
-    std::vector<Block> reset_then_id_mode = reset_blocks(0x200000);
+    std::vector<Block> chip1_id_mode;
     for (const Block& block : id_mode)
-        reset_then_id_mode.push_back({block.code, block.address + 0x200000, block.value});
+        chip1_id_mode.push_back({block.code, block.address + 0x200000, block.value});
     const std::vector<Block> reset = reset_blocks(0);
     const std::vector<std::vector<Block>> expected
-        = {id_mode, reset_blocks(0x200000), {reset[0]}, {reset[1]}, {reset[2]}, reset_then_id_mode};
+        = {id_mode, reset_blocks(0x200000), {reset[0]}, {reset[1]}, {reset[2]}, chip1_id_mode};
     CHECK(reader.command_files() == expected);
 
     Reader refused;

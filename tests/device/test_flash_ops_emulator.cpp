@@ -1,7 +1,7 @@
 // Flash procedures against the emulated reader: the command files it received, the polls,
 // what ended up on the emulated cartridge, and where each cartridge keeps its saves.
 #include "check.h"
-#include "device/chip_probe.h"
+#include "device/cartridge_probe.h"
 #include "device/flash_ops.h"
 #include "device/save_blocks.h"
 #include "emulator_mount.h"
@@ -35,7 +35,8 @@ using LoggedFile = std::vector<std::string>;
 // An emulated flash cartridge, found through use_device_at.
 struct Emulated {
     EmulatorMount emu;
-    CountingPlatform platform{system_platform()};
+    std::unique_ptr<Platform> system = make_system_platform();
+    CountingPlatform platform{*system};
     ReaderLink link{platform};
     FlashOps flash{link};
     std::size_t log_mark = 0;
@@ -166,7 +167,7 @@ void erase_sector_0()
     Emulated e({"--busy-reads", "4"});
     if (!e.ready())
         return;
-    CHECK_EQ(e.flash.erase_sector(0), EraseOutcome::ready);
+    CHECK_EQ(e.flash.erase_sector(0, {}), EraseOutcome::ready);
     CHECK(e.platform.sleeps > 0u);  // the chip was busy for a few reads
     const auto lines = e.new_lines();
     const auto files = Emulated::files_in(lines);
@@ -184,7 +185,7 @@ void erase_sector_35()
     Emulated e({"--busy-reads", "4"});
     if (!e.ready())
         return;
-    CHECK_EQ(e.flash.erase_sector(35), EraseOutcome::ready);
+    CHECK_EQ(e.flash.erase_sector(35, {}), EraseOutcome::ready);
     CHECK(e.platform.sleeps > 0u);  // the chip was busy for a few reads
     const auto lines = e.new_lines();
     const auto files = Emulated::files_in(lines);
@@ -202,7 +203,7 @@ void erase_sector_pair_31()
     Emulated e({"--busy-reads", "4"});
     if (!e.ready())
         return;
-    CHECK_EQ(e.flash.erase_sector_pair(31), EraseOutcome::ready);
+    CHECK_EQ(e.flash.erase_sector_pair(31, {}), EraseOutcome::ready);
     CHECK(e.platform.sleeps > 0u);  // the chip was busy for a few reads
     const auto lines = e.new_lines();
     const auto files = Emulated::files_in(lines);
@@ -226,7 +227,7 @@ void a_ready_chip_costs_two_reads_and_no_pause()
     Emulated e({});
     if (!e.ready())
         return;
-    CHECK_EQ(e.flash.wait_flash_ready(0x200000), EraseOutcome::ready);
+    CHECK_EQ(e.flash.wait_flash_ready(0x200000, {}), EraseOutcome::ready);
     CHECK_EQ(e.platform.sleeps, 0u);
     const auto files = Emulated::files_in(e.new_lines());
     CHECK((files == std::vector<LoggedFile>{poll_file(0x200000), poll_file(0x200000)}));
@@ -309,16 +310,17 @@ void emulator_faults_end_an_erase_as()
         if (!e.ready())
             continue;
         e.platform.stepped_clock = true;
-        e.flash.set_ready_timeout_ms(50);
+        WaitHooks hooks;
+        hooks.timeout_ms = 50;
         int asked = 0;
         if (row.stop) {
-            e.flash.set_ready_timeout_ms(default_ready_timeout_ms);
-            e.flash.set_stop_check([&asked] { return ++asked == 3; });
+            hooks.timeout_ms = default_ready_timeout_ms;
+            hooks.stop = [&asked] { return ++asked == 3; };
         }
         if (row.prepare_first)
             CHECK(e.link.cmd_prepare());
 
-        CHECK_EQ(e.flash.erase_sector(2), row.outcome);
+        CHECK_EQ(e.flash.erase_sector(2, hooks), row.outcome);
 
         CHECK_EQ(asked, row.stop ? 3 : 0);
         const auto lines = e.new_lines();
@@ -400,7 +402,7 @@ void erase_sector_at_a_boot_block_of_chip_1()
     Emulated e({"--busy-reads", "4"});
     if (!e.ready())
         return;
-    CHECK_EQ(e.flash.erase_sector_at(0x3FA000), EraseOutcome::ready);
+    CHECK_EQ(e.flash.erase_sector_at(0x3FA000, {}), EraseOutcome::ready);
     const auto lines = e.new_lines();
     const auto files = Emulated::files_in(lines);
     if (!CHECK(files.size() >= 4))
@@ -441,18 +443,18 @@ void sector_protection_in_id_mode()
         Emulated e(row.options);
         if (!e.ready())
             return;
-        const FlashIdRead read
-            = read_flash_id(e.link, 0, IdModeEntry::reset_then_id_mode, Protection::read);
-        CHECK_EQ(read.protection.has_value(), row.answered);
-        if (read.protection) {
-            CHECK_EQ(classify(read.id).size, row.chip_size);
+        const CartridgeProbe probe = probe_cartridge(e.link, e.flash, {});
+        CHECK_EQ(!probe.chips.empty(), row.answered);
+        if (!probe.chips.empty()) {
+            const ProbedChip& chip = probe.chips.front();
+            CHECK_EQ(chip.kind.size, row.chip_size);
             const std::vector<FlashSector> sectors = chip_sectors(row.chip_size);
-            CHECK_EQ(read.protection->size(), sectors.size());
-            for (std::size_t i = 0; i < sectors.size() && i < read.protection->size(); ++i) {
+            CHECK_EQ(chip.protection.size(), sectors.size());
+            for (std::size_t i = 0; i < sectors.size() && i < chip.protection.size(); ++i) {
                 const bool expected = std::find(row.protected_blocks.begin(),
                                                 row.protected_blocks.end(), sectors[i].address)
                     != row.protected_blocks.end();
-                CHECK_EQ(bool((*read.protection)[i]), expected);
+                CHECK_EQ(bool(chip.protection[i]), expected);
             }
         }
         if (row.options != dropped) {
@@ -476,7 +478,7 @@ void protected_blocks_through_the_reader()
         harvell::test::current_case() = "block " + hex6(block);
         e.new_lines();
         const bool unprotected = block == 0xFA000;
-        CHECK_EQ(e.flash.erase_sector_at(block), EraseOutcome::ready);
+        CHECK_EQ(e.flash.erase_sector_at(block, {}), EraseOutcome::ready);
         CHECK(e.flash.write_data(block, zeros.data(), zeros.size()));
         const auto lines = e.new_lines();
         CHECK_EQ(Emulated::erases_in(lines).size(), unprotected ? 1u : 0u);
@@ -490,9 +492,9 @@ void protected_blocks_through_the_reader()
     }
 }
 
-// Where each cartridge keeps its saves, or why none are found, with the chip a problem is
-// about; the chips searched and the blocks they protect. The game size comes from the caller,
-// asked once with chip 0's first block.
+// Where each cartridge keeps its saves, or why none are found: the probe's chips and the blocks
+// they protect, and the save blocks as a function of them and of the game's size. A probe that
+// cannot establish a chip's state names the chip instead.
 void save_blocks_of_each_cartridge()
 {
     using Chips = std::vector<std::pair<std::uint32_t, std::uint32_t>>;  // base, size
@@ -502,7 +504,8 @@ void save_blocks_of_each_cartridge()
         std::uint32_t game_size;  // what the caller's catalogue says
         std::vector<std::uint32_t> blocks;
         SaveBlocksProblem problem;
-        std::uint32_t chip_base;
+        ProbeOutcome outcome;
+        int failed_chip;
         Chips chips;
         std::vector<std::uint32_t> protected_blocks;
         bool filled = true;  // a ROM image in the emulator
@@ -515,22 +518,26 @@ void save_blocks_of_each_cartridge()
     std::vector<std::uint32_t> up_to_e0000;
     for (std::uint32_t block = 0; block <= 0xE0000; block += 0x10000)
         up_to_e0000.push_back(block);
+    constexpr auto none = SaveBlocksProblem::none;
+    constexpr auto done = ProbeOutcome::done;
     const Row rows[] = {
-        {"flash cartridge", {}, 0, flash_top, SaveBlocksProblem::none, 0, flash_chips, {}},
+        {"flash cartridge", {}, 0, flash_top, none, done, -1, flash_chips, {}},
         {"flash cartridge, a 1 MiB game",
          {},
          0x100000,
          flash_1_mib_game,
-         SaveBlocksProblem::none,
-         0,
+         none,
+         done,
+         -1,
          flash_chips,
          {}},
         {"official cartridge: its unprotected blocks",
          {"--cart", "official", "--id", "98:2C:00", "--protect", "0-E0000,F8000"},
          0x100000,
          {0xF0000, 0xFA000, 0xFC000},
-         SaveBlocksProblem::none,
-         0,
+         none,
+         done,
+         -1,
          {{0, 0x100000}},
          [&] {
              std::vector<std::uint32_t> blocks = up_to_e0000;
@@ -542,7 +549,8 @@ void save_blocks_of_each_cartridge()
          0,
          {},
          SaveBlocksProblem::all_protected,
-         0,
+         done,
+         -1,
          {{0, 0x100000}},
          [&] {
              std::vector<std::uint32_t> blocks = up_to_e0000;
@@ -554,7 +562,8 @@ void save_blocks_of_each_cartridge()
          0,
          {},
          SaveBlocksProblem::empty_slot,
-         0,
+         done,
+         -1,
          {},
          {},
          false},
@@ -562,8 +571,9 @@ void save_blocks_of_each_cartridge()
          {"--cart", "rom"},
          0,
          {},
-         SaveBlocksProblem::no_chip,
-         0,
+         SaveBlocksProblem::no_flash_chip,
+         done,
+         -1,
          {},
          {}},
         // Protected blocks decide, whatever the type byte says.
@@ -571,8 +581,9 @@ void save_blocks_of_each_cartridge()
          {"--cart", "official", "--id", "98:2F:80", "--protect", "0-1F0000"},
          0,
          {0x1F8000, 0x1FA000, 0x1FC000},
-         SaveBlocksProblem::none,
-         0,
+         none,
+         done,
+         -1,
          {{0, 0x200000}},
          [] {
              std::vector<std::uint32_t> blocks;
@@ -580,28 +591,46 @@ void save_blocks_of_each_cartridge()
                  blocks.push_back(block);
              return blocks;
          }()},
+        {"a flash cartridge whose chip 1 protects a block",
+         {"--protect", "3FC000"},
+         0,
+         [] {
+             std::vector<std::uint32_t> blocks;
+             for (const FlashSector& sector : sector_map)
+                 if (sector.address != 0 && sector.address != 0x3FC000)
+                     blocks.push_back(sector.address);
+             return blocks;
+         }(),
+         none,
+         done,
+         -1,
+         flash_chips,
+         {0x3FC000}},
         {"a flash cartridge's chip 0 alone",
          {"--cart", "official", "--id", "98:2F:85"},
          0,
          {},
-         SaveBlocksProblem::chip_silent,
-         0x200000,
+         none,
+         ProbeOutcome::unanswered,
+         1,
          {},
          {}},
         {"chip 1 stuck in ID mode",
          {"--stuck-chip", "1"},
          0,
          {},
-         SaveBlocksProblem::stayed_in_id_mode,
-         0x200000,
+         none,
+         ProbeOutcome::not_returned,
+         1,
          {},
          {}},
         {"short reads",
          {"--short-read-after", "1024"},
          0,
          {},
-         SaveBlocksProblem::short_read,
-         0,
+         none,
+         ProbeOutcome::short_read,
+         -1,
          {},
          {}},
     };
@@ -610,29 +639,27 @@ void save_blocks_of_each_cartridge()
         Emulated e(row.options, row.filled);
         if (!e.ready())
             continue;
-        std::vector<Bytes> heads;
-        const SaveBlockSearch search = search_save_blocks(e.link, [&](const ChipBlock& head) {
-            heads.emplace_back(head.begin(), head.end());
-            return row.game_size;
-        });
-        std::vector<std::uint32_t> blocks;
-        for (const FlashSector& block : search.blocks)
-            blocks.push_back(block.address);
-        CHECK(blocks == row.blocks);
-        CHECK_EQ(search.problem, row.problem);
-        CHECK_EQ(search.chip_base, row.chip_base);
+        const CartridgeProbe probe = probe_cartridge(e.link, e.flash, {});
+        CHECK(probe.outcome == row.outcome);
+        CHECK_EQ(probe.failed_chip, row.failed_chip);
         Chips chips;
-        for (const SearchedChip& chip : search.chips)
-            chips.emplace_back(chip.base, chip.size);
+        for (const ProbedChip& chip : probe.chips)
+            chips.emplace_back(chip.base, chip.kind.size);
         CHECK(chips == row.chips);
         std::vector<std::uint32_t> protected_blocks;
-        for (const FlashSector& block : search.protected_blocks)
+        for (const FlashSector& block : probe.protected_blocks())
             protected_blocks.push_back(block.address);
         CHECK(protected_blocks == row.protected_blocks);
-        if (!row.blocks.empty() && CHECK_EQ(heads.size(), 1u)) {
-            const Bytes head = e.cartridge(0, 1024);
-            CHECK(heads[0] == head);
-        }
+        if (!probe.ok())
+            continue;
+        const SaveBlockList list = save_blocks(probe, row.game_size);
+        std::vector<std::uint32_t> blocks;
+        for (const FlashSector& block : list.blocks)
+            blocks.push_back(block.address);
+        CHECK(blocks == row.blocks);
+        CHECK_EQ(list.problem, row.problem);
+        const Bytes head = e.cartridge(0, 1024);
+        CHECK(Bytes(probe.header.begin(), probe.header.end()) == head);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "cart_images.h"
 #include "cli_process.h"
 #include "emulated_reader.h"
+#include "emulator_mount.h"
 #include "job_record.h"
 #include "jobs/job.h"
 
@@ -153,7 +154,7 @@ void CliTest::no_cartridge()
     const QString reader_line = "Reader: NGP-EMU at " + reader.root();
     QCOMPARE(report_lines(info.out),
              (QStringList{reader_line, "--Device information--", "Device: NGP-EMU", "", "",
-                          "Can not detected cartridge info", ""}));
+                          "Can not detected cartridge info", "", "No cartridge in the reader."}));
 
     const QString target = dir_.filePath("empty_slot.ngp");
     const Run dump = run_cli({"--device", reader.root(), "dump", target});
@@ -190,9 +191,25 @@ void CliTest::dump()
 void CliTest::dump_failure()
 {
     SKIP_WITHOUT_FUSE();
-    // The chip probe reads 15 KiB, then two blocks of 4 KiB come whole.
-    EmulatedReader reader(
-        {"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp"), "--short-read-after", "23552"});
+    // Reads come back short from the dump's read at 0x2000 on: what the probe and the two
+    // blocks before take, as a clean dump of the cartridge shows it.
+    const QStringList cartridge = {"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")};
+    std::uint64_t before = 0;
+    {
+        EmulatedReader clean(cartridge);
+        QVERIFY2(clean.mounted(), qPrintable(clean.error()));
+        QCOMPARE(run_cli({"dump", dir_.filePath("clean.ngp"), "--device", clean.root()}).exit_code,
+                 0);
+        for (const QString& event : clean.log()) {
+            const LogLine line = LogLine::parse(event.toStdString());
+            if (line.kind != "read" || line.get("file") != "DUMP.ROM")
+                continue;
+            if (line.number("offset") == 0x2000)
+                break;
+            before += line.number("got");
+        }
+    }
+    EmulatedReader reader(cartridge + QStringList{"--short-read-after", QString::number(before)});
     QVERIFY2(reader.mounted(), qPrintable(reader.error()));
     const QString target = dir_.filePath("kept.ngp");
     QVERIFY(write_file(target, "kept"));
@@ -238,7 +255,8 @@ void CliTest::saves()
     QCOMPARE(
         report_lines(restore.out),
         (QStringList{reader_line, blocks,
-                     "The save blocks about to be erased hold no saves: no copy was needed.",
+                     "0 of 1 save blocks rewritten (0 erased, 0 programmed only), 1 left as they "
+                     "were.",
                      "Saves restored from " + ngf + " into the blocks at 0x0FC000.", ">Success!"}));
 
     const QString rom = dir_.filePath("catalogued.ngp");

@@ -1,6 +1,6 @@
 // The window's Flash button on the emulated reader, with the file dialog answered by the test:
 // the job's lines in the console, the "-check" option of the command line, Stop, closing the
-// window while a flash runs (asked first), and the cartridge's picture redrawn after a flash.
+// window while a flash runs (asked first), and the cartridge's picture drawn after a flash.
 #include "app/cartridge_view.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
@@ -12,6 +12,7 @@
 #include "job_record.h"
 #include "jobs/job.h"
 #include "jobs/session.h"
+#include "os_platform.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -55,7 +56,7 @@ WindowOptions start_with(QStringList arguments, const QString& settings)
 
 // A window on its own session, as main() builds it.
 struct Window {
-    Session session;
+    Session session{harvell::test::os_platform()};
     MainWindow gui;
     WindowParts parts{gui};
 
@@ -75,7 +76,7 @@ private slots:
     void flash_button_data();
     void flash_button();
     void stop_button_during_erase();
-    void flash_redraws_the_picture();
+    void flash_draws_the_picture();
     void closing_the_window_during_a_flash_data();
     void closing_the_window_during_a_flash();
 
@@ -187,8 +188,9 @@ void FlashWindowTest::stop_button_during_erase()
 }
 
 // The picture of an erased cartridge, then, after a flash, of the cartridge holding the game:
-// its header's block is the game's. The Info that redraws it adds no line to the console.
-void FlashWindowTest::flash_redraws_the_picture()
+// its header's block is the game's, drawn by the flash from what it wrote, with no second
+// probe: the job's command files end with its writes.
+void FlashWindowTest::flash_draws_the_picture()
 {
     const auto reader = plug_in({"--cart", "flash"});
     QVERIFY(reader->mounted());
@@ -211,6 +213,11 @@ void FlashWindowTest::flash_redraws_the_picture()
     const QStringList flashed = new_lines(w.parts).mid(info_lines);
     QCOMPARE(flashed.mid(flashed.size() - 3),
              (QStringList{"check data,please wait.", ">Success!", "<hr>"}));
+    int id_mode_commands = 0;
+    for (const LogLine& line : reader->log())
+        id_mode_commands
+            += line.kind == "block" && line.get("code") == "0208" && line.get("value") == "90";
+    QCOMPARE(id_mode_commands, 4);  // Info's probe and the flash's: two chips each
     QCOMPARE(reader->stop(), 0);
 }
 

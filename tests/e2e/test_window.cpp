@@ -15,6 +15,7 @@
 #include "jobs/job.h"
 #include "jobs/listed_drives.h"
 #include "jobs/session.h"
+#include "os_platform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,7 +53,7 @@ QStringList new_lines(const WindowParts& w)
 
 // A window on its own session, as main() builds it.
 struct Window {
-    Session session;
+    Session session{harvell::test::os_platform()};
     QTemporaryDir settings;
     MainWindow gui{session, WindowOptions{false, settings.filePath("settings.ini")}};
     WindowParts parts{gui};
@@ -323,9 +324,11 @@ void WindowTest::saves_menu_backs_up_and_restores()
     entries[1]->trigger();
     QVERIFY(busy(w.parts));
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
+    // The saves just backed up: every block holds its bytes already, and is left as it is.
     QCOMPARE(new_lines(w.parts).mid(5),
              (QStringList{reader_line, blocks,
-                          "The save blocks about to be erased hold no saves: no copy was needed.",
+                          "0 of 8 save blocks rewritten (0 erased, 0 programmed only), 8 left as "
+                          "they were.",
                           "Saves restored from " + QDir::toNativeSeparators(target)
                               + " into the blocks at 0x1F0000, 0x1F8000, 0x1FA000, 0x1FC000, "
                                 "0x3F0000, 0x3F8000, 0x3FA000, 0x3FC000.",
@@ -440,8 +443,9 @@ void WindowTest::picture_of_each_cartridge()
     QCOMPARE(reader->stop(), 0);
 }
 
-// A restore changes the save blocks: the picture is redrawn from the cartridge as it is now,
-// by an Info whose lines do not reach the console.
+// A restore changes the save blocks: the picture shows the cartridge as the restore left it,
+// drawn from what it wrote, with no Info behind it; the save blocks it did not read are shown
+// as not read.
 void WindowTest::restore_redraws_the_picture()
 {
     const auto reader = plug_in({"--cart", "flash", "--rom", dir_.filePath("unknown.ngp")});
@@ -457,6 +461,7 @@ void WindowTest::restore_redraws_the_picture()
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
     QCOMPARE(map_block(w.parts.picture->map(), 0x1FC000).save, SaveContent::erased);
     const QStringList before = new_lines(w.parts);
+    const int log_before_restore = reader->log().size();
 
     w.parts.saves_button->menu()->actions()[1]->trigger();  // Restore saves...
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
@@ -466,12 +471,24 @@ void WindowTest::restore_redraws_the_picture()
                      "Save blocks: 0x1F0000 32 KiB, 0x1F8000 8 KiB, 0x1FA000 8 KiB, 0x1FC000 "
                      "16 KiB, 0x3F0000 32 KiB, 0x3F8000 8 KiB, 0x3FA000 8 KiB, 0x3FC000 16 KiB",
                      "The save blocks about to be erased hold no saves: no copy was needed.",
+                     "1 of 1 save blocks rewritten (0 erased, 1 programmed only), 0 left as they "
+                     "were.",
                      "Saves restored from " + QDir::toNativeSeparators(saves)
                          + " into the blocks at 0x1FC000.",
                      ">Success!", "<hr>"}));
     QVERIFY(w.parts.picture->isVisibleTo(&w.gui));
     QCOMPARE(map_block(w.parts.picture->map(), 0x1FC000).save, SaveContent::data);
-    QCOMPARE(map_block(w.parts.picture->map(), 0x1FA000).save, SaveContent::erased);
+    QCOMPARE(map_block(w.parts.picture->map(), 0x1FA000).save, SaveContent::not_read);
+    // The restore read the block it wrote, and no other save block: past their first KiB,
+    // which its probe reads in ID mode.
+    const QStringList restore_log = reader->log().mid(log_before_restore);
+    const auto reads_at = [&restore_log](std::uint32_t address) {
+        return restore_log
+            .filter(QRegularExpression(QString("^read file=DUMP.ROM offset=%1 ").arg(address)))
+            .size();
+    };
+    QVERIFY(reads_at(0x1FC400) > 0);
+    QCOMPARE(reads_at(0x1FA400), 0);
     QCOMPARE(reader->stop(), 0);
 }
 

@@ -89,7 +89,11 @@ void bad_input_is_refused_with_a_message()
         {{"/mnt/a", "--cart", "none", "--rom", "x.ngp"}, "--rom does not apply to --cart none"},
         {{"/mnt/a", "--id", "98:2C"}, "--id applies to --cart rom or official only"},
         {{"/mnt/a", "--cart", "official"}, "--cart official needs --id"},
-        {{"/mnt/a", "--protect", "0"}, "--protect applies to --cart official only"},
+        {{"/mnt/a", "--cart", "rom", "--rom", "x.ngp", "--protect", "0"},
+         "--protect applies to --cart flash or official only"},
+        {{"/mnt/a", "--protect", "1F0001"}, "--protect: 1F0001 is not a block start of a chip"},
+        {{"/mnt/a", "--lose-id-mode", "2"}, "--lose-id-mode expects CHIP or CHIP:COUNT"},
+        {{"/mnt/a", "--lose-id-mode", "1:0"}, "--lose-id-mode expects CHIP or CHIP:COUNT"},
         {{"/mnt/a", "--cart", "official", "--id", "98:AB", "--protect", "0-7x"},
          "--protect expects hex block starts"},
         {{"/mnt/a", "--cart", "official", "--id", "98:AB", "--protect", "70000-0"},
@@ -185,6 +189,14 @@ void good_options_parse()
     const std::vector<std::uint32_t> blocks
         = {0x40000, 0x50000, 0x60000, 0x70000, 0x78000, 0x3FC000};
     CHECK(official.protected_blocks == blocks);
+
+    // A flash cartridge's two chips of 2 MiB; an ID-mode fault on one chip.
+    Options flash;
+    CHECK(parse_options({"mnt", "--protect", "1FC000,3F8000-3FA000", "--lose-id-mode", "1:2"},
+                        flash, error));
+    CHECK(flash.protected_blocks == (std::vector<std::uint32_t>{0x1FC000, 0x3F8000, 0x3FA000}));
+    CHECK(flash.reader.faults.lose_id_mode_chip && *flash.reader.faults.lose_id_mode_chip == 1);
+    CHECK_EQ(flash.reader.faults.lose_id_mode_count, 2u);
 }
 
 // The chip timing: fast unless asked for; --real-chip-timing is 700 ms a sector and 9 us a

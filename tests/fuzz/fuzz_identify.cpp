@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(info.size > 0 && info.size <= 0x400000);
         require(!info.title.isEmpty() && !info.description.isEmpty());
     } else {
-        require(!info.found && info.size == 1);
+        require(!info.found && info.size == 0);
         require(info.title == info.header_title && info.description == info.header_title);
     }
 

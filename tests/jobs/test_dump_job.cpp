@@ -4,10 +4,12 @@
 #include "cart/crc32.h"
 #include "cart_images.h"
 #include "emulated_reader.h"
+#include "emulator_mount.h"
 #include "job_record.h"
 #include "jobs/dump_job.h"
 #include "jobs/info_job.h"
 #include "jobs/session.h"
+#include "os_platform.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -124,7 +126,7 @@ JobRecord DumpJobTest::dump(const QStringList& options, const QString& target,
         qWarning("%s", qPrintable(reader.error()));
         return {};
     }
-    Session session;
+    Session session{harvell::test::os_platform()};
     session.set_device_dir(reader.root().toStdString());
     JobRecord record = run_job(new DumpJob(session, target), hook);
     drop_reader_line(record, reader.root());
@@ -283,11 +285,20 @@ void DumpJobTest::failures_data()
         = {"--cart", "rom", "--rom", dir_.filePath(QString("unknown_%1.ngp").arg(mib))};
     const QStringList flash
         = {"--cart", "flash", "--rom", dir_.filePath(QString("unknown_%1.ngp").arg(4 * mib))};
-    // The probe reads 15 KiB of a cartridge whose chips show no ID: each chip's first block
-    // after the resets, and twice (an ID read and a read after the reset) per ID probe; the
-    // second chip's blocks are read twice each.
+    // Reads come back short from the dump's read at 0x2000 on: what the probe and the reads
+    // before take, as a clean dump of the same cartridge shows it.
+    dump(catalogued, dir_.filePath("clean.ngp"));
+    std::uint64_t before = 0;
+    for (const QString& event : last_log_) {
+        const LogLine line = LogLine::parse(event.toStdString());
+        if (line.kind != "read" || line.get("file") != "DUMP.ROM")
+            continue;
+        if (line.number("offset") == 0x2000)
+            break;
+        before += line.number("got");
+    }
     QTest::newRow("short block read mid-dump")
-        << catalogued + QStringList{"--short-read-after", QString::number(15 * 1024 + 8192)}
+        << catalogued + QStringList{"--short-read-after", QString::number(before)}
         << "Can not read the cartridge at address 0x002000 (";
     // Prepare, the two resets and the two ID probes of each chip with their resets are eleven
     // command files; the reader is gone before the block read after the last reset.
@@ -297,12 +308,10 @@ void DumpJobTest::failures_data()
                                      << "Can not Detected Cartridge size.";
     QTest::newRow("chip 0 stays in ID mode")
         << flash + QStringList{"--stuck-chip", "0"}
-        << "Flash chip 0 (at 0x000000) did not come back to read mode after 3 resets; no file "
-           "was written.";
+        << "Flash chip 0 (at 0x000000) did not come back to read mode after 3 resets.";
     QTest::newRow("chip 1 stays in ID mode")
         << flash + QStringList{"--stuck-chip", "1"}
-        << "Flash chip 1 (at 0x200000) did not come back to read mode after 3 resets; no file "
-           "was written.";
+        << "Flash chip 1 (at 0x200000) did not come back to read mode after 3 resets.";
     QTest::newRow("no cartridge") << QStringList{"--cart", "none"} << "No cartridge in the reader.";
 }
 
@@ -356,7 +365,7 @@ void DumpJobTest::chip_left_in_id_mode_by_an_earlier_job()
     const QString image = dir_.filePath(QString("unknown_%1.ngp").arg(4 * mib));
     EmulatedReader reader({"--cart", "flash", "--type", "83", "--rom", image, "--drop-every", "5"});
     QVERIFY2(reader.mounted(), qPrintable(reader.error()));
-    Session session;
+    Session session{harvell::test::os_platform()};
     session.set_device_dir(reader.root().toStdString());
     run_job(new InfoJob(session));
     QVERIFY(reader.log().contains("cmd seq=5 blocks=1 bytes=512 dropped=1"));

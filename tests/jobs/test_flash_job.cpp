@@ -11,9 +11,10 @@
 #include "emulated_reader.h"
 #include "emulator_mount.h"
 #include "job_record.h"
-#include "jobs/chip_wait_notice.h"
 #include "jobs/flash_job.h"
+#include "jobs/job.h"
 #include "jobs/session.h"
+#include "os_platform.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -110,6 +111,23 @@ QStringList last_command_file(const std::vector<LogLine>& log)
 }
 
 const QStringList reset_of_chip0 = {"0208 005555 AA", "0208 002AAA 55", "0208 005555 F0"};
+const QStringList reset_of_chip1 = {"0208 205555 AA", "0208 202AAA 55", "0208 205555 F0"};
+
+// The bytes of the cartridge data file a run read before its last read at `offset` (the reader
+// logs each 1 KiB piece of a read as one).
+std::uint64_t bytes_before_last_read_at(const std::vector<LogLine>& log, std::uint64_t offset)
+{
+    std::uint64_t total = 0;
+    std::uint64_t before = 0;
+    for (const LogLine& line : log) {
+        if (line.kind != "read" || line.get("file") != "DUMP.ROM")
+            continue;
+        if (line.number("offset") == offset)
+            before = total;
+        total += line.number("got");
+    }
+    return before;
+}
 
 // The run's lines with the seconds of the two timings replaced by "N".
 QStringList timeless(QStringList lines)
@@ -218,7 +236,7 @@ void FlashJobTest::initTestCase()
 
 void FlashJobTest::init()
 {
-    session_ = std::make_unique<Session>();
+    session_ = std::make_unique<Session>(harvell::test::os_platform());
     check_ = false;
     full_ = true;
 }
@@ -455,8 +473,17 @@ void FlashJobTest::refusals_data()
             << QStringList{"--cart",    "official", "--id", QString("98:2F:%1").arg(type),
                            "--protect", "0-1F0000"}
             << ok
-            << "This cartridge was sold with its game: its flash chip protects 32 blocks, which "
+            << "This cartridge was sold with its game: its flash chips protect 32 blocks, which "
                "no flash can change. Nothing was erased or written.";
+    // Protection is read on every chip, and counted over all of them.
+    QTest::newRow("a flash cartridge whose chip 1 protects one block")
+        << QStringList{"--protect", "3FC000"} << image_file(2 * mib)
+        << "This cartridge was sold with its game: its flash chips protect 1 block, which no "
+           "flash can change. Nothing was erased or written.";
+    QTest::newRow("both chips protect blocks")
+        << QStringList{"--protect", "0-1F0000,200000-3F0000"} << image_file(4 * mib)
+        << "This cartridge was sold with its game: its flash chips protect 64 blocks, which no "
+           "flash can change. Nothing was erased or written.";
 }
 
 void FlashJobTest::refusals()
@@ -474,8 +501,9 @@ void FlashJobTest::refusals()
     QCOMPARE(erase_lines(run->log), QStringList{});
     QCOMPARE(count_blocks(run->log, "04F0"), 0);
     QCOMPARE(count_blocks(run->log, "0408"), 0);
-    // The probe left the chip in read mode.
-    QCOMPARE(last_command_file(run->log), QStringList{reset_of_chip0.last()});
+    // The probe left the chips in read mode.
+    const QStringList last = last_command_file(run->log);
+    QVERIFY2(last == reset_of_chip0 || last == reset_of_chip1, qPrintable(last.join(' ')));
 }
 
 void FlashJobTest::never_ready_data()
@@ -483,7 +511,6 @@ void FlashJobTest::never_ready_data()
     QTest::addColumn<int>("size");
     QTest::addColumn<bool>("stop");          // Stop once the wait is shown
     QTest::addColumn<QStringList>("reset");  // the last command file the device gets
-    const QStringList reset_of_chip1 = {"0208 205555 AA", "0208 202AAA 55", "0208 205555 F0"};
     QTest::newRow("sector") << 128 * kib << false << reset_of_chip0;
     QTest::newRow("pair") << 2 * mib + 1 << false << reset_of_chip1;
     QTest::newRow("sector, stopped during the wait") << 128 * kib << true << reset_of_chip0;
@@ -498,7 +525,7 @@ void FlashJobTest::never_ready()
     QFETCH(bool, stop);
     QFETCH(QStringList, reset);
 
-    session_->flash().set_ready_timeout_ms(stop ? 100000 : 200);
+    session_->set_erase_timeout_ms(stop ? 100000 : 200);
     const QString file = image_file(size);
     // The wait's notice is the one report while the chip is busy: Stop is asked for there.
     const auto run = flash({"--never-ready"}, file, [stop](int ile, int max, const auto& halt) {
@@ -511,8 +538,10 @@ void FlashJobTest::never_ready()
     const QStringList end = stop
         ? QStringList{"Waiting for the chip to finish erasing...",
                       "The cartridge is now partly erased: flash it again before use."}
-        : QStringList{"Erase failed: the flash chip did not become ready. It was reset; "
-                      "the cartridge is partly erased and nothing was written."};
+        : QStringList{"The erase at 0x000000 failed: the flash chip did not become ready within "
+                      "1 second, and was reset.",
+                      "The cartridge is partly erased and nothing was written: flash it again "
+                      "before use."};
     QCOMPARE(run->record.lines, head_lines(file, size) << end);
     QCOMPARE(run->record.progress, stop ? (Progress{{0, 0}}) : Progress());
     QCOMPARE(erase_lines(run->log).size(), size > 2 * mib ? 2 : 1);
@@ -524,7 +553,7 @@ void FlashJobTest::never_ready()
 // A wait past the notice shows a line once and a busy bar (0 of 0) before the bound ends it.
 void FlashJobTest::long_wait_is_shown()
 {
-    session_->flash().set_ready_timeout_ms(ChipWaitNotice::waiting_notice_ms + 500);
+    session_->set_erase_timeout_ms(Job::waiting_notice_ms + 500);
     const int size = 128 * kib;
     const QString file = image_file(size);
     const auto run = flash({"--never-ready"}, file);
@@ -533,8 +562,10 @@ void FlashJobTest::long_wait_is_shown()
     QCOMPARE(run->record.lines,
              head_lines(file, size)
                  << "Waiting for the chip to finish erasing..."
-                 << "Erase failed: the flash chip did not become ready. It was reset; the "
-                    "cartridge is partly erased and nothing was written.");
+                 << "The erase at 0x000000 failed: the flash chip did not become ready within 4 "
+                    "seconds, and was reset."
+                 << "The cartridge is partly erased and nothing was written: flash it again "
+                    "before use.");
     QCOMPARE(run->record.progress, (Progress{{0, 0}}));
 }
 
@@ -768,9 +799,10 @@ void FlashJobTest::check_fails_when_the_read_back_is_short()
     const QString file = dir_.filePath("halves.ngp");
     QVERIFY(write_file(file, half + half));
     check_ = true;
-    // The probe's ID read and its blocks' protection answers, the header, the chip switch,
-    // chunk 0, and some of chunk 1.
-    const int budget = 35 * kib + kib + 4096 + check_chunk + 2 * kib;
+    // Reads come back short 2 KiB into the check's chunk 1: what a clean run reads before it.
+    const auto clean = flash({}, file);
+    QVERIFY(clean);
+    const std::uint64_t budget = bytes_before_last_read_at(clean->log, check_chunk) + 2 * kib;
     const auto run = flash({"--short-read-after", QString::number(budget)}, file);
     QVERIFY(run);
     QCOMPARE(run->record.lines.size(), 8);
@@ -1039,9 +1071,10 @@ void FlashJobTest::cartridge_read_fails()
     full_ = false;
     const int size = 1000001;
     const QString file = image_file(size);
-    // The probe's ID read and its blocks' protection answers, the header, and some of the
-    // second 128 KiB.
-    const int budget = 35 * kib + kib + check_chunk + 2 * kib;
+    // Reads come back short 2 KiB into the second 128 KiB: what a clean run reads before it.
+    const auto clean = flash({}, file);
+    QVERIFY(clean);
+    const std::uint64_t budget = bytes_before_last_read_at(clean->log, check_chunk) + 2 * kib;
     const auto run = flash({"--short-read-after", QString::number(budget)}, file);
     QVERIFY(run);
     QCOMPARE(run->record.results, QList<int>{0});

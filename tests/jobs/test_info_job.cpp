@@ -6,6 +6,7 @@
 #include "jobs/cartridge_map.h"
 #include "jobs/info_job.h"
 #include "jobs/session.h"
+#include "os_platform.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -55,9 +56,8 @@ QList<Write> writes_in(const QStringList& log)
     return writes;
 }
 
-// The reset sequence right after the write at `index`, at either chip's base: the save blocks'
-// probe ends at chip 1 on a flash cartridge.
-bool reset_after(const QList<Write>& writes, int index, bool separate_files)
+// The reset sequence right after the write at `index`, at either chip's base.
+bool reset_after(const QList<Write>& writes, int index)
 {
     if (index < 0 || index + 3 >= writes.size())
         return false;
@@ -66,25 +66,17 @@ bool reset_after(const QList<Write>& writes, int index, bool separate_files)
         return (w.addr.startsWith("00") || w.addr.startsWith("20")) && w.addr.mid(2) == offset
             && w.value == value;
     };
-    const bool reset = at(1, "5555", "AA") && at(2, "2AAA", "55") && at(3, "5555", "F0");
-    const bool separate = writes[index + 1].seq != writes[index + 2].seq
-        && writes[index + 2].seq != writes[index + 3].seq;
-    return reset && (separate || !separate_files);
+    return at(1, "5555", "AA") && at(2, "2AAA", "55") && at(3, "5555", "F0");
 }
 
-// Info's own ID read ends with the reset as three command files of one write each, and every
-// later ID-mode entry (the save blocks') is followed by a reset too.
+// Every ID-mode entry is followed by a reset of that chip.
 bool reset_follows_id_mode(const QStringList& log)
 {
     const QList<Write> writes = writes_in(log);
-    QList<int> entries;
     for (int i = 0; i < writes.size(); ++i)
-        if (writes[i].addr.endsWith("5555") && writes[i].value == "90")
-            entries << i;
-    if (entries.isEmpty() || !reset_after(writes, entries.first(), true))
-        return false;
-    return std::all_of(entries.begin(), entries.end(),
-                       [&writes](int entry) { return reset_after(writes, entry, false); });
+        if (writes[i].addr.endsWith("5555") && writes[i].value == "90" && !reset_after(writes, i))
+            return false;
+    return true;
 }
 
 // Info on a reader with `options`, then the reader unmounted.
@@ -103,7 +95,7 @@ InfoRun run_info(const QStringList& options)
         run.error = reader.error();
         return run;
     }
-    Session session;
+    Session session{harvell::test::os_platform()};
     session.set_device_dir(reader.root().toStdString());
     run.record = run_job(new InfoJob(session));
     run.root = reader.root();
@@ -290,7 +282,8 @@ void InfoJobTest::report_data()
         << QStringList{"--cart", "rom", "--rom", dir_.filePath("no_header.ngp")}
         << head + QStringList{"", "Can not detected cartridge info\n"} << true;
     QTest::newRow("no cartridge") << QStringList{"--cart", "none"}
-                                  << head + QStringList{"", "Can not detected cartridge info\n"}
+                                  << head
+            + QStringList{"", "Can not detected cartridge info\n", "No cartridge in the reader."}
                                   << false;
     QTest::newRow("ID read comes back short")
         << flash

@@ -11,6 +11,7 @@
 #include "jobs/flash_job.h"
 #include "jobs/info_job.h"
 #include "jobs/session.h"
+#include "os_platform.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -63,9 +64,9 @@ QStringList decoded(const Bytes& file)
 }
 
 // A reader with a cartridge: a game cartridge shows `cartridge` whatever it is sent; a flash
-// cartridge (with `id`) shows its ID bytes at each block's start in chip 0, and no block
-// protected, from the command file that ends with the ID-mode write until the one that ends with
-// the reset write.
+// cartridge (with `id`) has two chips, each of which shows the ID bytes at each of its blocks'
+// start, and no block protected, from the command file that ends with its ID-mode write until
+// the one that ends with its reset write.
 class FakeReader {
 public:
     explicit FakeReader(const QByteArray& cartridge, std::optional<FlashId> id = std::nullopt)
@@ -78,21 +79,18 @@ public:
         platform.files[cartridge_path] = cartridge_;
         if (!id)
             return;
-        id_view_ = cartridge_;
-        // Every block starts on an 8 KiB boundary.
-        for (std::size_t at = 0; at < 2 * mib; at += 8 * kib) {
-            id_view_[at] = id->maker;
-            id_view_[at + 1] = id->device;
-            id_view_[at + 2] = 0;
-            id_view_[at + 3] = id->type;
-        }
+        id_ = *id;
         platform.on_command = [this](FakePlatform& p, const Bytes& file) {
             for (const QString& block : decoded(file)) {
-                if (block == "0208 005555 90")
-                    p.files[cartridge_path] = id_view_;
-                if (block == "0208 005555 F0")
-                    p.files[cartridge_path] = cartridge_;
+                for (int chip = 0; chip < 2; ++chip) {
+                    const QString at = chip == 0 ? "005555" : "205555";
+                    if (block == "0208 " + at + " 90")
+                        in_id_mode_[chip] = true;
+                    if (block == "0208 " + at + " F0")
+                        in_id_mode_[chip] = false;
+                }
             }
+            p.files[cartridge_path] = view();
         };
     }
 
@@ -109,19 +107,43 @@ public:
     Session session{platform};
 
 private:
+    Bytes view() const
+    {
+        Bytes shown = cartridge_;
+        for (std::size_t chip = 0; chip < 2; ++chip) {
+            if (!in_id_mode_[chip])
+                continue;
+            // Every block starts on an 8 KiB boundary.
+            for (std::size_t at = chip * 2 * mib; at < (chip + 1) * 2 * mib; at += 8 * kib) {
+                shown[at] = id_.maker;
+                shown[at + 1] = id_.device;
+                shown[at + 2] = 0;
+                shown[at + 3] = id_.type;
+            }
+        }
+        return shown;
+    }
+
     Bytes cartridge_;
-    Bytes id_view_;
+    FlashId id_;
+    bool in_id_mode_[2] = {false, false};
 };
 
-// What the Flash job sends to find a flash cartridge: prepare, reset and ID mode in one file, and
-// the reset as three files of one write each, which leaves the chip in read mode.
-const QList<QStringList> flash_cart_probe = {
+// What every job sends first to learn a cartridge: prepare; two reads of a byte at each chip
+// (a chip still erasing shows it in them); a reset of each; then each chip's ID-mode command,
+// followed by its reset, which leaves it in read mode.
+const QList<QStringList> cartridge_probe = {
     {"0108 000000 00"},
-    {"0208 005555 AA", "0208 002AAA 55", "0208 005555 F0", "0208 005555 AA", "0208 002AAA 55",
-     "0208 005555 90"},
-    {"0208 005555 AA"},
-    {"0208 002AAA 55"},
-    {"0208 005555 F0"},
+    {"0308 000000 00"},
+    {"0308 000000 00"},
+    {"0308 200000 00"},
+    {"0308 200000 00"},
+    {"0208 005555 AA", "0208 002AAA 55", "0208 005555 F0"},
+    {"0208 205555 AA", "0208 202AAA 55", "0208 205555 F0"},
+    {"0208 005555 AA", "0208 002AAA 55", "0208 005555 90"},
+    {"0208 005555 AA", "0208 002AAA 55", "0208 005555 F0"},
+    {"0208 205555 AA", "0208 202AAA 55", "0208 205555 90"},
+    {"0208 205555 AA", "0208 202AAA 55", "0208 205555 F0"},
 };
 
 enum class JobKind { info, dump, flash };
@@ -309,7 +331,7 @@ void JobsOfflineTest::flash_writes_a_rom_file_that_fits()
              (QStringList{reader_line, "Flashing cartridge,please wait ...", "FILE: " + file,
                           "SIZE: 128KB", "Cartridge is not empty,please wait erase..."}));
     const QList<QStringList> commands = reader.commands();
-    QCOMPARE(commands.mid(0, flash_cart_probe.size()), flash_cart_probe);
+    QCOMPARE(commands.mid(0, cartridge_probe.size()), cartridge_probe);
     int write_data_files = 0;
     for (const QStringList& command : commands)
         write_data_files += command.first().startsWith("0408 ");
@@ -416,7 +438,7 @@ void JobsOfflineTest::every_spelling_of_a_drive_is_one_lock()
     QVERIFY(QFile::link(drive, dir_.filePath("link")));
     spellings << dir_.filePath("link");
 #endif
-    Platform& platform = system_platform();
+    Platform& platform = harvell::test::os_platform();
     auto lock_at = [&platform](const QString& root) {
         return platform.lock_file(platform.join(root.toStdString(), status_file_name));
     };

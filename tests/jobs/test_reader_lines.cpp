@@ -7,6 +7,7 @@
 #include "jobs/dump_job.h"
 #include "jobs/info_job.h"
 #include "jobs/session.h"
+#include "os_platform.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -28,24 +29,30 @@ public:
     std::unique_ptr<RawReader> open_unbuffered(const std::string& path,
                                                std::uint32_t offset) override
     {
-        return system_platform().open_unbuffered(path, offset);
+        return harvell::test::os_platform().open_unbuffered(path, offset);
     }
-    std::string last_error_text() const override { return system_platform().last_error_text(); }
+    std::string last_error_text() const override
+    {
+        return harvell::test::os_platform().last_error_text();
+    }
     bool write_whole_file(const std::string& path, const std::uint8_t* data,
                           std::size_t length) override
     {
-        return system_platform().write_whole_file(path, data, length);
+        return harvell::test::os_platform().write_whole_file(path, data, length);
     }
     LockAttempt lock_file(const std::string& path) override
     {
-        return system_platform().lock_file(path);
+        return harvell::test::os_platform().lock_file(path);
     }
     std::string join(const std::string& root, const std::string& name) const override
     {
-        return system_platform().join(root, name);
+        return harvell::test::os_platform().join(root, name);
     }
-    void sleep_ms(unsigned milliseconds) override { system_platform().sleep_ms(milliseconds); }
-    std::uint64_t now_ms() override { return system_platform().now_ms(); }
+    void sleep_ms(unsigned milliseconds) override
+    {
+        harvell::test::os_platform().sleep_ms(milliseconds);
+    }
+    std::uint64_t now_ms() override { return harvell::test::os_platform().now_ms(); }
 };
 
 // A drive the test lists: the emulator's mount (`reader` 0 or 1) under a label, or a folder of

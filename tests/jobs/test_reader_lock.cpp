@@ -9,6 +9,7 @@
 #include "jobs/flash_job.h"
 #include "jobs/info_job.h"
 #include "jobs/session.h"
+#include "os_platform.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -70,7 +71,7 @@ void ReaderLockTest::initTestCase()
 
 std::unique_ptr<Session> ReaderLockTest::session_on(const EmulatedReader& reader)
 {
-    auto session = std::make_unique<Session>();
+    auto session = std::make_unique<Session>(harvell::test::os_platform());
     session->set_device_dir(reader.root().toStdString());
     session->set_vault_folder(dir_.filePath("vault"));
     return session;

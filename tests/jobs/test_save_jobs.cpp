@@ -9,10 +9,11 @@
 #include "emulated_reader.h"
 #include "emulator_mount.h"
 #include "job_record.h"
-#include "jobs/chip_wait_notice.h"
+#include "jobs/job.h"
 #include "jobs/save_backup_job.h"
 #include "jobs/save_restore_job.h"
 #include "jobs/session.h"
+#include "os_platform.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -194,7 +195,7 @@ const Blocks flash_top_blocks
 void SaveJobsTest::initTestCase()
 {
     QVERIFY(dir_.isValid());
-    session_ = std::make_unique<Session>();
+    session_ = std::make_unique<Session>(harvell::test::os_platform());
     session_->set_vault_folder(dir_.filePath("vault"));
     known_game_ = make_image(0x100000, 7, 0x00, "BASEBALLSTAR");
     unknown_game_ = make_image(0x200000, 0x1234, 0x10, "SAVETEST");
@@ -304,10 +305,14 @@ void SaveJobsTest::round_trip()
         expected.replace(int(b.address), int(b.size), source.mid(int(b.address), int(b.size)));
     }
     const QStringList lines = restore->record.lines;
-    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.size(), 5);
     QCOMPARE(lines[1], blocks_line(blocks));
     QVERIFY2(lines[2].startsWith(kept_in_vault), qPrintable(lines[2]));
-    QCOMPARE(lines[3],
+    // Every block gets bytes its old ones lack a bit of: each is erased.
+    QCOMPARE(lines[3], QString("%1 of %1 save blocks rewritten (%1 erased, 0 programmed only), 0 "
+                               "left as they were.")
+                           .arg(blocks.size()));
+    QCOMPARE(lines[4],
              QString("Saves restored from %1 into the blocks at %2.").arg(ngf, erased.join(", ")));
     QCOMPARE(erases(restore->log), erased);
     QVERIFY(restore->after == expected);
@@ -395,8 +400,8 @@ void SaveJobsTest::refusals()
     QVERIFY(restore->after == target);
 }
 
-// The reader ignores the command file that programs the second block: its read-back finds it,
-// the block is erased and written again, and the restore ends with every block right.
+// The reader ignores the command file that programs the second block: its read-back finds it
+// erased, the block is written again, and the restore ends with every block right.
 void SaveJobsTest::dropped_write_is_caught_by_the_read_back()
 {
     const QByteArray target = cartridge(unknown_game_, 2, false, flash_top_blocks, 2);
@@ -423,7 +428,8 @@ void SaveJobsTest::dropped_write_is_caught_by_the_read_back()
                  "The save block at 0x1FC000 reads back differently from what was written; "
                  "writing it again."),
              1);
-    QCOMPARE(erases(run_dropped->log), (QStringList{"0x1F8000", "0x1FC000", "0x1FC000", "0x3FC000"}));
+    // Its second try only programs: the block the first left erased takes the bytes without one.
+    QCOMPARE(erases(run_dropped->log), (QStringList{"0x1F8000", "0x1FC000", "0x3FC000"}));
     QVERIFY(run_dropped->after == clean->after);
 }
 
@@ -448,7 +454,7 @@ void SaveJobsTest::block_that_never_reads_back_right()
              (QStringList{"The save block at 0x1F8000 still reads back differently after 3 tries; "
                           "the restore failed there.",
                           "That block now holds part of what was written.",
-                          "No block was restored before it.",
+                          "No block was restored.",
                           "The saves from before the restore are in the vault: " + vault_file}));
     QCOMPARE(records_of(vault_file),
              blocks_of(target, {{0x1F8000, 0x2000}, {0x3FC000, 0x4000}}));
@@ -524,9 +530,7 @@ void SaveJobsTest::stop_during_a_restore_data()
         << "Stopped after 2 of 3 blocks; the others were not touched." << 2;
     QTest::newRow("an erase keeps the chip busy: during its wait")
         << "1000"
-        << "Stopped during the erase of the save block at 0x1FC000: that block may be partly "
-           "erased. 1 of 3 blocks were restored before it; the others were not touched."
-        << 1;
+        << "Stopped during the erase at 0x1FC000, which may be left partly done." << 1;
 }
 
 // Stop asked as the second of three blocks is restored. Where its erase needs no wait that
@@ -553,7 +557,14 @@ void SaveJobsTest::stop_during_a_restore()
     QVERIFY(stopped);
     QCOMPARE(stopped->record.results, QList<int>{0});
     QVERIFY(stopped->record.last.stopped);
-    QCOMPARE(stopped->record.lines.last(), line);
+    // What stopped it, the blocks restored before, and where the saves from before are.
+    const QStringList lines = stopped->record.lines;
+    QVERIFY2(lines.size() >= 3, qPrintable(lines.join('|')));
+    QCOMPARE(lines.mid(lines.size() - 3, 2),
+             (QStringList{line, restored == 2 ? "Blocks already restored: 0x1F8000, 0x1FC000."
+                                              : "Blocks already restored: 0x1F8000."}));
+    QVERIFY2(lines.last().startsWith("The saves from before the restore are in the vault: "),
+             qPrintable(lines.last()));
     QCOMPARE(stopped->record.progress, (QList<QPair<int, int>>{{0, 3}, {1, 3}}));
     QCOMPARE(erases(stopped->log), (QStringList{"0x1F8000", "0x1FC000"}));
     QByteArray expected = target;
@@ -589,7 +600,7 @@ void SaveJobsTest::long_erase_is_shown()
 {
     const QByteArray target = cartridge(unknown_game_, 2, false, flash_top_blocks, 2);
     const QString ngf = file("one.ngf", ngf_by_hand({{0x1FC000, QByteArray(0x40, 'a')}}));
-    const QString busy = QString::number(ChipWaitNotice::waiting_notice_ms + 300);
+    const QString busy = QString::number(Job::waiting_notice_ms + 300);
     const auto restore = run(flash_cart + QStringList{"--busy-ms", busy}, target,
                              [&](Session& s) { return new SaveRestoreJob(s, ngf); });
     QVERIFY(restore);

@@ -6,6 +6,7 @@
 #include "jobs/files/save_vault.h"
 #include "jobs/session.h"
 #include "jobs/vault_job.h"
+#include "os_platform.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -103,7 +104,7 @@ private slots:
     void vault_job_lists_newest_first()
     {
         QTemporaryDir dir;
-        Session session;
+        Session session{harvell::test::os_platform()};
         session.set_vault_folder(dir.filePath("vault"));
         JobRecord empty = run_job(new VaultJob(session));
         QCOMPARE(empty.results, QList<int>{1});

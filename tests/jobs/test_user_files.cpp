@@ -9,6 +9,7 @@
 #include "job_record.h"
 #include "jobs/job_table.h"
 #include "jobs/session.h"
+#include "os_platform.h"
 
 #include <QDir>
 #include <QFile>
@@ -227,7 +228,7 @@ void UserFilesTest::refusals()
 
     EmulatedReader reader(verb == QLatin1String("dump") ? rom_cart_ : flash_cart_);
     QVERIFY2(reader.mounted(), qPrintable(reader.error()));
-    Session session;
+    Session session{harvell::test::os_platform()};
     session.set_device_dir(reader.root().toStdString());
     session.set_vault_folder(dir_.filePath("vault"));
     // Root reads any file: without its override the job is refused as anyone else would be.

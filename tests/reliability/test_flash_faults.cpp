@@ -11,6 +11,7 @@
 #include "job_record.h"
 #include "jobs/flash_job.h"
 #include "jobs/session.h"
+#include "os_platform.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,7 +71,7 @@ const Row rows[] = {
      Rom::good,
      false,
      UnplugAt::erase_step,
-     "Erase failed: the reader stopped answering."},
+     "The erase at 0x020000 failed: the reader stopped answering."},
     {"reader unplugged before the key",
      {},
      Rom::good,
@@ -89,7 +90,7 @@ const Row rows[] = {
      Rom::good,
      true,
      UnplugAt::never,
-     "192 KiB of the cartridge differ from the file, the first byte at 0x010000: the cartridge "
+     "128 KiB of the cartridge differ from the file, the first byte at 0x010000: the cartridge "
      "does not hold the file: flash it again."},
     {"short reads before the flash",
      {"--short-read-after", "100000"},
@@ -122,13 +123,13 @@ const Row rows[] = {
      Rom::good,
      false,
      UnplugAt::never,
-     "Erase failed: the reader stopped answering."},
+     "The erase at 0x000000 failed: the reader stopped answering."},
     {"chip never ready",
      {"--never-ready"},
      Rom::good,
      false,
      UnplugAt::never,
-     "Erase failed: the flash chip did not become ready."},
+     "The erase at 0x000000 failed: the flash chip did not become ready"},
     {"reader unplugged mid-check",
      {},
      Rom::good,
@@ -286,9 +287,9 @@ private slots:
         }
         EmulatorMount reader(options);
         QVERIFY2(reader.mounted(), reader.error().c_str());
-        Session session;
+        Session session{harvell::test::os_platform()};
         session.set_device_dir(reader.root());
-        session.flash().set_ready_timeout_ms(ready_bound_ms);
+        session.set_erase_timeout_ms(ready_bound_ms);
         std::unique_ptr<FileLock> other_job;
         if (row.reader_in_use) {
             other_job = hold_reader(reader.root());
@@ -365,9 +366,9 @@ private slots:
             EmulatorMount reader(options);
             if (!reader.mounted())
                 return JobRecord();
-            Session session;
+            Session session{harvell::test::os_platform()};
             session.set_device_dir(reader.root());
-            session.flash().set_ready_timeout_ms(ready_bound_ms);
+            session.set_erase_timeout_ms(ready_bound_ms);
             const JobRecord record
                 = run_job(new FlashJob(session, dir_.filePath("image.ngp"), FlashOptions{true}));
             reader.stop();
@@ -417,7 +418,7 @@ private:
         EmulatorMount reader(options);
         if (!reader.mounted())
             return -1;
-        Session session;
+        Session session{harvell::test::os_platform()};
         session.set_device_dir(reader.root());
         const JobRecord record
             = run_job(new FlashJob(session, dir_.filePath("image.ngp"), FlashOptions{false}));

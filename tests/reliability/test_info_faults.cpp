@@ -8,6 +8,7 @@
 #include "job_record.h"
 #include "jobs/info_job.h"
 #include "jobs/session.h"
+#include "os_platform.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,7 +37,9 @@ const Row rows[] = {
      {"--unplug-after", "2"},
      false,
      "Can not Detected Cartridge info."},
-    {"command files dropped", {"--drop-every", "2"}, true, "System: Color"},
+    // Every second command file lost, the ID-mode commands among them: asked again, both chips
+    // answer, and the flash cartridge's save blocks are found.
+    {"command files dropped", {"--drop-every", "2"}, true, flash_save_blocks},
     {"short reads", {"--short-read-after", "1024"}, false, "Can not Detected Cartridge info."},
     {"status file unreadable",
      {"--status-unreadable"},
@@ -84,7 +87,7 @@ private slots:
             options.push_back(option.toStdString());
         EmulatorMount reader(options);
         QVERIFY2(reader.mounted(), reader.error().c_str());
-        Session session;
+        Session session{harvell::test::os_platform()};
         session.set_device_dir(reader.root());
         std::unique_ptr<FileLock> other_job;
         if (row.reader_in_use) {

@@ -12,6 +12,7 @@
 #include "jobs/save_backup_job.h"
 #include "jobs/save_restore_job.h"
 #include "jobs/session.h"
+#include "os_platform.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,16 @@ constexpr int cart_size = 0x400000;
 
 enum class Kind { backup, restore };
 
+// A fault placed where a clean run of the same job makes a given step, as its event log shows.
+enum class Placed {
+    nowhere,
+    short_reads_in_the_backup,      // reads come back short 1 KiB into the first block's
+    short_reads_in_the_vault_copy,  // ... 8 KiB into the copy's read of 0x3FC000
+    short_reads_in_the_read_back,   // ... 2 KiB into the read-back of 0x1FA000
+    gone_before_the_read_back,      // the reader gone after the write of 0x1FA000
+    gone_in_the_second_erase,       // the reader gone once the erase of 0x3FC000 is sent
+};
+
 struct Row {
     const char* name;
     Kind job;
@@ -36,6 +47,7 @@ struct Row {
     int result;
     QString line;        // a line of the job that starts with this
     bool erases = true;  // restore: whether it may reach an erase
+    Placed placed = Placed::nowhere;
 };
 
 const Row rows[] = {
@@ -55,19 +67,19 @@ const Row rows[] = {
      Kind::backup,
      {"--stuck-chip", "0"},
      0,
-     "The flash chip at 0x000000 stayed in ID mode"},
+     "Flash chip 0 (at 0x000000) did not come back to read mode"},
     {"backup, chip 1 stuck in ID mode",
      Kind::backup,
      {"--stuck-chip", "1"},
      0,
-     "The flash chip at 0x200000 stayed in ID mode"},
-    // The probe reads 34 KiB more of each chip's two (the blocks' protection answers) before
-    // the save blocks: 69632 bytes in all.
+     "Flash chip 1 (at 0x200000) did not come back to read mode"},
     {"backup, short reads",
      Kind::backup,
-     {"--short-read-after", "99632"},
+     {},
      0,
-     "Can not read the save block at 0x1F0000; no file was written."},
+     "Can not read the save block at 0x1F0000; no file was written.",
+     true,
+     Placed::short_reads_in_the_backup},
     {"backup, status file unreadable",
      Kind::backup,
      {"--status-unreadable"},
@@ -78,13 +90,13 @@ const Row rows[] = {
      Kind::restore,
      {"--stuck-chip", "0"},
      0,
-     "The flash chip at 0x000000 stayed in ID mode",
+     "Flash chip 0 (at 0x000000) did not come back to read mode",
      false},
     {"restore, chip 1 stuck in ID mode",
      Kind::restore,
      {"--stuck-chip", "1"},
      0,
-     "The flash chip at 0x200000 stayed in ID mode",
+     "Flash chip 1 (at 0x200000) did not come back to read mode",
      false},
     // A lost write leaves the block as erased: only the read-back can tell, and the block is
     // written again.
@@ -97,15 +109,18 @@ const Row rows[] = {
     // The blocks are read for the vault's copy before anything is erased.
     {"restore, short reads before the copy for the vault",
      Kind::restore,
-     {"--short-read-after", "79632"},
+     {},
      0,
-     "Can not read the save block at 0x1FA000 to keep a copy of it; nothing was erased.",
-     false},
+     "Can not read the save block at 0x3FC000 to keep a copy of it; nothing was erased.",
+     false,
+     Placed::short_reads_in_the_vault_copy},
     {"restore, short reads at the read-back",
      Kind::restore,
-     {"--short-read-after", "132400"},
+     {},
      0,
-     "Can not read the save block at 0x1FA000 back to check it."},
+     "Can not read the save block at 0x1FA000 back to check it.",
+     true,
+     Placed::short_reads_in_the_read_back},
     {"restore, status file unreadable",
      Kind::restore,
      {"--status-unreadable"},
@@ -116,12 +131,12 @@ const Row rows[] = {
      Kind::restore,
      {"--never-ready"},
      0,
-     "Erase of the save block at 0x1FA000 failed: the flash chip did not become ready."},
+     "The erase at 0x1FA000 failed: the flash chip did not become ready"},
     {"restore, status replies unreadable",
      Kind::restore,
      {"--reply-unreadable"},
      0,
-     "Erase of the save block at 0x1FA000 failed: the reader stopped answering."},
+     "The erase at 0x1FA000 failed: the reader stopped answering."},
     {"restore, writes corrupted",
      Kind::restore,
      {"--corrupt-writes"},
@@ -129,14 +144,18 @@ const Row rows[] = {
      "The save block at 0x1FA000 reads back differently"},
     {"restore, reader gone before the read-back",
      Kind::restore,
-     {"--unplug-after", "16"},
+     {},
      0,
-     "Can not read the save block at 0x1FA000 back to check it."},
-    {"restore, reader gone before the second erase",
+     "Can not read the save block at 0x1FA000 back to check it.",
+     true,
+     Placed::gone_before_the_read_back},
+    {"restore, reader gone during the second erase",
      Kind::restore,
-     {"--unplug-after", "22"},
+     {},
      0,
-     "Erase of the save block at 0x3FC000 failed: the reader stopped answering."},
+     "The erase at 0x3FC000 failed: the reader stopped answering.",
+     true,
+     Placed::gone_in_the_second_erase},
 };
 
 // The two save blocks the restore's file writes to, and what it writes there.
@@ -168,6 +187,54 @@ QByteArray outside_touched(QByteArray cart)
     for (const auto& b : touched_blocks)
         cart.replace(b.first, b.second, QByteArray(b.second, '\0'));
     return cart;
+}
+
+// The emulator's option that puts `placed` where `clean`, the event log of a clean run of the
+// same job, makes that step.
+QStringList placed_fault(Placed placed, const std::vector<LogLine>& clean)
+{
+    std::uint64_t read = 0;                // cartridge bytes read so far
+    std::uint64_t last_read_at_first = 0;  // ... before the last read at 0x1F0000
+    std::uint64_t before_first_erase = 0;
+    std::uint64_t command_files = 0;
+    std::uint64_t write_of_first = 0;  // the command file that writes 0x1FA000
+    std::uint64_t second_erase = 0;    // the command file that erases 0x3FC000
+    bool erased = false;
+    for (const LogLine& line : clean) {
+        if (line.kind == "cmd")
+            command_files = line.number("seq");
+        if (line.kind == "read" && line.get("file") == "DUMP.ROM") {
+            if (line.number("offset") == 0x1F0000)
+                last_read_at_first = read;
+            read += line.number("got");
+        }
+        if (line.kind == "erase" && !erased) {
+            erased = true;
+            before_first_erase = read;
+        }
+        if (line.kind == "erase" && line.get("sector") == "0x3FC000")
+            second_erase = command_files;
+        if (line.kind == "block" && line.get("code") == "0408" && line.hex("addr") == 0x1FA000
+            && write_of_first == 0)
+            write_of_first = line.number("seq");
+    }
+    const auto short_after = [](std::uint64_t bytes) {
+        return QStringList{"--short-read-after", QString::number(bytes)};
+    };
+    const auto gone_after = [](std::uint64_t files) {
+        return QStringList{"--unplug-after", QString::number(files)};
+    };
+    switch (placed) {
+    case Placed::nowhere: break;
+    case Placed::short_reads_in_the_backup: return short_after(last_read_at_first + 1024);
+    // The copy's last read is the 16 KiB of 0x3FC000, just before the first erase.
+    case Placed::short_reads_in_the_vault_copy: return short_after(before_first_erase - 8192);
+    // The read-back after the first write: a switch read, then the block.
+    case Placed::short_reads_in_the_read_back: return short_after(before_first_erase + 4096 + 2048);
+    case Placed::gone_before_the_read_back: return gone_after(write_of_first);
+    case Placed::gone_in_the_second_erase: return gone_after(second_erase);
+    }
+    return {};
 }
 
 }  // namespace
@@ -202,11 +269,17 @@ private slots:
         std::vector<std::string> options = {"--cart", "flash",
                                             "--rom",  dir_.filePath("cart.bin").toStdString(),
                                             "--save", saved.toStdString()};
-        for (const QString& option : row.options)
+        QStringList faults = row.options;
+        if (row.placed != Placed::nowhere) {
+            const std::vector<LogLine> clean = run_clean(row.job, options);
+            QVERIFY(!clean.empty());
+            faults += placed_fault(row.placed, clean);
+        }
+        for (const QString& option : faults)
             options.push_back(option.toStdString());
         EmulatorMount reader(options);
         QVERIFY2(reader.mounted(), reader.error().c_str());
-        Session session;
+        Session session{harvell::test::os_platform()};
         session.set_device_dir(reader.root());
         Job* job = row.job == Kind::backup ? static_cast<Job*>(new SaveBackupJob(session, target))
                                            : new SaveRestoreJob(session, dir_.filePath("two.ngf"));
@@ -251,6 +324,23 @@ private slots:
     }
 
 private:
+    // The job of that kind on a reader without faults; its event log.
+    std::vector<LogLine> run_clean(Kind job, const std::vector<std::string>& options)
+    {
+        EmulatorMount reader(options);
+        if (!reader.mounted())
+            return {};
+        Session session{harvell::test::os_platform()};
+        session.set_device_dir(reader.root());
+        session.set_vault_folder(dir_.filePath("clean-vault"));
+        const QString scratch = dir_.filePath("clean.ngf");
+        run_job(job == Kind::backup ? static_cast<Job*>(new SaveBackupJob(session, scratch))
+                                    : new SaveRestoreJob(session, dir_.filePath("two.ngf")));
+        const std::vector<LogLine> log = reader.log();
+        reader.stop();
+        return log;
+    }
+
     QTemporaryDir dir_;
     QByteArray cartridge_;
 };

@@ -12,6 +12,7 @@
 #include "jobs/flash_job.h"
 #include "jobs/info_job.h"
 #include "jobs/session.h"
+#include "os_platform.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,7 +83,7 @@ private slots:
         // dumped whole (4 MiB), which would make the soak slow and find nothing more.
         EmulatorMount game_reader({"--cart", "rom", "--rom", rom.toStdString()});
         QVERIFY2(game_reader.mounted(), game_reader.error().c_str());
-        Session session;
+        Session session{harvell::test::os_platform()};
         session.set_device_dir(reader.root());
 
         Usage baseline;

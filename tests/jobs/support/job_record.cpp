@@ -1,5 +1,7 @@
 #include "job_record.h"
 
+#include "os_platform.h"
+
 #include "device/reader_link.h"
 
 #include <QCoreApplication>
@@ -36,7 +38,7 @@ void use_own_data_folder()
 
 std::unique_ptr<FileLock> hold_reader(const std::string& root)
 {
-    Platform& platform = system_platform();
+    Platform& platform = os_platform();
     return platform.lock_file(platform.join(root, status_file_name)).lock;
 }
 
