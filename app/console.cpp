@@ -39,13 +39,22 @@ QFont console_font()
     courier.setStyleHint(QFont::TypeWriter);
     if (QFontInfo(courier).fixedPitch())
         return courier;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const auto fixed_family = [](const QString& family) {
+        return QFontDatabase::hasFamily(family) && QFontDatabase::isFixedPitch(family);
+    };
+#else
     const QFontDatabase fonts;
+    const auto fixed_family = [&fonts](const QString& family) {
+        return fonts.hasFamily(family) && fonts.isFixedPitch(family);
+    };
+#endif
     const QStringList fixed_families
         = {QStringLiteral("Courier New"),     QStringLiteral("Consolas"),
            QStringLiteral("Lucida Console"),  QStringLiteral("DejaVu Sans Mono"),
            QStringLiteral("Liberation Mono"), QStringLiteral("Noto Mono")};
     for (const QString& family : fixed_families)
-        if (fonts.hasFamily(family) && fonts.isFixedPitch(family))
+        if (fixed_family(family))
             return QFont(family, 9);
     return courier;
 }

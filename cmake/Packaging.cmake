@@ -5,7 +5,8 @@
 #   that installs the same files with Start-menu entries and an uninstaller.
 # - Linux: harvell_VERSION_amd64.deb with the window, the command-line tool, their manual pages,
 #   the desktop entry, the AppStream metainfo and the icons, the copyright file, changelog and
-#   the game data's licence note, depending on Debian's Qt 5 runtime packages.
+#   the game data's licence note, depending on Debian's runtime packages of the Qt it is built
+#   with (scripts/package: Qt 6).
 # The version is the project's.
 include(cmake/ManPages.cmake)
 
@@ -40,7 +41,7 @@ if(WIN32)
   # The game data the programs carry: the catalogue (CC0) and No-Intro's (CC BY-SA 4.0).
   install(FILES ${PROJECT_SOURCE_DIR}/data/LICENCES-DATA.txt DESTINATION licenses/game-data)
   # Qt's licences and third-party notices, kept with the Qt that scripts/build-qt-windows built.
-  get_filename_component(qt_prefix "${Qt5_DIR}/../../.." ABSOLUTE)
+  get_filename_component(qt_prefix "${Qt${QT_VERSION_MAJOR}_DIR}/../../.." ABSOLUTE)
   if(EXISTS ${qt_prefix}/licenses/THIRD-PARTY-NOTICES.txt)
     install(FILES ${qt_prefix}/licenses/LICENSE.LGPL3 DESTINATION licenses/Qt
             RENAME LICENSE.LGPL3.txt)
@@ -125,9 +126,17 @@ else()
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-  # Depends from the programs' shared libraries: the Qt 5 runtime packages (libqt5widgets5,
-  # libqt5gui5 with its X11 platform plugin, libqt5core5a) and the C and C++ runtimes.
+  # Depends from the programs' shared libraries: Qt's runtime packages (Qt 6: libqt6widgets6,
+  # libqt6gui6, libqt6core6) and the C and C++ runtimes. No program links Qt's platform plugins,
+  # which the window loads: Qt 6 has them in a package of their own; Qt 5's X11 plugin comes with
+  # libqt5gui5. Qt's own translations (its dialogs in Japanese) are recommended.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  if(QT_VERSION_MAJOR EQUAL 6)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+  else()
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qttranslations5-l10n)
+  endif()
   include(GNUInstallDirs)
   set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/harvell)
   # Debian's machine-readable copyright file, which points to Debian's own copy of the GPL.

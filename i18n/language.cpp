@@ -24,6 +24,16 @@ struct LanguageText {
 
 const QString english = QStringLiteral("en");
 
+// Where this Qt keeps its own translations (qtbase_LANG.qm), for its dialogs' texts.
+QString qt_translations_folder()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#else
+    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
+}
+
 // "ja" of "ja_JP", "ja-JP" or "JA".
 QString language_of(const QString& name)
 {
@@ -73,8 +83,7 @@ Translation::Translation(const QString& requested)
 {
     install(QStringLiteral("harvell_") + language_, QStringLiteral(":/i18n"));
     if (language_ != english)
-        install(QStringLiteral("qtbase_") + language_,
-                QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+        install(QStringLiteral("qtbase_") + language_, qt_translations_folder());
 }
 
 Translation::~Translation()

@@ -42,15 +42,17 @@ QList<Message> read_ts(const QString& path)
         xml.readNext();
         if (!xml.isStartElement())
             continue;
-        const QStringRef element = xml.name();
+        const QString element = xml.name().toString();
         if (element == QLatin1String("name")) {
             context = xml.readElementText();
         } else if (element == QLatin1String("message")) {
-            message = Message{context, {}, {}, {}, xml.attributes().value("numerus") == "yes"};
+            const bool plural
+                = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
+            message = Message{context, {}, {}, {}, plural};
         } else if (element == QLatin1String("source")) {
             message.source = xml.readElementText();
         } else if (element == QLatin1String("translation")) {
-            message.state = xml.attributes().value("type").toString();
+            message.state = xml.attributes().value(QLatin1String("type")).toString();
             if (!message.plural)
                 message.translations << xml.readElementText();
             else

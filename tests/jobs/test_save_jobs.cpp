@@ -268,7 +268,8 @@ void SaveJobsTest::round_trip()
     QCOMPARE(backup->record.results, QList<int>{1});
     QVERIFY(backup->record.lines.first().startsWith("Reader: "));
     QCOMPARE(backup->record.lines.value(1), blocks_line(blocks));
-    QCOMPARE(backup->record.progress.last(), qMakePair(blocks.size(), blocks.size()));
+    const int block_count = int(blocks.size());
+    QCOMPARE(backup->record.progress.last(), qMakePair(block_count, block_count));
     QCOMPARE(erases(backup->log), QStringList());
     QCOMPARE(count_blocks(backup->log, "0408"), 0);
     QCOMPARE(backup->after, source);

@@ -46,9 +46,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 # The package names, whatever their versions and alternatives.
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/ //g')
-for package in libqt5core5a libqt5gui5 libqt5widgets5 libc6 libstdc++6; do
+# Qt 6 (its platform plugins, which the window loads, in a package of their own), not Qt 5.
+for package in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins libc6 libstdc++6; do
   grep -Fxq "$package" <<<"$names" || fail "Depends lacks $package: $depends"
 done
+grep -q qt5 <<<"$names" && fail "Depends names Qt 5: $depends"
 grep -q fuse <<<"$depends" && fail "Depends names FUSE, which only the emulator needs: $depends"
 [ "$(basename "$deb")" = "harvell_${version}_amd64.deb" ] || fail "file name $(basename "$deb")"
 
