@@ -58,7 +58,7 @@ ProbeOutcome settle_erase(ReaderLink& link, FlashOps& ops, std::uint32_t chip_ba
     return ProbeOutcome::reader_gone;
 }
 
-enum class Step { ok, short_read, failed };
+enum class Step { ok, short_read, failed, not_sent };
 
 // Resets the chip until its first block reads as it did before the probe, or the same twice in
 // a row, and not as it read in ID mode where the chip showed its ID there.
@@ -117,7 +117,10 @@ Step ask_id(ReaderLink& link, ProbedChip& chip, const ChipBlock* chip0_block, An
         // sequence starts afresh.
         for (int reset = 0; reset < attempt; ++reset)
             send_reset(link, chip.base);
-        send_id_mode(link, chip.base);
+        // A command file the drive does not take (mounted read-only, say) asks nothing: what the
+        // chip shows then is no answer to it.
+        if (!send_id_mode(link, chip.base))
+            return Step::not_sent;
         ChipBlock view{};
         if (!read_block(link, chip.base, view))
             return Step::short_read;
@@ -237,8 +240,11 @@ CartridgeProbe probe_cartridge(ReaderLink& link, FlashOps& ops, const WaitHooks&
 
     // One chip at a time: each is back in read mode before the other is asked.
     auto asked = [&probe](Step step, int chip) {
-        return step == Step::short_read ? failed(probe, ProbeOutcome::short_read, -1)
-                                        : failed(probe, ProbeOutcome::not_returned, chip);
+        switch (step) {
+        case Step::short_read: return failed(probe, ProbeOutcome::short_read, -1);
+        case Step::not_sent: return failed(probe, ProbeOutcome::not_sent, chip);
+        default: return failed(probe, ProbeOutcome::not_returned, chip);
+        }
     };
     Answer answer0 = Answer::none;
     Step step = ask_id(link, chips[0], nullptr, answer0);

@@ -44,6 +44,8 @@ enum class ProbeOutcome {
     not_returned,   // chip `failed_chip` did not come back to read mode
     unanswered,     // chip `failed_chip` gave no ID answer where a chip must be: its kind is not
                     // known
+    not_sent,       // the command asking chip `failed_chip` for its ID could not be written to
+                    // the reader's drive
     reader_gone,    // the reader took no command or gave no reply while a chip was waited for
     stopped,        // the caller's stop ended a wait
 };

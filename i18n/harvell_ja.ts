@@ -316,6 +316,10 @@
         <source>A flash chip was still erasing when the job began (an earlier job was stopped during an erase); it was waited for and reset.</source>
         <translation>ジョブの開始時にフラッシュチップがまだ消去中でした（前のジョブが消去中に停止されました）。終わるのを待ってリセットしました。</translation>
     </message>
+    <message>
+        <source>Can not send the reader a command: its drive takes no file (is it mounted read-only?). What the cartridge is is not known.</source>
+        <translation>リーダーにコマンドを送れません: ドライブにファイルを書き込めません（読み取り専用でマウントされていませんか？）。カートリッジの種類はわかりません。</translation>
+    </message>
 </context>
 <context>
     <name>ProgressBarText</name>

@@ -49,6 +49,9 @@ QString probe_failure_line(const CartridgeProbe& probe)
             .arg(chip)
             .arg(at)
             .arg(id_attempts);
+    case ProbeOutcome::not_sent:
+        return ProbeText::tr("Can not send the reader a command: its drive takes no file (is it "
+                             "mounted read-only?). What the cartridge is is not known.");
     case ProbeOutcome::reader_gone:
         return ProbeText::tr("The reader stopped answering while flash chip %1 (at %2) was waited "
                              "for.")

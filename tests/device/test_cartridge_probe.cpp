@@ -395,6 +395,18 @@ void a_short_data_file_is_a_short_read()
     CHECK(m.probe().outcome == ProbeOutcome::short_read);
 }
 
+// A drive that takes no command file (mounted read-only) asks the chips nothing: the probe says
+// so, rather than take their silence for a game cartridge's.
+void a_drive_that_takes_no_command_asks_nothing()
+{
+    ModalChips m(game(0x1000, 1), flash_id, game(0x1000, 2), flash_id);
+    m.platform.refuse_writes = true;
+    const CartridgeProbe probe = m.probe();
+    CHECK(probe.outcome == ProbeOutcome::not_sent);
+    CHECK(probe.failed_chip == 0);
+    CHECK(probe.chips.empty());
+}
+
 // The link's switch read goes before a read in the other chip than the last read's, and before
 // any read after a command file; reads that follow on in one chip get none. Each read is one
 // open of the data file, at its offset.
@@ -490,6 +502,7 @@ int main()
         {"every chip comes back to read mode", every_chip_comes_back_to_read_mode},
         {"a chip still erasing is waited for", a_chip_still_erasing_is_waited_for},
         {"a short data file is a short read", a_short_data_file_is_a_short_read},
+        {"a drive that takes no command asks nothing", a_drive_that_takes_no_command_asks_nothing},
         {"switch reads where the reader may serve the other chip",
          switch_reads_where_the_reader_may_serve_the_other_chip},
         {"sector maps of the three chip sizes", sector_maps_of_the_three_chip_sizes},

@@ -23,9 +23,9 @@ struct Block {
 };
 
 // The top four blocks of each chip: where a flash cartridge keeps a small game's saves.
-const Block save_blocks[] = {{0x1F0000, 0x8000}, {0x1F8000, 0x2000}, {0x1FA000, 0x2000},
-                             {0x1FC000, 0x4000}, {0x3F0000, 0x8000}, {0x3F8000, 0x2000},
-                             {0x3FA000, 0x2000}, {0x3FC000, 0x4000}};
+const Block save_blocks[]
+    = {{0x1F0000, 0x8000}, {0x1F8000, 0x2000}, {0x1FA000, 0x2000}, {0x1FC000, 0x4000},
+       {0x3F0000, 0x8000}, {0x3F8000, 0x2000}, {0x3FA000, 0x2000}, {0x3FC000, 0x4000}};
 
 QString fixture(const char* name)
 {
@@ -107,8 +107,8 @@ void SaveBlockReadsTest::initTestCase()
 
     // The two save files are backups made from such cartridges.
     for (const char* name : {"cart", "other_saves"}) {
-        EmulatorMount reader({"--cart", "flash", "--rom",
-                              dir_.filePath(QString(name) + ".bin").toStdString()});
+        EmulatorMount reader(
+            {"--cart", "flash", "--rom", dir_.filePath(QString(name) + ".bin").toStdString()});
         QVERIFY2(reader.mounted(), reader.error().c_str());
         const CliRun backup = run_cli({"--device", QString::fromStdString(reader.root()),
                                        "save-backup", dir_.filePath(QString(name) + ".ngf")});
@@ -146,8 +146,8 @@ void SaveBlockReadsTest::each_block_read_once()
     QFETCH(QString, expected);
     EmulatorMount reader({"--cart", "flash", "--rom", dir_.filePath("cart.bin").toStdString()});
     QVERIFY2(reader.mounted(), reader.error().c_str());
-    const CliRun run = run_cli(QStringList{"--device", QString::fromStdString(reader.root())}
-                               + arguments);
+    const CliRun run
+        = run_cli(QStringList{"--device", QString::fromStdString(reader.root())} + arguments);
     QVERIFY2(run.exit_code == 0, qPrintable(run.out + run.err));
     QCOMPARE(counts_text(reads_per_block(reader)), expected);
     QCOMPARE(reader.stop(), 0);
