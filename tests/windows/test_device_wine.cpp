@@ -154,9 +154,7 @@ int run_channel(int argc, char** argv)
 
     CHECK(link.cmd_prepare());
     CHECK(link.cmd_write_byte(0x5555, 0xF0));
-    const std::uint32_t addresses[] = {0x5555, 0x2AAA, 0x5555};
-    const std::uint8_t values[] = {0xAA, 0x55, 0xF0};
-    CHECK(link.cmd_write_sequence(addresses, values, 3));
+    CHECK(link.cmd_write_sequence({{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0xF0}}));
 
     const std::optional<std::uint8_t> byte = link.cmd_read_byte(0x012345);
     if (CHECK(byte.has_value()))
@@ -260,10 +258,10 @@ int run_flash(int argc, char** argv)
     // Erases: the ready wait must outlast the reader's busy reads before the sector reads
     // back erased.
     Bytes sector(0x10000, 0);
-    CHECK(flash.erase_sector(0) == EraseOutcome::ready);
+    CHECK(flash.erase_sector(0, WaitHooks{}) == EraseOutcome::ready);
     CHECK_EQ(link.read_cartridge(sector.data(), sector.size(), 0), sector.size());
     CHECK(all_erased(sector));
-    CHECK(flash.erase_sector_pair(1) == EraseOutcome::ready);
+    CHECK(flash.erase_sector_pair(1, WaitHooks{}) == EraseOutcome::ready);
     CHECK_EQ(link.read_cartridge(sector.data(), sector.size(), 0x10000), sector.size());
     CHECK(all_erased(sector));
 
