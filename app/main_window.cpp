@@ -239,7 +239,7 @@ QString MainWindow::dump_suffix() const
 QString MainWindow::vault_folder_of_game() const
 {
     const SaveVault vault(session_.vault_folder());
-    const QString game = game_ ? vault.game_folder(game_->name) : QString();
+    const QString game = game_ ? vault.game_folder(game_->saves_of) : QString();
     return !game.isEmpty() && QFileInfo(game).isDir() ? game : vault.folder();
 }
 

@@ -400,6 +400,21 @@
     </message>
 </context>
 <context>
+    <name>SaveLabelText</name>
+    <message>
+        <source>a flash of %1</source>
+        <translation>%1 の書き込み</translation>
+    </message>
+    <message>
+        <source>a restore of %1</source>
+        <translation>%1 の復元</translation>
+    </message>
+    <message>
+        <source>a backup</source>
+        <translation>バックアップ</translation>
+    </message>
+</context>
+<context>
     <name>SaveVault</name>
     <message>
         <source>Unknown game</source>

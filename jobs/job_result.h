@@ -2,6 +2,7 @@
 #pragma once
 
 #include "jobs/cartridge_map.h"
+#include "jobs/files/save_label.h"
 
 #include <QMetaType>
 #include <QString>
@@ -14,6 +15,7 @@ namespace harvell {
 struct GameFound {
     QString name;  // the catalogue's English name where it knows the game, else the header's title
     bool color = false;
+    SaveGame saves_of;  // the game as the records of its saves name it
 };
 
 struct JobResult {

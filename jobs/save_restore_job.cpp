@@ -12,8 +12,8 @@
 #include "jobs/text/job_text.h"
 #include "jobs/text/save_blocks_text.h"
 
-#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -57,9 +57,11 @@ JobResult SaveRestoreJob::run()
             changing.push_back(block);
     }
     if (!changing.empty()) {
-        const SavesBeforeErase before
-            = keep_saves_before_erase(SaveVault(session().vault_folder()), facts.game_name(),
-                                      changing, QDateTime::currentDateTime());
+        const SavesBeforeErase before = keep_saves_before_erase(
+            SaveVault(session().vault_folder(), session().clock().zone),
+            SaveLabel{facts.save_game(), session().clock().now_utc(), MadeBy::restore,
+                      QFileInfo(ngf_file_).absoluteFilePath(), {}},
+            changing);
         for (const QString& line : before.lines)
             emit line_reported(line);
         if (!before.may_erase)
@@ -69,7 +71,8 @@ JobResult SaveRestoreJob::run()
 
     JobResult result = JobResult::success();
     if (facts.game)
-        result.game = GameFound{facts.game_name(), is_color(*facts.game)};
+        result.game
+            = GameFound{facts.game_name(), is_color(*facts.game), save_game_of(*facts.game)};
     result.map = lay_out_cartridge(probe, facts.saves.blocks, facts.game ? &*facts.game : nullptr);
     const int count = int(touched_.size());
     int tally[3] = {};  // blocks left, programmed only, erased

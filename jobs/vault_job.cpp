@@ -28,7 +28,7 @@ JobResult VaultJob::run()
     // One save a line, in columns: date and time, game, size, file.
     for (const VaultFile& file : files)
         emit line_reported(QStringLiteral("%1  %2  %3  %4")
-                               .arg(file.taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                               .arg(session().clock().local(file.taken).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                                     file.game, size_text(std::uint32_t(file.size)),
                                     QDir::toNativeSeparators(file.path)));
     return JobResult::success();

@@ -95,7 +95,8 @@ protected:
         if (reports_ == Reports::nothing)
             return harvell::JobResult::failure();
         harvell::JobResult result = harvell::JobResult::success();
-        result.game = harvell::GameFound{game_, reports_ == Reports::color};
+        result.game = harvell::GameFound{game_, reports_ == Reports::color,
+                                         harvell::SaveGame{game_.toLatin1(), 0, game_}};
         result.map = map_;
         return result;
     }
