@@ -5,6 +5,7 @@
 #include "app/console.h"
 #include "app/file_names.h"
 #include "jobs/files/save_vault.h"
+#include "jobs/files/user_files.h"
 #include "jobs/job.h"
 #include "jobs/session.h"
 
@@ -160,6 +161,15 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
     };
     open_folder
         = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
+    ask_restore_other_game = [this](const OtherGame& games) {
+        return QMessageBox::question(
+                   this, tr("Another game's saves"),
+                   tr("The file holds the saves of %1, but the cartridge holds %2. Restoring "
+                      "them replaces the saves of %2.\n\nRestore them all the same?")
+                       .arg(games.file_game, games.cartridge_game),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
+    };
     ask_close_while_writing = [this] {
         return QMessageBox::question(
                    this, tr("Cartridge being written"),
@@ -272,6 +282,11 @@ void MainWindow::start(const JobKind& job, const QString& folder)
             request.file = with_default_suffix(request.file, QStringLiteral("ngf"));
     }
     request.check = job.takes(&JobRequest::check) && verify_check->isChecked();
+    launch(job, request);
+}
+
+void MainWindow::launch(const JobKind& job, const JobRequest& request)
+{
     if (job.has(JobTrait::names_game))
         game_.reset();
 
@@ -283,6 +298,7 @@ void MainWindow::start(const JobKind& job, const QString& folder)
     reset_progress();
     set_idle(false);
     running_job_ = &job;
+    running_request_ = request;
     running_ = start_job(run);
 }
 
@@ -308,6 +324,11 @@ void MainWindow::job_finished(const JobKind& job, const JobResult& result)
             show_info_result(result);
         else
             picture->show_map(CartridgeMap());
+    }
+    if (result.other_game && ask_restore_other_game(*result.other_game)) {
+        JobRequest again = running_request_;
+        again.other_game = true;
+        launch(job, again);
     }
 }
 

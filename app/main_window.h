@@ -65,6 +65,9 @@ public:
     // Asked when the window is closed while a job that writes the cartridge runs, which closing
     // stops; true closes it. It opens a question box; tests put their own answer in.
     std::function<bool()> ask_close_while_writing;
+    // Asked when a restore was refused because the file holds another game's saves; true
+    // restores them all the same. It opens a question box; tests put their own answer in.
+    std::function<bool(const OtherGame& games)> ask_restore_other_game;
     // Makes the job object of one run: the job table's own on the window's session; tests put
     // theirs in.
     std::function<Job*(const JobKind& job, const JobRequest& request)> make_job;
@@ -89,6 +92,7 @@ protected:
 
 private:
     void startup_info();
+    void launch(const JobKind& job, const JobRequest& request);
     void job_finished(const JobKind& job, const JobResult& result);
     void show_info_result(const JobResult& result);
     QString ask_file_in_dialog(const JobKind& job, const QString& folder);
@@ -103,6 +107,7 @@ private:
     WindowOptions options_;
     QPointer<QThread> running_;             // the thread of the job under way, if any
     const JobKind* running_job_ = nullptr;  // its row in the job table
+    JobRequest running_request_;            // and what it was asked
     // The game the last Info identified, which the Dump dialog names its file and picks its
     // suffix after; none after any other Info.
     std::optional<GameFound> game_;

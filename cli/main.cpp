@@ -75,6 +75,8 @@ int main(int argc, char* argv[])
         session.set_device_dir(call.device_dir.toLocal8Bit().toStdString());
     Output out;
     const harvell::JobResult result = run_job(call.job->make(session, call.request), out);
+    if (result.other_game)
+        out.line(CliMain::tr("With --other-game, save-restore restores it all the same."));
     if (call.job->ends_with_result_line(result.succeeded))
         out.result(result.succeeded);
     return exit_status(result.succeeded ? exit_success : exit_failure, out.output_error());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QString>
 #include <QTimeZone>
 
 #include <functional>
@@ -16,6 +17,11 @@ struct Clock {
 
     // `time` as the user's clock on the wall shows it.
     QDateTime local(const QDateTime& time) const { return time.toTimeZone(zone); }
+    // "2026-12-16 21:00:00": `time` on the user's clock, as the listings show it.
+    QString shown(const QDateTime& time) const
+    {
+        return local(time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
 };
 
 }  // namespace harvell

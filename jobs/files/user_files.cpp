@@ -116,6 +116,14 @@ SavedFile save_output_file(const QString& path, const std::uint8_t* data, std::s
     return SavedFile{QFileInfo(path).absoluteFilePath(), QString()};
 }
 
+QString with_default_suffix(const QString& file, const QString& suffix)
+{
+    // "game." was typed with a suffix, an empty one: left as it is.
+    if (!QFileInfo(file).suffix().isEmpty() || file.endsWith(QLatin1Char('.')))
+        return file;
+    return file + QLatin1Char('.') + suffix;
+}
+
 bool write_all(QFileDevice& file, const std::uint8_t* data, std::size_t size)
 {
     qint64 written = 0;

@@ -47,6 +47,9 @@ struct SavedFile {
 // touches an existing file of that name (whose permissions the new one takes).
 SavedFile save_output_file(const QString& path, const std::uint8_t* data, std::size_t size);
 
+// `file` with ".<suffix>" added when its name has no suffix of its own.
+QString with_default_suffix(const QString& file, const QString& suffix);
+
 // Writes the `size` bytes at `data` to `file`. A write the disk took only in part sets no error;
 // the write of the rest then fails with the system's reason (a full disk, a quota).
 bool write_all(QFileDevice& file, const std::uint8_t* data, std::size_t size);

@@ -9,6 +9,7 @@
 #include "os_platform.h"
 #include "window_parts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QColor>
 #include <QDir>
@@ -89,6 +90,7 @@ struct Window {
     std::vector<bool> flash_checks;  // the read-back check each Flash started with
     QStringList dialog_folders;      // where each file dialog opened
     QStringList opened_folders;      // folders shown in the file manager
+    std::vector<bool> restore_other_games;  // each restore: whether another game's was asked
     int close_questions = 0;         // times closing the window asked first
     bool close_answer = true;        // and what the user answered
 
@@ -123,7 +125,10 @@ struct Window {
                 : verb == "save-backup"          ? backup_script
                 : verb == "save-restore"         ? restore_script
                                                  : dump_script;
-            return static_cast<harvell::Job*>(new FakeJob(session, request.file, script));
+            if (verb == "save-restore")
+                restore_other_games.push_back(request.other_game);
+            return static_cast<harvell::Job*>(
+                new FakeJob(session, request.file, script, request.other_game));
         };
     }
 };
@@ -540,6 +545,34 @@ private slots:
                succeeded ? QStringLiteral(">Success!") : QStringLiteral(">Failure!"),
                QStringLiteral("<hr>")};
         QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
+    }
+
+    // A restore refused for another game's saves asks, naming both games; yes restores the same
+    // file again with the other game allowed, no leaves it refused.
+    void restore_of_another_games_saves_asks_first_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("restored all the same") << true;
+        QTest::newRow("left refused") << false;
+    }
+
+    void restore_of_another_games_saves_asks_first()
+    {
+        QFETCH(bool, answer);
+        Window w(QStringLiteral("saves.ngf"));
+        w.restore_script.refuses_other_game = true;
+        QStringList asked;
+        w.gui->ask_restore_other_game = [&asked, answer](const harvell::OtherGame& games) {
+            asked << games.file_game + " / " + games.cartridge_game;
+            return answer;
+        };
+        w.parts.saves_button->menu()->findChild<QAction*>("save_restore_action")->trigger();
+        QTRY_COMPARE(w.restore_script.ended.load(), answer ? 2 : 1);
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QCOMPARE(asked, QStringList{"OTHER GAME / CARTRIDGE GAME"});
+        QCOMPARE(w.restore_other_games,
+                 answer ? (std::vector<bool>{false, true}) : (std::vector<bool>{false}));
+        QCOMPARE(w.restore_script.last_file, QStringLiteral("saves.ngf"));
     }
 
     // The suffix follows the system the last Info found; an Info that found none forgets it.

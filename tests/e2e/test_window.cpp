@@ -335,8 +335,10 @@ void WindowTest::saves_menu_backs_up_and_restores()
     QVERIFY(busy(w.parts));
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
     const QString reader_line = "Reader: NGP-EMU at " + dir_.filePath("NGP");
+    const QString nothing_yet = "The save blocks are all erased: the game has saved nothing yet. "
+                                "The file is written all the same.";
     QCOMPARE(new_lines(w.parts),
-             (QStringList{reader_line, blocks,
+             (QStringList{reader_line, blocks, nothing_yet,
                           "Saves backed up to " + QDir::toNativeSeparators(target) + " (128 KiB).",
                           ">Success!", "<hr>"}));
     QCOMPARE(read_file(target).size(), 8 + 8 * 8 + 0x20000);
@@ -345,7 +347,7 @@ void WindowTest::saves_menu_backs_up_and_restores()
     QVERIFY(busy(w.parts));
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
     // The saves just backed up: every block holds its bytes already, and is left as it is.
-    QCOMPARE(new_lines(w.parts).mid(5),
+    QCOMPARE(new_lines(w.parts).mid(6),
              (QStringList{reader_line, blocks,
                           "0 of 8 save blocks rewritten (0 erased, 0 programmed only), 8 left as "
                           "they were.",
@@ -490,6 +492,8 @@ void WindowTest::restore_redraws_the_picture()
         (QStringList{"Reader: NGP-EMU at " + dir_.filePath("NGP"),
                      "Save blocks: 0x1F0000 32 KiB, 0x1F8000 8 KiB, 0x1FA000 8 KiB, 0x1FC000 "
                      "16 KiB, 0x3F0000 32 KiB, 0x3F8000 8 KiB, 0x3FA000 8 KiB, 0x3FC000 16 KiB",
+                     "The cartridge holds UNKNOWN; " + QDir::toNativeSeparators(saves)
+                         + " does not say which game's saves it holds.",
                      "The save blocks about to be erased hold no saves: no copy was needed.",
                      "1 of 1 save blocks rewritten (0 erased, 1 programmed only), 0 left as they "
                      "were.",

@@ -242,8 +242,9 @@ private slots:
                  qPrintable(kept.error));
     }
 
-    // `harvell-cli vault`: every copy of every game, newest first, with its date, game, size and
-    // file; an empty vault says so.
+    // `harvell-cli vault`: every copy of every game, newest first, numbered, its fields separated
+    // by tabs: its date and time on the user's clock, game, maker, size and file; an empty vault
+    // says so, and `--game` keeps the games whose name holds the text.
     void vault_job_lists_newest_first()
     {
         QTemporaryDir dir;
@@ -259,15 +260,37 @@ private slots:
         const SaveVault vault(session.vault_folder());
         const QString older = vault.keep(titled("ASTEROIDS", noon), QByteArray(2048, 'a')).path;
         const QString newer = vault.keep(label_of("Delta Warp (Jpn)", noon.addDays(1)), "bbb").path;
+        // A copy made before copies had records: its game from its folder, its maker unknown.
+        QVERIFY(QDir().mkpath(vault.folder() + "/Old Game"));
+        const QString old_copy = vault.folder() + "/Old Game/2026-12-16 20.00.00.ngf";
+        QVERIFY(write_file(old_copy, "old"));  // 11.00 UTC, in Tokyo's time
         const JobRecord listed = run_job(new VaultJob(session));
         QCOMPARE(listed.results, QList<int>{1});
-        QCOMPARE(listed.lines,
-                 (QStringList{"The vault at " + QDir::toNativeSeparators(vault.folder())
-                                  + " holds 2 saves, newest first:",
-                              "2026-12-17 21:00:00  Delta Warp (Jpn)  3 bytes  "
-                                  + QDir::toNativeSeparators(newer),
-                              "2026-12-16 21:00:00  ASTEROIDS  2 KiB  "
-                                  + QDir::toNativeSeparators(older)}));
+        const QString tab = "\t";
+        QCOMPARE(
+            listed.lines,
+            (QStringList{"The vault at " + QDir::toNativeSeparators(vault.folder())
+                             + " holds 3 saves, newest first:",
+                         QStringList{"1", "2026-12-17 21:00:00", "Delta Warp (Jpn)",
+                                     "a flash of " + QDir::toNativeSeparators("/roms/new.ngp"),
+                                     "3 bytes", QDir::toNativeSeparators(newer)}
+                             .join(tab),
+                         QStringList{"2", "2026-12-16 21:00:00", "ASTEROIDS",
+                                     "a restore of " + QDir::toNativeSeparators("/saves/old.ngf"),
+                                     "2 KiB", QDir::toNativeSeparators(older)}
+                             .join(tab),
+                         QStringList{"3", "2026-12-16 20:00:00", "Old Game", "not recorded",
+                                     "3 bytes", QDir::toNativeSeparators(old_copy)}
+                             .join(tab)}));
+
+        // One game's copies keep their numbers in the whole listing.
+        const JobRecord one_game = run_job(new VaultJob(session, "aster"));
+        QCOMPARE(one_game.lines.size(), 2);
+        QVERIFY2(one_game.lines[1].startsWith("2\t2026-12-16 21:00:00\tASTEROIDS\t"),
+                 qPrintable(one_game.lines[1]));
+        const JobRecord no_game = run_job(new VaultJob(session, "Tennis"));
+        QCOMPARE(no_game.lines.last(),
+                 QString("None of them is of a game whose name holds Tennis."));
     }
 };
 
