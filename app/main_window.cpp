@@ -4,6 +4,7 @@
 #include "app/cartridge_view.h"
 #include "app/console.h"
 #include "app/file_names.h"
+#include "jobs/files/app_places.h"
 #include "jobs/files/save_vault.h"
 #include "jobs/files/user_files.h"
 #include "jobs/job.h"
@@ -365,9 +366,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 std::unique_ptr<QSettings> MainWindow::settings() const
 {
-    if (options_.settings_file.isEmpty())
-        return std::make_unique<QSettings>();
-    return std::make_unique<QSettings>(options_.settings_file, QSettings::IniFormat);
+    return std::make_unique<QSettings>(options_.settings_file.isEmpty() ? settings_file()
+                                                                        : options_.settings_file,
+                                       QSettings::IniFormat);
 }
 
 void MainWindow::stop()

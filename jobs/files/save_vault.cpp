@@ -1,5 +1,6 @@
 #include "jobs/files/save_vault.h"
 
+#include "jobs/files/app_places.h"
 #include "jobs/files/file_system.h"
 #include "jobs/files/safe_name.h"
 #include "jobs/files/user_files.h"
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -73,8 +73,7 @@ QByteArray contents_of(const QString& path)
 
 QString SaveVault::default_folder()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
-        .filePath(QStringLiteral("vault"));
+    return vault_folder();
 }
 
 SaveVault::SaveVault(QString folder, QTimeZone zone)

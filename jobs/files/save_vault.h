@@ -33,7 +33,7 @@ class SaveVault {
 public:
     static constexpr int kept_per_game = 100;
 
-    // "vault" in the application's local data folder (QStandardPaths::AppLocalDataLocation).
+    // The user's vault (jobs/files/app_places.h).
     static QString default_folder();
 
     // Copies made before their names were in UTC are named in local time: `zone`'s.
