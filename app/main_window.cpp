@@ -4,6 +4,7 @@
 #include "app/cartridge_view.h"
 #include "app/console.h"
 #include "app/file_names.h"
+#include "app/vault_window.h"
 #include "jobs/files/app_places.h"
 #include "jobs/files/save_vault.h"
 #include "jobs/files/user_files.h"
@@ -120,6 +121,8 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
                 ->setObjectName(object_name(job, "action"));
     }
     saves_menu->addSeparator();
+    saves_menu->addAction(tr("Vault..."), this, &MainWindow::open_vault)
+        ->setObjectName(QStringLiteral("vault_action"));
     saves_menu->addAction(tr("Restore from the vault..."), this, &MainWindow::restore_from_vault)
         ->setObjectName(QStringLiteral("restore_from_vault_action"));
     saves_menu->addAction(tr("Open the vault folder"), this, &MainWindow::open_vault_folder)
@@ -162,6 +165,7 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
     };
     open_folder
         = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
+    show_vault = [](VaultWindow& vault) { vault.exec(); };
     ask_restore_other_game = [this](const OtherGame& games) {
         return QMessageBox::question(
                    this, tr("Another game's saves"),
@@ -247,17 +251,27 @@ QString MainWindow::dump_suffix() const
     return game_ && game_->color ? QStringLiteral("ngc") : QStringLiteral("ngp");
 }
 
-QString MainWindow::vault_folder_of_game() const
+void MainWindow::open_vault()
 {
-    const SaveVault vault(session_.vault_folder());
-    const QString game = game_ ? vault.game_folder(game_->saves_of) : QString();
-    return !game.isEmpty() && QFileInfo(game).isDir() ? game : vault.folder();
+    open_vault_on(std::nullopt);
 }
 
 void MainWindow::restore_from_vault()
 {
-    QDir().mkpath(SaveVault(session_.vault_folder()).folder());
-    start(job_kind(JobId::save_restore), vault_folder_of_game());
+    open_vault_on(game_ ? std::optional<SaveGame>(game_->saves_of) : std::nullopt);
+}
+
+void MainWindow::open_vault_on(const std::optional<SaveGame>& game)
+{
+    VaultWindow vault(session_, game, this);
+    vault.setObjectName(QStringLiteral("vault_window"));
+    vault.open_folder = open_folder;
+    show_vault(vault);
+    if (vault.restore_file().isEmpty())
+        return;
+    JobRequest request;
+    request.file = vault.restore_file();
+    launch(job_kind(JobId::save_restore), request);
 }
 
 void MainWindow::open_vault_folder()

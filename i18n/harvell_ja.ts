@@ -1072,6 +1072,10 @@ Restore them all the same?</source>
 
 それでも復元しますか?</translation>
     </message>
+    <message>
+        <source>Vault...</source>
+        <translation>保管庫...</translation>
+    </message>
 </context>
 <context>
     <name>harvell::SaveBackupJob</name>
@@ -1275,6 +1279,77 @@ Restore them all the same?</source>
     <message>
         <source>None of them is of a game whose name holds %1.</source>
         <translation>名前に %1 を含むゲームのものはありません。</translation>
+    </message>
+</context>
+<context>
+    <name>harvell::VaultWindow</name>
+    <message>
+        <source>not recorded</source>
+        <translation>記録なし</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>The vault</source>
+        <translation>保管庫</translation>
+    </message>
+    <message>
+        <source>The vault keeps, by itself, a copy of the saves a flash or a restore is about to erase, so that none is lost: the newest %1 of each game, in %2.</source>
+        <translation>保管庫は、書き込みや復元で消去される前のセーブのコピーを自動で保管し、セーブが失われないようにします: ゲームごとに新しいものから %1 個を %2 に保管します。</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>日時</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Made by</source>
+        <translation>作成元</translation>
+    </message>
+    <message>
+        <source>Blocks with data</source>
+        <translation>データのあるブロック</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>復元</translation>
+    </message>
+    <message>
+        <source>Writes the copy into the save blocks of the cartridge in the reader, as Restore saves... does.</source>
+        <translation>「セーブを復元...」と同じように、このコピーをリーダーのカートリッジのセーブブロックに書き込みます。</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>フォルダーで表示</translation>
+    </message>
+    <message>
+        <source>Export as .ngf...</source>
+        <translation>.ngf として書き出す...</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Delete a copy</source>
+        <translation>コピーの削除</translation>
+    </message>
+    <message>
+        <source>Delete the copy of the saves of %1 from %2? The vault may hold the only copy of those saves.</source>
+        <translation>%2 の %1 のセーブのコピーを削除しますか? 保管庫にしかないセーブかもしれません。</translation>
+    </message>
+    <message>
+        <source>Export as .ngf</source>
+        <translation>.ngf として書き出す</translation>
+    </message>
+    <message>
+        <source>Can not delete %1.</source>
+        <translation>%1 を削除できません。</translation>
     </message>
 </context>
 </TS>

@@ -32,6 +32,8 @@ class SaveVault {
 
 public:
     static constexpr int kept_per_game = 100;
+    // More than a copy of every block of a 4 MiB cartridge: not a copy.
+    static constexpr qint64 largest_copy = 0x800000;
 
     // The user's vault (jobs/files/app_places.h).
     static QString default_folder();

@@ -2,9 +2,11 @@
 // stopping jobs, plain job text, and closing the window while a job runs.
 #include "app/cartridge_view.h"
 #include "app/main_window.h"
+#include "app/vault_window.h"
 #include "cartridge_maps.h"
 #include "console_lines.h"
 #include "fake_job.h"
+#include "jobs/files/save_vault.h"
 #include "jobs/session.h"
 #include "os_platform.h"
 #include "window_parts.h"
@@ -109,6 +111,8 @@ struct Window {
             return file;
         };
         gui->open_folder = [this](const QString& folder) { opened_folders << folder; };
+        // The vault window closed at once, no copy restored.
+        gui->show_vault = [](harvell::VaultWindow&) {};
         gui->ask_close_while_writing = [this] {
             ++close_questions;
             return close_answer;
@@ -799,7 +803,7 @@ private slots:
         for (QAction* action : menu->actions())
             entries << action->text();
         QCOMPARE(entries,
-                 (QStringList{"Back up saves...", "Restore saves...", "",
+                 (QStringList{"Back up saves...", "Restore saves...", "", "Vault...",
                               "Restore from the vault...", "Open the vault folder"}));
 
         // The menu runs its own loop once shown; the keys reach it from there.
@@ -823,31 +827,50 @@ private slots:
         QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
     }
 
-    // The vault's two entries: a restore whose dialog opens in the vault folder of the game the
-    // last Info found (the vault's own folder before that, or when the game has no copies), and
-    // the folder shown and named.
+    // The vault's entries: Vault... opens the vault window on no copy; Restore from the vault...
+    // opens it on the newest copy of the game the last Info found (on none before an Info), and
+    // the copy restored there goes to the restore job as a file chosen in its dialog would; Open
+    // the vault folder shows the folder and names it.
     void saves_menu_reaches_the_vault()
     {
         Window w(QStringLiteral("saves.ngf"));
         const QTemporaryDir& vault = w.vault;
-        QVERIFY(QDir().mkpath(vault.filePath("Delta Warp (Jpn)")));
+        const QDateTime noon(QDate(2026, 12, 16), QTime(12, 0), Qt::UTC);
+        const harvell::SaveGame delta{"Delta Warp (Jpn)", 0, "Delta Warp (Jpn)"};
+        const harvell::SaveVault kept(vault.path());
+        kept.keep({delta, noon, harvell::MadeBy::flash, "/a.ngp", {}}, "older");
+        const QString newest
+            = kept.keep({delta, noon.addSecs(1), harvell::MadeBy::flash, "/a.ngp", {}}, "newer")
+                  .path;
+        auto* browse = w.gui->findChild<QAction*>(QStringLiteral("vault_action"));
         auto* restore = w.gui->findChild<QAction*>(QStringLiteral("restore_from_vault_action"));
         auto* open = w.gui->findChild<QAction*>(QStringLiteral("open_vault_folder_action"));
-        QVERIFY(restore && open);
+        QVERIFY(browse && restore && open);
         QCOMPARE(restore->text(), QStringLiteral("Restore from the vault..."));
+        QStringList opened_on;  // the copy each vault window opened on
+        bool restore_it = false;
+        w.gui->show_vault = [&](harvell::VaultWindow& window) {
+            opened_on << (window.selected() ? window.selected()->path : QString());
+            if (restore_it)
+                window.findChild<QPushButton*>(QStringLiteral("vault_restore_button"))->click();
+        };
 
+        browse->trigger();
         restore->trigger();
-        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QCOMPARE(opened_on, (QStringList{QString(), QString()}));
+        QCOMPARE(w.restore_script.runs.load(), 0);
         w.info = [&w] {
             return new FakeInfoJob(w.session, FakeInfoJob::Reports::monochrome, "Delta Warp (Jpn)");
         };
         w.parts.info_button->click();
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        restore_it = true;
         restore->trigger();
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
-        QCOMPARE(w.dialog_folders, (QStringList{vault.path(), vault.filePath("Delta Warp (Jpn)")}));
-        QCOMPARE(w.restore_script.runs.load(), 2);
-        QCOMPARE(w.restore_script.last_file, QStringLiteral("saves.ngf"));
+        QCOMPARE(opened_on.last(), newest);
+        QCOMPARE(w.restore_script.runs.load(), 1);
+        QCOMPARE(w.restore_script.last_file, newest);
+        QVERIFY(w.dialog_folders.isEmpty());  // no file dialog on the way
 
         open->trigger();
         QCOMPARE(w.opened_folders, QStringList{vault.path()});

@@ -326,7 +326,7 @@ void WindowTest::saves_menu_backs_up_and_restores()
     Window w;
     w.gui.ask_file = [&target](const JobKind&, const QString&) { return target; };
     const QList<QAction*> entries = w.parts.saves_button->menu()->actions();
-    QCOMPARE(entries.size(), 5);  // the table's two jobs, a separator, the vault's two
+    QCOMPARE(entries.size(), 6);  // the table's two jobs, a separator, the vault's three
     const QString blocks
         = "Save blocks: 0x1F0000 32 KiB, 0x1F8000 8 KiB, 0x1FA000 8 KiB, 0x1FC000 16 KiB, "
           "0x3F0000 32 KiB, 0x3F8000 8 KiB, 0x3FA000 8 KiB, 0x3FC000 16 KiB";
