@@ -22,6 +22,17 @@
 
 namespace harvell {
 
+namespace {
+
+// A header's game id as its two bytes read: "0x1234".
+QString hex_id(int id)
+{
+    return QStringLiteral("0x%1").arg(
+        QString::number(id, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+
+}  // namespace
+
 SaveRestoreJob::SaveRestoreJob(Session& session, QString ngf_file, RestoreOptions options)
     : Job(session),
       ngf_file_(std::move(ngf_file)),
@@ -118,16 +129,6 @@ JobResult SaveRestoreJob::run()
             .arg(QDir::toNativeSeparators(ngf_file_), written.join(QLatin1String(", "))));
     return result;
 }
-
-namespace {
-
-QString hex_id(int id)
-{
-    return QStringLiteral("0x%1").arg(
-        QString::number(id, 16).toUpper().rightJustified(4, QLatin1Char('0')));
-}
-
-}  // namespace
 
 // The copy the options name in the vault's listing becomes the file to restore; false, after
 // saying why, when the listing has no such copy.
