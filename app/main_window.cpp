@@ -4,6 +4,7 @@
 #include "app/cartridge_view.h"
 #include "app/console.h"
 #include "app/file_names.h"
+#include "app/plain_message.h"
 #include "app/vault_window.h"
 #include "jobs/files/app_places.h"
 #include "jobs/files/save_vault.h"
@@ -167,13 +168,11 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
         = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
     show_vault = [](VaultWindow& vault) { vault.exec(); };
     ask_restore_other_game = [this](const OtherGame& games) {
-        return QMessageBox::question(
-                   this, tr("Another game's saves"),
-                   tr("The file holds the saves of %1, but the cartridge holds %2. Restoring "
-                      "them replaces the saves of %2.\n\nRestore them all the same?")
-                       .arg(games.file_game, games.cartridge_game),
-                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            == QMessageBox::Yes;
+        return ask_plain_question(
+            this, tr("Another game's saves"),
+            tr("The file holds the saves of %1, but the cartridge holds %2. Restoring "
+               "them replaces the saves of %2.\n\nRestore them all the same?")
+                .arg(games.file_game, games.cartridge_game));
     };
     ask_close_while_writing = [this] {
         return QMessageBox::question(

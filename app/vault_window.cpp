@@ -1,6 +1,7 @@
 #include "app/vault_window.h"
 
 #include "app/file_names.h"
+#include "app/plain_message.h"
 #include "jobs/files/user_files.h"
 #include "jobs/session.h"
 #include "jobs/text/job_text.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -103,13 +103,11 @@ VaultWindow::VaultWindow(const Session& session, const std::optional<SaveGame>& 
     connect(close_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     ask_delete = [this](const VaultFile& copy) {
-        return QMessageBox::question(
-                   this, tr("Delete a copy"),
-                   tr("Delete the copy of the saves of %1 from %2? The vault may hold the only "
-                      "copy of those saves.")
-                       .arg(copy.game, session_.clock().shown(copy.taken)),
-                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            == QMessageBox::Yes;
+        return ask_plain_question(
+            this, tr("Delete a copy"),
+            tr("Delete the copy of the saves of %1 from %2? The vault may hold the only "
+               "copy of those saves.")
+                .arg(copy.game, session_.clock().shown(copy.taken)));
     };
     ask_export_file = [this](const VaultFile& copy) {
         QFileDialog dialog(this, tr("Export as .ngf"), QDir::homePath(), save_file_filter());
@@ -209,7 +207,7 @@ void VaultWindow::export_copy()
     if (problem.isEmpty() && copy->label)
         write_label(saved_to, *copy->label);
     if (!problem.isEmpty())
-        QMessageBox::warning(this, tr("Export as .ngf"), problem);
+        show_plain_warning(this, tr("Export as .ngf"), problem);
 }
 
 void VaultWindow::delete_copy()
@@ -218,8 +216,8 @@ void VaultWindow::delete_copy()
     if (!copy || !ask_delete(*copy))
         return;
     if (!SaveVault::remove(*copy))
-        QMessageBox::warning(this, tr("Delete a copy"),
-                             tr("Can not delete %1.").arg(QDir::toNativeSeparators(copy->path)));
+        show_plain_warning(this, tr("Delete a copy"),
+                           tr("Can not delete %1.").arg(QDir::toNativeSeparators(copy->path)));
     reload();
 }
 

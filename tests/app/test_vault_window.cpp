@@ -7,11 +7,15 @@
 #include "jobs/session.h"
 #include "os_platform.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -175,6 +179,29 @@ private slots:
         QVERIFY(label && label->game);
         QCOMPARE(label->game->title, homebrew.title);
         QCOMPARE(read(v.homebrew_copy), QByteArray("ccc"));  // the copy stays in the vault
+    }
+
+    // A game's name from a cartridge or a record is shown as it is, never taken for markup.
+    void delete_question_shows_names_as_they_are()
+    {
+        Vault v;
+        VaultWindow window(v.session, std::nullopt, nullptr);
+        VaultFile copy;
+        copy.game = "<b>NEO</b>";
+        copy.taken = noon;
+        QString shown;
+        int format = -1;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            shown = box->text();
+            format = int(box->textFormat());
+            box->button(QMessageBox::No)->click();
+        });
+        QVERIFY(!window.ask_delete(copy));
+        QVERIFY2(shown.contains("<b>NEO</b>"), qPrintable(shown));
+        QCOMPARE(format, int(Qt::PlainText));
     }
 
     void show_in_folder_shows_the_games_folder()
