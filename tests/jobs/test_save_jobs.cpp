@@ -322,8 +322,15 @@ void SaveJobsTest::round_trip()
              QString("Saves restored from %1 into the blocks at %2.").arg(ngf, erased.join(", ")));
     QCOMPARE(erases(restore->log), erased);
     QVERIFY(restore->after == expected);
-    // What the restore overwrote is kept: the vault's copy holds the blocks as they were.
-    QCOMPARE(records_of(lines[2].mid(kept_in_vault.size())), blocks_of(target, blocks));
+    // What the restore overwrote is kept: the vault's copy holds the blocks as they were, and its
+    // record says that a restore of the backup made it.
+    const QString copy = lines[2].mid(kept_in_vault.size());
+    QCOMPARE(records_of(copy), blocks_of(target, blocks));
+    const std::optional<SaveLabel> label = read_label(copy);
+    QVERIFY(label && label->game);
+    QCOMPARE(int(label->made_by), int(MadeBy::restore));
+    QCOMPARE(label->source, ngf);
+    QCOMPARE(int(label->blocks_with_data.size()), int(blocks.size()));
 }
 
 void SaveJobsTest::both_record_forms_data()
