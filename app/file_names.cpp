@@ -3,7 +3,6 @@
 #include "jobs/files/safe_name.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 namespace harvell {
 
@@ -27,14 +26,6 @@ QString save_file_filter()
 {
     return QStringLiteral("%1 (*.ngf);;%2 (*)")
         .arg(FileNamesText::tr("Save files"), FileNamesText::tr("All files"));
-}
-
-QString with_default_suffix(const QString& file, const QString& suffix)
-{
-    // "game." was typed with a suffix, an empty one: left as it is.
-    if (!QFileInfo(file).suffix().isEmpty() || file.endsWith(QLatin1Char('.')))
-        return file;
-    return file + QLatin1Char('.') + suffix;
 }
 
 QString proposed_dump_file(const QString& game, const QString& suffix)

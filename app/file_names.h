@@ -1,5 +1,5 @@
-// The file dialogs' filters, the suffix a dump gets when the user types none, and the name the
-// Dump dialog proposes.
+// The file dialogs' filters and the name the Dump dialog proposes (the suffix a file gets when
+// the user types none is jobs/files/user_files.h's).
 #pragma once
 
 #include <QString>
@@ -10,9 +10,6 @@ namespace harvell {
 QString rom_file_filter();
 // Emulators' save files first, then everything.
 QString save_file_filter();
-
-// `file` with ".<suffix>" added when its name has no suffix of its own.
-QString with_default_suffix(const QString& file, const QString& suffix);
 
 // A dump of `game` (a game's name or a header title) named after it, safe on every platform:
 // no path separators, no characters or names Windows forbids, then ".<suffix>". Empty when

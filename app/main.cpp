@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "i18n/language.h"
+#include "jobs/files/app_places.h"
 #include "jobs/files/file_system.h"
 #include "jobs/listed_drives.h"
 #include "jobs/session.h"
@@ -70,6 +71,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Harvell"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HARVELL_VERSION));
 
+    harvell::carry_over_earlier_places();
     const std::unique_ptr<harvell::Platform> platform = harvell::make_system_platform();
     harvell::Session session(*platform);
     session.set_listed_drives(harvell::drives_listed_in_environment());

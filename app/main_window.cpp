@@ -4,7 +4,11 @@
 #include "app/cartridge_view.h"
 #include "app/console.h"
 #include "app/file_names.h"
+#include "app/plain_message.h"
+#include "app/vault_window.h"
+#include "jobs/files/app_places.h"
 #include "jobs/files/save_vault.h"
+#include "jobs/files/user_files.h"
 #include "jobs/job.h"
 #include "jobs/session.h"
 
@@ -118,6 +122,8 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
                 ->setObjectName(object_name(job, "action"));
     }
     saves_menu->addSeparator();
+    saves_menu->addAction(tr("Vault..."), this, &MainWindow::open_vault)
+        ->setObjectName(QStringLiteral("vault_action"));
     saves_menu->addAction(tr("Restore from the vault..."), this, &MainWindow::restore_from_vault)
         ->setObjectName(QStringLiteral("restore_from_vault_action"));
     saves_menu->addAction(tr("Open the vault folder"), this, &MainWindow::open_vault_folder)
@@ -160,6 +166,14 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
     };
     open_folder
         = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
+    show_vault = [](VaultWindow& vault) { vault.exec(); };
+    ask_restore_other_game = [this](const OtherGame& games) {
+        return ask_plain_question(
+            this, tr("Another game's saves"),
+            tr("The file holds the saves of %1, but the cartridge holds %2. Restoring "
+               "them replaces the saves of %2.\n\nRestore them all the same?")
+                .arg(games.file_game, games.cartridge_game));
+    };
     ask_close_while_writing = [this] {
         return QMessageBox::question(
                    this, tr("Cartridge being written"),
@@ -236,17 +250,27 @@ QString MainWindow::dump_suffix() const
     return game_ && game_->color ? QStringLiteral("ngc") : QStringLiteral("ngp");
 }
 
-QString MainWindow::vault_folder_of_game() const
+void MainWindow::open_vault()
 {
-    const SaveVault vault(session_.vault_folder());
-    const QString game = game_ ? vault.game_folder(game_->name) : QString();
-    return !game.isEmpty() && QFileInfo(game).isDir() ? game : vault.folder();
+    open_vault_on(std::nullopt);
 }
 
 void MainWindow::restore_from_vault()
 {
-    QDir().mkpath(SaveVault(session_.vault_folder()).folder());
-    start(job_kind(JobId::save_restore), vault_folder_of_game());
+    open_vault_on(game_ ? std::optional<SaveGame>(game_->saves_of) : std::nullopt);
+}
+
+void MainWindow::open_vault_on(const std::optional<SaveGame>& game)
+{
+    VaultWindow vault(session_, game, this);
+    vault.setObjectName(QStringLiteral("vault_window"));
+    vault.open_folder = open_folder;
+    show_vault(vault);
+    if (vault.restore_file().isEmpty())
+        return;
+    JobRequest request;
+    request.file = vault.restore_file();
+    launch(job_kind(JobId::save_restore), request);
 }
 
 void MainWindow::open_vault_folder()
@@ -272,6 +296,11 @@ void MainWindow::start(const JobKind& job, const QString& folder)
             request.file = with_default_suffix(request.file, QStringLiteral("ngf"));
     }
     request.check = job.takes(&JobRequest::check) && verify_check->isChecked();
+    launch(job, request);
+}
+
+void MainWindow::launch(const JobKind& job, const JobRequest& request)
+{
     if (job.has(JobTrait::names_game))
         game_.reset();
 
@@ -283,6 +312,7 @@ void MainWindow::start(const JobKind& job, const QString& folder)
     reset_progress();
     set_idle(false);
     running_job_ = &job;
+    running_request_ = request;
     running_ = start_job(run);
 }
 
@@ -308,6 +338,11 @@ void MainWindow::job_finished(const JobKind& job, const JobResult& result)
             show_info_result(result);
         else
             picture->show_map(CartridgeMap());
+    }
+    if (result.other_game && ask_restore_other_game(*result.other_game)) {
+        JobRequest again = running_request_;
+        again.other_game = true;
+        launch(job, again);
     }
 }
 
@@ -344,9 +379,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 std::unique_ptr<QSettings> MainWindow::settings() const
 {
-    if (options_.settings_file.isEmpty())
-        return std::make_unique<QSettings>();
-    return std::make_unique<QSettings>(options_.settings_file, QSettings::IniFormat);
+    return std::make_unique<QSettings>(options_.settings_file.isEmpty() ? settings_file()
+                                                                        : options_.settings_file,
+                                       QSettings::IniFormat);
 }
 
 void MainWindow::stop()

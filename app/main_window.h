@@ -1,5 +1,6 @@
 // The main window: console, progress bar with Stop, a button for each job the job table places
-// there (Info, Dump, Flash), About, the Saves menu (back up, restore) and the read-back box;
+// there (Info, Dump, Flash), About, the Saves menu (back up, restore, the vault) and the read-back
+// box;
 // above the console, the picture of the cartridge the last Info mapped. It starts one job object
 // per run, in a thread of its own, and shows what the job reports. Its size and position and the
 // read-back box are remembered between runs.
@@ -30,6 +31,7 @@ namespace harvell {
 class CartridgeView;
 class Console;
 class Session;
+class VaultWindow;
 
 struct WindowOptions {
     // "Verify after flashing" ticked at start whatever it was at the last run (-check).
@@ -65,6 +67,12 @@ public:
     // Asked when the window is closed while a job that writes the cartridge runs, which closing
     // stops; true closes it. It opens a question box; tests put their own answer in.
     std::function<bool()> ask_close_while_writing;
+    // Asked when a restore was refused because the file holds another game's saves; true
+    // restores them all the same. It opens a question box; tests put their own answer in.
+    std::function<bool(const OtherGame& games)> ask_restore_other_game;
+    // Shows the vault window until the user closes it. It runs the window's own loop; tests
+    // put in what the user does with it.
+    std::function<void(VaultWindow& vault)> show_vault;
     // Makes the job object of one run: the job table's own on the window's session; tests put
     // theirs in.
     std::function<Job*(const JobKind& job, const JobRequest& request)> make_job;
@@ -73,7 +81,9 @@ public slots:
     void show_line(const QString& text);  // one plain line of a job, shown as it is
     // Starts a job of the table, asking for its file in a dialog that opens in `folder`.
     void start(const harvell::JobKind& job, const QString& folder = QStringLiteral("."));
-    // A restore from the copies the vault keeps of the game the last Info found.
+    // The vault window; a copy the user restores there is restored as Restore saves... does.
+    void open_vault();
+    // The vault window on the copies of the game the last Info found.
     void restore_from_vault();
     void open_vault_folder();
     void about();
@@ -89,10 +99,11 @@ protected:
 
 private:
     void startup_info();
+    void launch(const JobKind& job, const JobRequest& request);
     void job_finished(const JobKind& job, const JobResult& result);
     void show_info_result(const JobResult& result);
     QString ask_file_in_dialog(const JobKind& job, const QString& folder);
-    QString vault_folder_of_game() const;
+    void open_vault_on(const std::optional<SaveGame>& game);
     QString dump_suffix() const;
     void reset_progress();
     void end_progress(bool succeeded);
@@ -103,6 +114,7 @@ private:
     WindowOptions options_;
     QPointer<QThread> running_;             // the thread of the job under way, if any
     const JobKind* running_job_ = nullptr;  // its row in the job table
+    JobRequest running_request_;            // and what it was asked
     // The game the last Info identified, which the Dump dialog names its file and picks its
     // suffix after; none after any other Info.
     std::optional<GameFound> game_;

@@ -49,6 +49,7 @@ bool identify_cart(const std::uint8_t* head, CartInfo& info)
     char title[title_length + 1] = {};
     std::memcpy(title, head + title_offset, title_length);
     info.header_title = QString::fromUtf8(title);
+    info.header_title_bytes = QByteArray(title);
 
     // The id table is asked first: a game it knows is named from it even if its CRC is known too.
     if (const GameRecord* game = find_game_by_id(std::uint32_t(info.game_id))) {

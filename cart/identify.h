@@ -1,6 +1,7 @@
 // Recognising a cartridge from its first 1024 bytes and naming it from the catalogue.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -17,6 +18,7 @@ struct CartInfo {
     std::uint32_t size = 0;  // bytes of the image, from the matched row; 0 unless `found`
     int system_code = 0;     // 0x10: colour
     QString header_title;
+    QByteArray header_title_bytes;  // the title as the header holds it, up to its first NUL
     QString title;
     QString description;
 };

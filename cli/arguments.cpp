@@ -32,16 +32,38 @@ std::vector<const JobSwitch*> all_switches()
     return all;
 }
 
-QString dashed(const JobSwitch& option)
+// The options of every job's values, each once, in the table's order.
+std::vector<const JobValue*> all_values()
+{
+    std::vector<const JobValue*> all;
+    for (const JobKind& job : job_kinds())
+        for (const JobValue& option : job.values)
+            if (std::none_of(all.begin(), all.end(), [&option](const JobValue* known) {
+                    return qstrcmp(known->name, option.name) == 0;
+                }))
+                all.push_back(&option);
+    return all;
+}
+
+template <typename Option> QString dashed(const Option& option)
 {
     return QStringLiteral("--") + QLatin1String(option.name);
 }
 
+template <typename Option> bool takes_option(const std::vector<Option>& own, const Option& option)
+{
+    return std::any_of(own.begin(), own.end(),
+                       [&option](const Option& o) { return qstrcmp(o.name, option.name) == 0; });
+}
+
 bool takes_switch(const JobKind& job, const JobSwitch& option)
 {
-    return std::any_of(job.switches.begin(), job.switches.end(), [&option](const JobSwitch& own) {
-        return qstrcmp(own.name, option.name) == 0;
-    });
+    return takes_option(job.switches, option);
+}
+
+bool takes_value(const JobKind& job, const JobValue& option)
+{
+    return takes_option(job.values, option);
 }
 
 // Each option once: the parser reads them and the usage text lists them from here. The jobs'
@@ -58,6 +80,7 @@ struct Options {
                             ArgumentsText::tr("show this text")};
     QCommandLineOption version{QStringLiteral("version"), ArgumentsText::tr("show the version")};
     std::vector<const JobSwitch*> switches = all_switches();
+    std::vector<const JobValue*> values = all_values();
 
     // In the order the usage text lists them.
     QList<QCommandLineOption> all() const
@@ -66,6 +89,10 @@ struct Options {
         for (const JobSwitch* option : switches)
             options << QCommandLineOption(QLatin1String(option->name),
                                           job_table_text(option->description));
+        for (const JobValue* option : values)
+            options << QCommandLineOption(QLatin1String(option->name),
+                                          job_table_text(option->description),
+                                          QLatin1String(option->value_name));
         return options << lang << help << version;
     }
 };
@@ -129,9 +156,10 @@ QString paragraph(const QString& text)
     return wrap_text(text, text_width).join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-// Checks the operands and the switches given against what the job takes.
+// Checks the operands, the switches and the values given against what the job takes.
 void check_job(Invocation& call, const QString& name, QStringList operands,
-               const std::vector<const JobSwitch*>& given)
+               const std::vector<const JobSwitch*>& given,
+               const std::vector<const JobValue*>& given_values)
 {
     call.job = find_job_kind(name);
     if (!call.job) {
@@ -139,11 +167,23 @@ void check_job(Invocation& call, const QString& name, QStringList operands,
         return;
     }
     const QString operand = operand_of(*call.job);
-    const int wanted = operand.isEmpty() ? 0 : 1;
+    const bool instead_of_file
+        = std::any_of(given_values.begin(), given_values.end(),
+                      [](const JobValue* option) { return option->instead_of_file; });
+    const int wanted = operand.isEmpty() || instead_of_file ? 0 : 1;
     const auto refused = std::find_if(given.begin(), given.end(), [&call](const JobSwitch* option) {
         return !takes_switch(*call.job, *option);
     });
-    if (operands.size() < wanted) {
+    const auto refused_value
+        = std::find_if(given_values.begin(), given_values.end(), [&call](const JobValue* option) {
+              return !takes_value(*call.job, *option);
+          });
+    if (refused_value != given_values.end()) {
+        const QString option = dashed(**refused_value);
+        call.error = [name, option] {
+            return ArgumentsText::tr("'%1' does not take %2").arg(name, option);
+        };
+    } else if (operands.size() < wanted) {
         call.error = [name, operand] {
             return ArgumentsText::tr("'%1' needs a %2 argument").arg(name, operand);
         };
@@ -175,6 +215,15 @@ std::function<QString()> parse_error(const QCommandLineParser& parser, const Opt
         return [] { return ArgumentsText::tr("option '--lang' needs a language"); };
     if (names_option(arguments.constLast(), known.device, false))
         return [] { return ArgumentsText::tr("option '--device' needs a directory"); };
+    for (const QCommandLineOption& option : known.all())
+        if (!option.valueName().isEmpty() && names_option(arguments.constLast(), option, false)) {
+            const QString typed = QStringLiteral("--") + option.names().constLast();
+            const QString value = option.valueName();
+            //: %2 names the value, such as TEXT or N.
+            return [typed, value] {
+                return ArgumentsText::tr("option '%1' needs a value, %2").arg(typed, value);
+            };
+        }
     for (const QString& argument : arguments)
         for (const QCommandLineOption& option : known.all())
             if (option.valueName().isEmpty() && names_option(argument, option, true)) {
@@ -226,6 +275,23 @@ Invocation parse_arguments(const QStringList& arguments)
             }
     for (const JobSwitch* option : given)
         call.request.*(option->field) = option->value;
+    std::vector<const JobValue*> given_values;
+    for (const JobValue* option : known.values) {
+        if (!parser.isSet(QLatin1String(option->name)))
+            continue;
+        const QString value = parser.value(QLatin1String(option->name));
+        bool whole = false;
+        if (option->number && (value.toInt(&whole) < 1 || !whole)) {
+            const QString typed = dashed(*option);
+            call.error = [typed, value] {
+                return ArgumentsText::tr("option '%1' takes a number from 1, not '%2'")
+                    .arg(typed, value);
+            };
+            return call;
+        }
+        call.request.*(option->field) = value;
+        given_values.push_back(option);
+    }
 
     if (parser.isSet(known.device)) {
         call.device_dir = parser.value(known.device);
@@ -240,7 +306,7 @@ Invocation parse_arguments(const QStringList& arguments)
         return call;
     }
     const QString name = words.takeFirst();
-    check_job(call, name, words, given);
+    check_job(call, name, words, given, given_values);
     return call;
 }
 
@@ -257,6 +323,10 @@ QString usage_text()
         for (const JobSwitch& option : job.switches)
             if (JobRequest().*(option.field) != option.value)
                 shown += QStringLiteral(" [%1]").arg(dashed(option));
+        for (const JobValue& option : job.values)
+            if (!option.instead_of_file)
+                shown += QStringLiteral(" [%1 %2]")
+                             .arg(dashed(option), QLatin1String(option.value_name));
         return shown;
     };
     auto option_of = [](const QCommandLineOption& option) {
@@ -282,6 +352,12 @@ QString usage_text()
     for (const JobKind& job : job_kinds()) {
         usage += QStringLiteral("%1 harvell-cli [--device DIR] %2%3\n")
                      .arg(usage.isEmpty() ? first : next, command_of(job), switches_of(job));
+        // An option that stands for the file: a usage line of its own.
+        for (const JobValue& option : job.values)
+            if (option.instead_of_file)
+                usage += QStringLiteral("%1 harvell-cli [--device DIR] %2 %3 %4%5\n")
+                             .arg(next, QLatin1String(job.verb), dashed(option),
+                                  QLatin1String(option.value_name), switches_of(job));
         commands += two_columns(command_of(job), job_table_text(job.summary), column);
     }
     QString options_text;

@@ -4,6 +4,7 @@
 #include "cli/run_job.h"
 #include "cli/terminal.h"
 #include "i18n/language.h"
+#include "jobs/files/app_places.h"
 #include "jobs/files/file_system.h"
 #include "jobs/listed_drives.h"
 #include "jobs/session.h"
@@ -45,7 +46,7 @@ int main(int argc, char* argv[])
     harvell::fail_writes_past_file_size_limit();
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Harvell"));
-    // The window's name: the two programs share its data folder (the save vault).
+    // The window's names (where both keep their files is jobs/files/app_places.h's).
     QCoreApplication::setApplicationName(QStringLiteral("Harvell"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HARVELL_VERSION));
 
@@ -67,6 +68,8 @@ int main(int argc, char* argv[])
             write_text(stdout,
                        QStringLiteral("harvell-cli %1\n").arg(QStringLiteral(HARVELL_VERSION))));
 
+    // The window's vault is this program's too.
+    harvell::carry_over_earlier_places();
     const std::unique_ptr<harvell::Platform> platform = harvell::make_system_platform();
     harvell::Session session(*platform);
     // Standard output carries the jobs' lines only: no discovery observer prints "FW:" lines.
@@ -75,6 +78,8 @@ int main(int argc, char* argv[])
         session.set_device_dir(call.device_dir.toLocal8Bit().toStdString());
     Output out;
     const harvell::JobResult result = run_job(call.job->make(session, call.request), out);
+    if (result.other_game)
+        out.line(CliMain::tr("With --other-game, save-restore restores it all the same."));
     if (call.job->ends_with_result_line(result.succeeded))
         out.result(result.succeeded);
     return exit_status(result.succeeded ? exit_success : exit_failure, out.output_error());

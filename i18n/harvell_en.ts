@@ -79,6 +79,14 @@
             <numerusform>%n of %1 save blocks rewritten (%2 erased, %3 programmed only), %4 left as they were.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>The vault holds %n copies: it has no copy %1; nothing was written.</source>
+        <extracomment>%1 is the copy asked for, a number.</extracomment>
+        <translation>
+            <numerusform>The vault holds %n copy: it has no copy %1; nothing was written.</numerusform>
+            <numerusform>The vault holds %n copies: it has no copy %1; nothing was written.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>harvell::VaultJob</name>

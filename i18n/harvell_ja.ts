@@ -85,6 +85,15 @@
         <source>Exit status: 0 success, 1 failure (info: no reader, no cartridge, or one that could not be read; identify: FILE could not be read) or standard output that could not be written, 2 wrong usage.</source>
         <translation>終了ステータス: 0 成功、1 失敗（info: リーダーまたはカートリッジがない、またはカートリッジを読めなかった、identify: FILE を読めなかった）または標準出力に書き込めなかった、2 使い方の誤り。</translation>
     </message>
+    <message>
+        <source>option &apos;%1&apos; needs a value, %2</source>
+        <extracomment>%2 names the value, such as TEXT or N.</extracomment>
+        <translation>オプション &apos;%1&apos; には値 %2 が必要です</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; takes a number from 1, not &apos;%2&apos;</source>
+        <translation>オプション &apos;%1&apos; には 1 以上の数を指定します (&apos;%2&apos; ではなく)</translation>
+    </message>
 </context>
 <context>
     <name>ChipWaitNotice</name>
@@ -98,6 +107,10 @@
     <message>
         <source>harvell-cli: can not write standard output: %1</source>
         <translation>harvell-cli: 標準出力に書き込めません: %1</translation>
+    </message>
+    <message>
+        <source>With --other-game, save-restore restores it all the same.</source>
+        <translation>--other-game を付けると、save-restore はそれでも復元します。</translation>
     </message>
 </context>
 <context>
@@ -235,6 +248,18 @@
     <message>
         <source>flash: erase and program every sector FILE covers; without it the cartridge is read first and only the sectors that differ are rewritten</source>
         <translation>flash: FILE の範囲のすべてのセクターを消去して書き込む。指定しない場合は先にカートリッジを読み出し、異なるセクターだけを書き直す</translation>
+    </message>
+    <message>
+        <source>save-restore: restore saves whose record names another game than the cartridge&apos;s</source>
+        <translation>save-restore: 記録がカートリッジとは別のゲームを示すセーブも復元する</translation>
+    </message>
+    <message>
+        <source>save-restore: restore copy N of the vault&apos;s listing instead of FILE.ngf</source>
+        <translation>save-restore: FILE.ngf の代わりに保管庫の一覧の N 番目のコピーを復元する</translation>
+    </message>
+    <message>
+        <source>vault: only the games whose name holds TEXT</source>
+        <translation>vault: 名前に TEXT を含むゲームだけを一覧する</translation>
     </message>
 </context>
 <context>
@@ -401,6 +426,21 @@
     <message>
         <source>No flash chip answered the probe: a cartridge without one keeps no saves.</source>
         <translation>どのフラッシュチップも問い合わせに応答しませんでした: フラッシュチップのないカートリッジにはセーブがありません。</translation>
+    </message>
+</context>
+<context>
+    <name>SaveLabelText</name>
+    <message>
+        <source>a flash of %1</source>
+        <translation>%1 の書き込み</translation>
+    </message>
+    <message>
+        <source>a restore of %1</source>
+        <translation>%1 の復元</translation>
+    </message>
+    <message>
+        <source>a backup</source>
+        <translation>バックアップ</translation>
     </message>
 </context>
 <context>
@@ -1024,6 +1064,22 @@ Close the window anyway?</source>
         <extracomment>%1 is the Flash button&apos;s caption.</extracomment>
         <translation>%1 を押すとカートリッジに書き込みます！</translation>
     </message>
+    <message>
+        <source>Another game&apos;s saves</source>
+        <translation>別のゲームのセーブ</translation>
+    </message>
+    <message>
+        <source>The file holds the saves of %1, but the cartridge holds %2. Restoring them replaces the saves of %2.
+
+Restore them all the same?</source>
+        <translation>このファイルは %1 のセーブですが、カートリッジには %2 が入っています。復元すると %2 のセーブが置き換わります。
+
+それでも復元しますか?</translation>
+    </message>
+    <message>
+        <source>Vault...</source>
+        <translation>保管庫...</translation>
+    </message>
 </context>
 <context>
     <name>harvell::SaveBackupJob</name>
@@ -1042,6 +1098,15 @@ Close the window anyway?</source>
     <message>
         <source>No file was written.</source>
         <translation>ファイルは書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>The save blocks are all erased: the game has saved nothing yet. The file is written all the same.</source>
+        <translation>セーブブロックはすべて消去済みです: このゲームはまだ何もセーブしていません。ファイルはそのまま書き出します。</translation>
+    </message>
+    <message>
+        <source>%1 The backup holds the saves all the same, but not which game they are of.</source>
+        <extracomment>%1 is why the record could not be saved, a whole sentence.</extracomment>
+        <translation>%1 バックアップにセーブは入っていますが、どのゲームのものかは記録されていません。</translation>
     </message>
 </context>
 <context>
@@ -1163,6 +1228,41 @@ Close the window anyway?</source>
         <source>Blocks already restored: %1.</source>
         <translation>復元済みのブロック: %1。</translation>
     </message>
+    <message numerus="yes">
+        <source>The vault holds %n copies: it has no copy %1; nothing was written.</source>
+        <extracomment>%1 is the copy asked for, a number.</extracomment>
+        <translation>
+            <numerusform>保管庫のコピーは %n 個です: コピー %1 はありません。何も書き込んでいません。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Copy %1 of the vault: %2, the saves of %3 from %4.</source>
+        <translation>保管庫のコピー %1: %2 (%3 のセーブ、%4)</translation>
+    </message>
+    <message>
+        <source>no game (its header names none)</source>
+        <translation>ゲームなし (ヘッダーにゲームがありません)</translation>
+    </message>
+    <message>
+        <source>The cartridge holds %1; %2 does not say which game&apos;s saves it holds.</source>
+        <translation>カートリッジには %1 が入っています。%2 にはどのゲームのセーブかが記録されていません。</translation>
+    </message>
+    <message>
+        <source>%1 (game id %2)</source>
+        <translation>%1 (ゲーム ID %2)</translation>
+    </message>
+    <message>
+        <source>%1 holds the saves of %2; restoring them onto %3 as asked.</source>
+        <translation>%1 は %2 のセーブです。指定どおり %3 に復元します。</translation>
+    </message>
+    <message>
+        <source>%1 holds the saves of %2, but the cartridge holds %3; nothing was written.</source>
+        <translation>%1 は %2 のセーブですが、カートリッジには %3 が入っています。何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>%1 holds no saves: none of its records holds a byte; nothing was written.</source>
+        <translation>%1 にはセーブがありません: どのレコードにも 1 バイトもありません。何も書き込んでいません。</translation>
+    </message>
 </context>
 <context>
     <name>harvell::VaultJob</name>
@@ -1175,6 +1275,85 @@ Close the window anyway?</source>
         <translation>
             <numerusform>%1 の保管庫には %n 個のセーブがあります（新しい順）:</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>not recorded</source>
+        <translation>記録なし</translation>
+    </message>
+    <message>
+        <source>None of them is of a game whose name holds %1.</source>
+        <translation>名前に %1 を含むゲームのものはありません。</translation>
+    </message>
+</context>
+<context>
+    <name>harvell::VaultWindow</name>
+    <message>
+        <source>not recorded</source>
+        <translation>記録なし</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>The vault</source>
+        <translation>保管庫</translation>
+    </message>
+    <message>
+        <source>The vault keeps, by itself, a copy of the saves a flash or a restore is about to erase, so that none is lost: the newest %1 of each game, in %2.</source>
+        <translation>保管庫は、書き込みや復元で消去される前のセーブのコピーを自動で保管し、セーブが失われないようにします: ゲームごとに新しいものから %1 個を %2 に保管します。</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>日時</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Made by</source>
+        <translation>作成元</translation>
+    </message>
+    <message>
+        <source>Blocks with data</source>
+        <translation>データのあるブロック</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>復元</translation>
+    </message>
+    <message>
+        <source>Writes the copy into the save blocks of the cartridge in the reader, as Restore saves... does.</source>
+        <translation>「セーブを復元...」と同じように、このコピーをリーダーのカートリッジのセーブブロックに書き込みます。</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>フォルダーで表示</translation>
+    </message>
+    <message>
+        <source>Export as .ngf...</source>
+        <translation>.ngf として書き出す...</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Delete a copy</source>
+        <translation>コピーの削除</translation>
+    </message>
+    <message>
+        <source>Delete the copy of the saves of %1 from %2? The vault may hold the only copy of those saves.</source>
+        <translation>%2 の %1 のセーブのコピーを削除しますか? 保管庫にしかないセーブかもしれません。</translation>
+    </message>
+    <message>
+        <source>Export as .ngf</source>
+        <translation>.ngf として書き出す</translation>
+    </message>
+    <message>
+        <source>Can not delete %1.</source>
+        <translation>%1 を削除できません。</translation>
     </message>
 </context>
 </TS>

@@ -19,6 +19,11 @@ QString CartridgeFacts::game_name() const
     return game ? harvell::game_name(*game) : QString();
 }
 
+std::optional<SaveGame> CartridgeFacts::save_game() const
+{
+    return game ? std::optional<SaveGame>(save_game_of(*game)) : std::nullopt;
+}
+
 std::uint32_t CartridgeFacts::catalogue_size() const
 {
     return game && game->found ? game->size : 0;

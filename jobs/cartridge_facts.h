@@ -6,6 +6,7 @@
 #include "cart/identify.h"
 #include "device/cartridge_probe.h"
 #include "device/save_blocks.h"
+#include "jobs/files/save_label.h"
 
 #include <QString>
 
@@ -20,6 +21,8 @@ struct CartridgeFacts {
 
     // The game's name as game_name() gives it; empty without a header.
     QString game_name() const;
+    // The game as the records of its saves name it; none without a header.
+    std::optional<SaveGame> save_game() const;
     // The image size the catalogue gives for the game; 0 when it does not know it.
     std::uint32_t catalogue_size() const;
 };

@@ -11,8 +11,8 @@
 #include "jobs/text/game_report.h"
 #include "jobs/text/job_text.h"
 
-#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <utility>
@@ -134,7 +134,8 @@ JobResult FlashJob::succeeded(const CartridgeProbe& probe) const
     const std::uint32_t game_size = file_game_ && file_game_->found ? file_game_->size : 0;
     const std::vector<FlashSector> saves = save_blocks(probe, game_size).blocks;
     if (file_game_)
-        result.game = GameFound{game_name(*file_game_), is_color(*file_game_)};
+        result.game
+            = GameFound{game_name(*file_game_), is_color(*file_game_), save_game_of(*file_game_)};
     result.map = lay_out_cartridge(probe, saves, file_game_ ? &*file_game_ : nullptr);
     for (const FlashSector& block : saves) {
         const std::vector<std::uint8_t> bytes = held_after(block);
@@ -168,8 +169,13 @@ bool FlashJob::keep_saves(CartridgeSession& cart)
     if (about_to_go.empty())
         return true;
     const SavesBeforeErase before
-        = keep_saves_before_erase(SaveVault(session().vault_folder()), facts_.game_name(),
-                                  about_to_go, QDateTime::currentDateTime());
+        = keep_saves_before_erase(SaveVault(session().vault_folder(), session().clock().zone),
+                                  SaveLabel{facts_.save_game(),
+                                            session().clock().now_utc(),
+                                            MadeBy::flash,
+                                            QFileInfo(rom_file_).absoluteFilePath(),
+                                            {}},
+                                  about_to_go);
     for (const QString& line : before.lines)
         emit line_reported(line);
     return before.may_erase;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "jobs/cartridge_map.h"
+#include "jobs/files/save_label.h"
 
 #include <QMetaType>
 #include <QString>
@@ -14,6 +15,14 @@ namespace harvell {
 struct GameFound {
     QString name;  // the catalogue's English name where it knows the game, else the header's title
     bool color = false;
+    SaveGame saves_of;  // the game as the records of its saves name it
+};
+
+// A restore refused because the save file's record names another game than the cartridge's:
+// the window asks whether to restore it all the same.
+struct OtherGame {
+    QString file_game;       // the game the file's record names
+    QString cartridge_game;  // the game in the cartridge
 };
 
 struct JobResult {
@@ -25,10 +34,12 @@ struct JobResult {
     // The same jobs: the cartridge's chips block by block, for the window's picture, as the job
     // left them; empty when no chip answered or the job did not get that far.
     CartridgeMap map;
+    // A restore: refused for the file's game, before anything was erased.
+    std::optional<OtherGame> other_game;
 
-    static JobResult success() { return JobResult{true, false, {}, {}, {}}; }
+    static JobResult success() { return JobResult{true, false, {}, {}, {}, {}}; }
     static JobResult failure() { return JobResult{}; }
-    static JobResult stop() { return JobResult{false, true, {}, {}, {}}; }
+    static JobResult stop() { return JobResult{false, true, {}, {}, {}, {}}; }
 };
 
 }  // namespace harvell

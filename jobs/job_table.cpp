@@ -39,6 +39,7 @@ const std::vector<JobKind>& job_kinds()
          QT_TRANSLATE_NOOP("JobTable",
                            "show the reader, the flash cartridge type and the game in it"),
          {},
+         {},
          [](Session& session, const JobRequest&) -> Job* { return new InfoJob(session); }},
         {JobId::dump,
          "dump",
@@ -48,6 +49,7 @@ const std::vector<JobKind>& job_kinds()
          WindowPlace::button,
          QT_TRANSLATE_NOOP("JobTable", "Dump"),
          QT_TRANSLATE_NOOP("JobTable", "copy the cartridge in the reader into the ROM file FILE"),
+         {},
          {},
          [](Session& session, const JobRequest& request) -> Job* {
              return new DumpJob(session, request.file);
@@ -74,6 +76,7 @@ const std::vector<JobKind>& job_kinds()
                                 "the cartridge is read first and only the sectors that differ "
                                 "are rewritten")},
          },
+         {},
          make_flash},
         {JobId::identify,
          "identify",
@@ -84,6 +87,7 @@ const std::vector<JobKind>& job_kinds()
          nullptr,
          QT_TRANSLATE_NOOP("JobTable",
                            "name the game in the ROM file FILE, check it against known dumps"),
+         {},
          {},
          [](Session& session, const JobRequest& request) -> Job* {
              return new IdentifyJob(session, request.file);
@@ -98,6 +102,7 @@ const std::vector<JobKind>& job_kinds()
          QT_TRANSLATE_NOOP("JobTable",
                            "copy the cartridge's saves into FILE.ngf (an emulator's save file)"),
          {},
+         {},
          [](Session& session, const JobRequest& request) -> Job* {
              return new SaveBackupJob(session, request.file);
          }},
@@ -110,9 +115,23 @@ const std::vector<JobKind>& job_kinds()
          QT_TRANSLATE_NOOP("JobTable", "Restore saves..."),
          QT_TRANSLATE_NOOP("JobTable",
                            "write the saves in FILE.ngf back into the cartridge, checked"),
-         {},
+         {
+             {"other-game", &JobRequest::other_game, true,
+              QT_TRANSLATE_NOOP("JobTable",
+                                "save-restore: restore saves whose record names another game "
+                                "than the cartridge's")},
+         },
+         {
+             {"vault", "N", &JobRequest::vault_copy,
+              QT_TRANSLATE_NOOP("JobTable",
+                                "save-restore: restore copy N of the vault's listing instead of "
+                                "FILE.ngf"),
+              true, true},
+         },
          [](Session& session, const JobRequest& request) -> Job* {
-             return new SaveRestoreJob(session, request.file);
+             return new SaveRestoreJob(
+                 session, request.file,
+                 RestoreOptions{request.other_game, request.vault_copy.toInt()});
          }},
         {JobId::vault,
          "vault",
@@ -124,7 +143,14 @@ const std::vector<JobKind>& job_kinds()
          QT_TRANSLATE_NOOP("JobTable",
                            "list the saves the vault keeps (what jobs erased), newest first"),
          {},
-         [](Session& session, const JobRequest&) -> Job* { return new VaultJob(session); }},
+         {
+             {"game", "TEXT", &JobRequest::game,
+              QT_TRANSLATE_NOOP("JobTable", "vault: only the games whose name holds TEXT"), false,
+              false},
+         },
+         [](Session& session, const JobRequest& request) -> Job* {
+             return new VaultJob(session, request.game);
+         }},
     };
     return table;
 }

@@ -51,6 +51,10 @@ struct JobRequest {
     QString file;
     bool check = true;  // read the cartridge back after writing it, unless switched off
     bool full = false;  // rewrite every sector the file covers, not only those that differ
+    // Restore a save file whose record names another game than the cartridge's.
+    bool other_game = false;
+    QString game;        // the vault's listing: only the games whose name holds it
+    QString vault_copy;  // a restore: copy N of the vault's listing (a number from 1), not a file
 };
 
 // A switch of the command line a job takes, such as --no-check: it sets one field of the
@@ -63,6 +67,17 @@ struct JobSwitch {
     const char* description;  // the CLI's line for it; translate with job_table_text()
 };
 
+// An option of the command line that takes a value, such as --game TEXT: it sets one text field
+// of the request.
+struct JobValue {
+    const char* name;        // the option's name, without its dashes
+    const char* value_name;  // "TEXT", "N"
+    QString JobRequest::*field;
+    const char* description;       // the CLI's line for it; translate with job_table_text()
+    bool number = false;           // the value is a whole number from 1
+    bool instead_of_file = false;  // given, the job takes no file operand
+};
+
 struct JobKind {
     JobId id;
     const char* verb;  // the CLI's word for it
@@ -73,6 +88,7 @@ struct JobKind {
     const char* caption;  // the window's button or menu entry; translate with job_table_text()
     const char* summary;  // the CLI's line in its usage text; translate with job_table_text()
     std::vector<JobSwitch> switches;  // the command line's options of this job
+    std::vector<JobValue> values;     // and those that take a value
     Job* (*make)(Session& session, const JobRequest& request);
 
     bool has(JobTrait trait) const { return traits.testFlag(trait); }

@@ -3,6 +3,7 @@
 #include "cart/ngf_file.h"
 #include "device/cartridge_session.h"
 #include "jobs/cartridge_facts.h"
+#include "jobs/files/save_label.h"
 #include "jobs/files/user_files.h"
 #include "jobs/session.h"
 #include "jobs/text/job_text.h"
@@ -16,7 +17,7 @@ namespace harvell {
 
 SaveBackupJob::SaveBackupJob(Session& session, QString target)
     : Job(session),
-      target_(std::move(target))
+      target_(with_default_suffix(target, QStringLiteral("ngf")))
 {
 }
 
@@ -61,6 +62,14 @@ JobResult SaveBackupJob::run()
     }
     emit progress_changed(count, count);
 
+    SaveLabel label{facts.save_game(), session().clock().now_utc(), MadeBy::backup, {}, {}};
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (!all_erased(records[i].bytes))
+            label.blocks_with_data.push_back(facts.saves.blocks[i].address);
+    if (label.blocks_with_data.empty())
+        emit line_reported(tr("The save blocks are all erased: the game has saved nothing yet. "
+                              "The file is written all the same."));
+
     const std::vector<std::uint8_t> bytes = build_ngf(records);
     const SavedFile saved = save_output_file(target_, bytes.data(), bytes.size());
     if (!saved.problem.isEmpty()) {
@@ -71,6 +80,13 @@ JobResult SaveBackupJob::run()
     result.saved_file = saved.path;
     emit line_reported(tr("Saves backed up to %1 (%2).")
                            .arg(QDir::toNativeSeparators(result.saved_file), size_text(total)));
+    // Without its record the backup is still a save file; a restore then only names the game.
+    const QString unrecorded = write_label(saved.path, label);
+    if (!unrecorded.isEmpty())
+        emit line_reported(
+            //: %1 is why the record could not be saved, a whole sentence.
+            tr("%1 The backup holds the saves all the same, but not which game they are of.")
+                .arg(unrecorded));
     return result;
 }
 

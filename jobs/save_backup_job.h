@@ -8,7 +8,8 @@ namespace harvell {
 class SaveBackupJob : public Job {
     Q_OBJECT
 public:
-    // `target`: the .ngf to write; it is replaced only by a complete file.
+    // `target`: the .ngf to write (".ngf" added to a name without a suffix); it is replaced only
+    // by a complete file. Its record is written beside it.
     SaveBackupJob(Session& session, QString target);
 
 protected:

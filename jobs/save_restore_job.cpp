@@ -4,6 +4,7 @@
 #include "device/flash_plan.h"
 #include "jobs/cartridge_facts.h"
 #include "jobs/cartridge_map.h"
+#include "jobs/files/save_label.h"
 #include "jobs/files/save_vault.h"
 #include "jobs/files/user_files.h"
 #include "jobs/session.h"
@@ -12,8 +13,8 @@
 #include "jobs/text/job_text.h"
 #include "jobs/text/save_blocks_text.h"
 
-#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -21,16 +22,28 @@
 
 namespace harvell {
 
-SaveRestoreJob::SaveRestoreJob(Session& session, QString ngf_file)
+namespace {
+
+// A header's game id as its two bytes read: "0x1234".
+QString hex_id(int id)
+{
+    return QStringLiteral("0x%1").arg(
+        QString::number(id, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+
+}  // namespace
+
+SaveRestoreJob::SaveRestoreJob(Session& session, QString ngf_file, RestoreOptions options)
     : Job(session),
-      ngf_file_(std::move(ngf_file))
+      ngf_file_(std::move(ngf_file)),
+      options_(options)
 {
 }
 
 JobResult SaveRestoreJob::run()
 {
     // The file before the reader: a file that cannot be used costs the reader nothing.
-    if (!load_records() || !take_reader(tr("Can not open device.")))
+    if (!find_vault_copy() || !load_records() || !take_reader(tr("Can not open device.")))
         return failed();
     CartridgeSession cart(session().link());
     if (!open_cartridge(cart, tr("Nothing was written.")))
@@ -44,6 +57,9 @@ JobResult SaveRestoreJob::run()
         return failed();
     }
     emit line_reported(save_blocks_line(facts.saves.blocks));
+    JobResult refusal = failed();
+    if (!for_this_game(facts, refusal))
+        return refusal;
     if (!place_records(facts.saves.blocks, probe.protected_blocks()) || !read_touched(cart))
         return failed();
 
@@ -57,9 +73,11 @@ JobResult SaveRestoreJob::run()
             changing.push_back(block);
     }
     if (!changing.empty()) {
-        const SavesBeforeErase before
-            = keep_saves_before_erase(SaveVault(session().vault_folder()), facts.game_name(),
-                                      changing, QDateTime::currentDateTime());
+        const SavesBeforeErase before = keep_saves_before_erase(
+            SaveVault(session().vault_folder(), session().clock().zone),
+            SaveLabel{facts.save_game(), session().clock().now_utc(), MadeBy::restore,
+                      QFileInfo(ngf_file_).absoluteFilePath(), {}},
+            changing);
         for (const QString& line : before.lines)
             emit line_reported(line);
         if (!before.may_erase)
@@ -69,7 +87,8 @@ JobResult SaveRestoreJob::run()
 
     JobResult result = JobResult::success();
     if (facts.game)
-        result.game = GameFound{facts.game_name(), is_color(*facts.game)};
+        result.game
+            = GameFound{facts.game_name(), is_color(*facts.game), save_game_of(*facts.game)};
     result.map = lay_out_cartridge(probe, facts.saves.blocks, facts.game ? &*facts.game : nullptr);
     const int count = int(touched_.size());
     int tally[3] = {};  // blocks left, programmed only, erased
@@ -109,6 +128,67 @@ JobResult SaveRestoreJob::run()
         tr("Saves restored from %1 into the blocks at %2.")
             .arg(QDir::toNativeSeparators(ngf_file_), written.join(QLatin1String(", "))));
     return result;
+}
+
+// The copy the options name in the vault's listing becomes the file to restore; false, after
+// saying why, when the listing has no such copy.
+bool SaveRestoreJob::find_vault_copy()
+{
+    if (options_.vault_copy <= 0)
+        return true;
+    const std::vector<VaultFile> copies
+        = SaveVault(session().vault_folder(), session().clock().zone).files();
+    if (std::size_t(options_.vault_copy) > copies.size()) {
+        //: %1 is the copy asked for, a number.
+        emit line_reported(tr("The vault holds %n copies: it has no copy %1; nothing was written.",
+                              nullptr, int(copies.size()))
+                               .arg(options_.vault_copy));
+        return false;
+    }
+    const VaultFile& copy = copies[std::size_t(options_.vault_copy - 1)];
+    ngf_file_ = copy.path;
+    emit line_reported(tr("Copy %1 of the vault: %2, the saves of %3 from %4.")
+                           .arg(options_.vault_copy)
+                           .arg(QDir::toNativeSeparators(copy.path), copy.game,
+                                session().clock().shown(copy.taken)));
+    return true;
+}
+
+// Whether the file's saves are the cartridge's game's, as far as its record says. A file whose
+// record names another game is refused (`refusal` says which two) unless the options ask for it;
+// a file without a record is restored, and the cartridge's game named.
+bool SaveRestoreJob::for_this_game(const CartridgeFacts& facts, JobResult& refusal)
+{
+    const QString name = QDir::toNativeSeparators(ngf_file_);
+    const std::optional<SaveLabel> label = read_label(ngf_file_);
+    const std::optional<SaveGame> cartridge = facts.save_game();
+    const QString cartridge_game
+        = cartridge ? cartridge->shown() : tr("no game (its header names none)");
+    if (!label || !label->game) {
+        emit line_reported(tr("The cartridge holds %1; %2 does not say which game's saves it "
+                              "holds.")
+                               .arg(cartridge_game, name));
+        return true;
+    }
+    if (cartridge && label->game->same_game(*cartridge))
+        return true;
+    QString file_game = label->game->shown();
+    QString cartridge_named = cartridge_game;
+    if (cartridge && file_game == cartridge_game) {
+        // Two builds of one title: their game ids tell them apart.
+        file_game = tr("%1 (game id %2)").arg(file_game, hex_id(label->game->id));
+        cartridge_named = tr("%1 (game id %2)").arg(cartridge_game, hex_id(cartridge->id));
+    }
+    if (options_.other_game) {
+        emit line_reported(tr("%1 holds the saves of %2; restoring them onto %3 as asked.")
+                               .arg(name, file_game, cartridge_named));
+        return true;
+    }
+    emit line_reported(tr("%1 holds the saves of %2, but the cartridge holds %3; nothing was "
+                          "written.")
+                           .arg(name, file_game, cartridge_named));
+    refusal.other_game = OtherGame{file_game, cartridge_named};
+    return false;
 }
 
 // Reads each block a record falls in, once: the vault's copy and the overlay come from it.
@@ -180,6 +260,13 @@ bool SaveRestoreJob::load_records()
         emit line_reported(tr("%1 holds no saves; nothing was written.").arg(name));
         return false;
     }
+    if (std::all_of(records_.begin(), records_.end(),
+                    [](const SaveRecord& record) { return record.bytes.empty(); })) {
+        emit line_reported(
+            tr("%1 holds no saves: none of its records holds a byte; nothing was written.")
+                .arg(name));
+        return false;
+    }
     return true;
 }
 
@@ -230,12 +317,6 @@ bool SaveRestoreJob::place_records(const std::vector<FlashSector>& blocks,
         if (std::none_of(touched_.begin(), touched_.end(),
                          [&](const FlashSector& t) { return t.address == block->address; }))
             touched_.push_back(*block);
-    }
-    if (touched_.empty()) {
-        // Records, but none with a byte in it.
-        emit line_reported(tr("%1 holds no saves; nothing was written.")
-                               .arg(QDir::toNativeSeparators(ngf_file_)));
-        return false;
     }
     std::sort(touched_.begin(), touched_.end(),
               [](const FlashSector& a, const FlashSector& b) { return a.address < b.address; });

@@ -17,11 +17,20 @@
 namespace harvell {
 
 class CartridgeSession;
+struct CartridgeFacts;
+
+struct RestoreOptions {
+    // Restore a file whose record names another game than the cartridge's; without it such a
+    // file is refused before anything is erased.
+    bool other_game = false;
+    // Restore copy N (from 1) of the vault's listing, newest first, instead of a file; 0: none.
+    int vault_copy = 0;
+};
 
 class SaveRestoreJob : public Job {
     Q_OBJECT
 public:
-    SaveRestoreJob(Session& session, QString ngf_file);
+    SaveRestoreJob(Session& session, QString ngf_file, RestoreOptions options = {});
 
     // Larger than a save file of every block of a 4 MiB cartridge: not a save file.
     static constexpr qint64 max_file_size = 0x800000;
@@ -38,7 +47,9 @@ private:
     };
     // What became of one block.
     enum class Restored { left, programmed, erased, failed };
+    bool find_vault_copy();
     bool load_records();
+    bool for_this_game(const CartridgeFacts& facts, JobResult& refusal);
     bool place_records(const std::vector<FlashSector>& blocks,
                        const std::vector<FlashSector>& protected_blocks);
     bool read_touched(CartridgeSession& cart);
@@ -48,6 +59,7 @@ private:
     void report_unfinished(const QStringList& why, int restored);
 
     QString ngf_file_;
+    RestoreOptions options_;
     std::vector<SaveRecord> records_;
     std::vector<Placed> placed_;
     std::vector<FlashSector> touched_;

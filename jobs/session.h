@@ -6,6 +6,7 @@
 
 #include "device/flash_ops.h"
 #include "device/reader_link.h"
+#include "jobs/clock.h"
 
 #include <QString>
 
@@ -42,6 +43,10 @@ public:
     void set_vault_folder(const QString& folder) { vault_folder_ = folder; }
     const QString& vault_folder() const { return vault_folder_; }
 
+    // The time the jobs stamp the vault's copies with, and the zone they show times in.
+    void set_clock(Clock clock) { clock_ = std::move(clock); }
+    const Clock& clock() const { return clock_; }
+
     // Longest a job waits for a chip to finish an erase, its own or one it finds under way.
     void set_erase_timeout_ms(std::uint64_t ms) { erase_timeout_ms_ = ms; }
     std::uint64_t erase_timeout_ms() const { return erase_timeout_ms_; }
@@ -54,6 +59,7 @@ private:
     std::vector<Drive> listed_drives_;
     std::string device_dir_;
     QString vault_folder_;
+    Clock clock_;
     std::uint64_t erase_timeout_ms_ = default_ready_timeout_ms;
     std::function<void(const Discovery&)> discovery_observer_;
 };

@@ -1,21 +1,25 @@
 #include "jobs/vault_job.h"
 
-#include "jobs/text/job_text.h"
 #include "jobs/files/save_vault.h"
 #include "jobs/session.h"
+#include "jobs/text/job_text.h"
 
 #include <QDir>
 
+#include <utility>
+
 namespace harvell {
 
-VaultJob::VaultJob(Session& session)
-    : Job(session)
+VaultJob::VaultJob(Session& session, QString game)
+    : Job(session),
+      game_(std::move(game))
 {
 }
 
 JobResult VaultJob::run()
 {
-    const SaveVault vault(session().vault_folder());
+    const Clock& clock = session().clock();
+    const SaveVault vault(session().vault_folder(), clock.zone);
     const QString folder = QDir::toNativeSeparators(vault.folder());
     const std::vector<VaultFile> files = vault.files();
     if (files.empty()) {
@@ -25,12 +29,21 @@ JobResult VaultJob::run()
     emit line_reported(
         tr("The vault at %1 holds %n saves, newest first:", nullptr, int(files.size()))
             .arg(folder));
-    // One save a line, in columns: date and time, game, size, file.
-    for (const VaultFile& file : files)
-        emit line_reported(QStringLiteral("%1  %2  %3  %4")
-                               .arg(file.taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                                    file.game, size_text(std::uint32_t(file.size)),
-                                    QDir::toNativeSeparators(file.path)));
+    int shown = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const VaultFile& file = files[i];
+        if (!file.game.contains(game_, Qt::CaseInsensitive))
+            continue;
+        ++shown;
+        // Tabs between the fields: a game or a path may hold blanks.
+        emit line_reported(QStringList{QString::number(i + 1), clock.shown(file.taken), file.game,
+                                       file.label ? made_by_text(*file.label) : tr("not recorded"),
+                                       size_text(std::uint32_t(file.size)),
+                                       QDir::toNativeSeparators(file.path)}
+                               .join(QLatin1Char('\t')));
+    }
+    if (shown == 0)
+        emit line_reported(tr("None of them is of a game whose name holds %1.").arg(game_));
     return JobResult::success();
 }
 

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QFileDevice;
+
 namespace harvell {
 
 // The system's text for the C library's error number `error`.
@@ -22,6 +24,22 @@ QString name_refusal(const QString& folder, const QString& name);
 // Whether `folder` is in a filesystem through which the kernel shows itself (Linux's /proc and
 // /sys), where a new file cannot be made whatever the permissions say.
 bool holds_no_files(const QString& folder);
+
+// What became of giving a file a name of its own.
+enum class NameClaim {
+    claimed,  // the file now has the new name
+    in_use,   // another file has that name; both were left as they were
+    failed,   // the system refused: the reason says why
+};
+
+// Gives the file at `from` the name `to`, in its folder, only where no file has that name: in
+// one step, so that no other process can take the name between a check and the rename, and never
+// over another file. `from` may still name the file afterwards (where the filesystem can only add
+// a name); the caller removes it. On Windows the file must be closed.
+NameClaim claim_new_name(const QString& from, const QString& to, QString& reason);
+
+// Whether the bytes written to the open `file` have reached the disk.
+bool sync_to_disk(QFileDevice& file);
 
 // From the call on, a write that would take a file past the process's file-size limit
 // (`ulimit -f`) fails with the system's reason instead of ending the program. Each program's

@@ -7,6 +7,9 @@
 #include <climits>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
+
+#include <fcntl.h>
 
 #include <linux/magic.h>
 #include <sys/vfs.h>
@@ -56,6 +59,31 @@ bool holds_no_files(const QString& folder)
         if (static_cast<std::uint32_t>(filesystem.f_type) == kind)
             return true;
     return false;
+}
+
+NameClaim claim_new_name(const QString& from, const QString& to, QString& reason)
+{
+    const QByteArray old_name = QFile::encodeName(from);
+    const QByteArray new_name = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, old_name.constData(), AT_FDCWD, new_name.constData(),
+                    RENAME_NOREPLACE)
+        == 0)
+        return NameClaim::claimed;
+    // A filesystem without a rename that refuses to replace still makes a second name, as
+    // refusing.
+    if (errno == EINVAL || errno == ENOSYS) {
+        if (::link(old_name.constData(), new_name.constData()) == 0)
+            return NameClaim::claimed;
+    }
+    if (errno == EEXIST)
+        return NameClaim::in_use;
+    reason = system_reason(errno);
+    return NameClaim::failed;
+}
+
+bool sync_to_disk(QFileDevice& file)
+{
+    return file.flush() && ::fsync(file.handle()) == 0;
 }
 
 void fail_writes_past_file_size_limit()

@@ -1,9 +1,12 @@
 #include "jobs/files/file_system.h"
 
+#include <QFileDevice>
+
 #include <cerrno>
 #include <cstring>
 
 #include <io.h>
+#include <windows.h>
 
 namespace harvell {
 
@@ -36,6 +39,24 @@ bool holds_no_files(const QString&)
 {
     // Windows shows no kernel views as folders.
     return false;
+}
+
+NameClaim claim_new_name(const QString& from, const QString& to, QString& reason)
+{
+    // Without MOVEFILE_REPLACE_EXISTING the move refuses a name in use, in the one call.
+    if (::MoveFileExW(reinterpret_cast<const wchar_t*>(from.utf16()),
+                      reinterpret_cast<const wchar_t*>(to.utf16()), MOVEFILE_WRITE_THROUGH))
+        return NameClaim::claimed;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+        return NameClaim::in_use;
+    reason = qt_error_string(int(error));
+    return NameClaim::failed;
+}
+
+bool sync_to_disk(QFileDevice& file)
+{
+    return file.flush() && (file.handle() < 0 || ::_commit(file.handle()) == 0);
 }
 
 void fail_writes_past_file_size_limit()

@@ -1,8 +1,8 @@
 #include "jobs/files/saves_before_erase.h"
 
 #include "cart/ngf_file.h"
-#include "jobs/text/job_text.h"
 #include "jobs/files/save_vault.h"
+#include "jobs/text/job_text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,9 +20,8 @@ struct SavesBeforeEraseText {
 
 }  // namespace
 
-SavesBeforeErase keep_saves_before_erase(const SaveVault& vault, const QString& game,
-                                         const std::vector<BlockBytes>& blocks,
-                                         const QDateTime& when)
+SavesBeforeErase keep_saves_before_erase(const SaveVault& vault, SaveLabel label,
+                                         const std::vector<BlockBytes>& blocks)
 {
     SavesBeforeErase result;
     result.may_erase = true;
@@ -36,11 +35,14 @@ SavesBeforeErase keep_saves_before_erase(const SaveVault& vault, const QString& 
     }
 
     std::vector<SaveRecord> records;
-    for (const BlockBytes& block : blocks)
+    for (const BlockBytes& block : blocks) {
         records.push_back({console_address(block.block.address), block.bytes});
+        if (!all_erased(block.bytes))
+            label.blocks_with_data.push_back(block.block.address);
+    }
     const std::vector<std::uint8_t> ngf = build_ngf(records);
-    const SaveVault::Kept kept = vault.keep(
-        game, QByteArray(reinterpret_cast<const char*>(ngf.data()), int(ngf.size())), when);
+    const SaveVault::Kept kept
+        = vault.keep(label, QByteArray(reinterpret_cast<const char*>(ngf.data()), int(ngf.size())));
     switch (kept.outcome) {
     case SaveVault::Kept::Outcome::stored:
         result.lines << SavesBeforeEraseText::tr(

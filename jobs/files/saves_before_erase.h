@@ -4,6 +4,7 @@
 #pragma once
 
 #include "device/flash_data.h"
+#include "jobs/files/save_label.h"
 
 #include <QDateTime>
 #include <QString>
@@ -28,11 +29,10 @@ struct SavesBeforeErase {
     QString vault_file;      // the copy that holds them (stored now or earlier); empty when none
 };
 
-// Keeps `blocks` in `vault` as the saves of `game` (the cartridge's, as its header names it;
-// empty for none), made at `when`. Blocks that are all erased need no copy.
-SavesBeforeErase keep_saves_before_erase(const SaveVault& vault, const QString& game,
-                                         const std::vector<BlockBytes>& blocks,
-                                         const QDateTime& when);
+// Keeps `blocks` in `vault` as the saves `label` names (its game, time and maker; the blocks that
+// hold data are filled in). Blocks that are all erased need no copy.
+SavesBeforeErase keep_saves_before_erase(const SaveVault& vault, SaveLabel label,
+                                         const std::vector<BlockBytes>& blocks);
 
 // The line of a job that could not read a block to keep a copy of it (nothing was changed).
 QString unreadable_before_erase_line(const FlashSector& block);

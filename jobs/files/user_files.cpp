@@ -24,35 +24,6 @@ InputFile refused(const QString& problem)
     return InputFile{QByteArray(), problem};
 }
 
-// A write the disk took only in part sets no error; the write of the rest then fails with the
-// system's reason (a full disk, a quota).
-bool write_all(QSaveFile& file, const std::uint8_t* data, std::size_t size)
-{
-    qint64 written = 0;
-    while (written < qint64(size)) {
-        const qint64 now
-            = file.write(reinterpret_cast<const char*>(data) + written, qint64(size) - written);
-        if (now <= 0)
-            return false;
-        written += now;
-    }
-    return true;
-}
-
-// The system's reason for a failed save; Qt has none to give ("Unknown error") when a write was
-// only cut short.
-QString why(const QSaveFile& file)
-{
-    if (file.error() == QFileDevice::NoError)
-        return UserFilesText::tr("the file could not be written in full");
-    return file.errorString();
-}
-
-QString cannot_save(const QString& path, const QString& reason)
-{
-    return UserFilesText::tr("Can not save %1: %2").arg(QDir::toNativeSeparators(path), reason);
-}
-
 // QSaveFile writes beside the file a temporary one named after it, with a dot and six characters
 // added: a name that fits the folder only without them would fail at the save, after the read.
 const QString temporary_suffix = QStringLiteral(".XXXXXX");
@@ -104,12 +75,12 @@ QString output_problem(const QString& path)
     const QString shown = QDir::toNativeSeparators(path);
     const QString saved = file_a_save_writes(path);
     if (saved.isEmpty())
-        return cannot_save(path, system_reason(ELOOP));
+        return cannot_save_line(path, system_reason(ELOOP));
     const QFileInfo target(saved);
     const QFileInfo folder(target.absolutePath());
     // Before its kinds: the kernel's files (/proc/self/status) pass for regular ones.
     if (folder.isDir() && holds_no_files(folder.filePath()))
-        return cannot_save(path, system_reason(EOPNOTSUPP));
+        return cannot_save_line(path, system_reason(EOPNOTSUPP));
     if (target.exists()) {
         if (target.isDir())
             return UserFilesText::tr("Can not save %1: it is a folder; it was left as it is.")
@@ -121,14 +92,14 @@ QString output_problem(const QString& path)
                 .arg(shown);
         const QString refusal = write_refusal(saved);
         if (!refusal.isEmpty())
-            return cannot_save(path, refusal);
+            return cannot_save_line(path, refusal);
     }
     if (folder.exists() && !folder.isDir())
-        return cannot_save(path, system_reason(ENOTDIR));
+        return cannot_save_line(path, system_reason(ENOTDIR));
     QString refusal = write_refusal(folder.filePath());
     if (refusal.isEmpty())
         refusal = name_refusal(folder.filePath(), target.fileName() + temporary_suffix);
-    return refusal.isEmpty() ? QString() : cannot_save(path, refusal);
+    return refusal.isEmpty() ? QString() : cannot_save_line(path, refusal);
 }
 
 SavedFile save_output_file(const QString& path, const std::uint8_t* data, std::size_t size)
@@ -141,8 +112,41 @@ SavedFile save_output_file(const QString& path, const std::uint8_t* data, std::s
     // file-size limit) would not stop the commit, which would then rename a cut file into place.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !write_all(file, data, size)
         || !file.commit())
-        return SavedFile{QString(), cannot_save(path, why(file))};
+        return SavedFile{QString(), cannot_save_line(path, write_failure(file))};
     return SavedFile{QFileInfo(path).absoluteFilePath(), QString()};
+}
+
+QString with_default_suffix(const QString& file, const QString& suffix)
+{
+    // "game." was typed with a suffix, an empty one: left as it is.
+    if (!QFileInfo(file).suffix().isEmpty() || file.endsWith(QLatin1Char('.')))
+        return file;
+    return file + QLatin1Char('.') + suffix;
+}
+
+bool write_all(QFileDevice& file, const std::uint8_t* data, std::size_t size)
+{
+    qint64 written = 0;
+    while (written < qint64(size)) {
+        const qint64 now
+            = file.write(reinterpret_cast<const char*>(data) + written, qint64(size) - written);
+        if (now <= 0)
+            return false;
+        written += now;
+    }
+    return true;
+}
+
+QString write_failure(const QFileDevice& file)
+{
+    if (file.error() == QFileDevice::NoError)
+        return UserFilesText::tr("the file could not be written in full");
+    return file.errorString();
+}
+
+QString cannot_save_line(const QString& path, const QString& reason)
+{
+    return UserFilesText::tr("Can not save %1: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 QString stopped_before_saving()

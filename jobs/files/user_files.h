@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFileDevice;
+
 #include <cstddef>
 #include <cstdint>
 
@@ -44,6 +46,20 @@ struct SavedFile {
 // temporary file renamed into place: a failed save never leaves a truncated file and never
 // touches an existing file of that name (whose permissions the new one takes).
 SavedFile save_output_file(const QString& path, const std::uint8_t* data, std::size_t size);
+
+// `file` with ".<suffix>" added when its name has no suffix of its own.
+QString with_default_suffix(const QString& file, const QString& suffix);
+
+// Writes the `size` bytes at `data` to `file`. A write the disk took only in part sets no error;
+// the write of the rest then fails with the system's reason (a full disk, a quota).
+bool write_all(QFileDevice& file, const std::uint8_t* data, std::size_t size);
+
+// The system's reason for a failed write; Qt has none to give ("Unknown error") when a write was
+// only cut short.
+QString write_failure(const QFileDevice& file);
+
+// "Can not save PATH: REASON", the line of every save that failed.
+QString cannot_save_line(const QString& path, const QString& reason);
 
 // The line of a job that was stopped before it saved its file.
 QString stopped_before_saving();

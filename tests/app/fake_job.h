@@ -25,6 +25,8 @@ struct FakeScript {
     std::atomic<int> runs{0};
     std::atomic<int> ended{0};  // runs that returned
     std::atomic<bool> saw_stop{false};
+    // A restore refuses another game's saves unless the run was asked to restore them.
+    std::atomic<bool> refuses_other_game{false};
     QMutex mutex;
     QString last_file;
     // The map a run that succeeds gives, as a job that wrote the cartridge draws what it left.
@@ -33,10 +35,12 @@ struct FakeScript {
 
 class FakeJob : public harvell::Job {
 public:
-    FakeJob(harvell::Session& session, const QString& file, FakeScript& script)
+    FakeJob(harvell::Session& session, const QString& file, FakeScript& script,
+            bool other_game = false)
         : Job(session),
           file_(file),
-          script_(script)
+          script_(script),
+          other_game_(other_game)
     {
     }
 
@@ -59,6 +63,12 @@ protected:
         ++script_.ended;
         if (script_.saw_stop && script_.stop_result)
             return harvell::JobResult::stop();
+        if (script_.refuses_other_game && !other_game_) {
+            harvell::JobResult refused = harvell::JobResult::failure();
+            refused.other_game = harvell::OtherGame{QStringLiteral("OTHER GAME"),
+                                                    QStringLiteral("CARTRIDGE GAME")};
+            return refused;
+        }
         if (!script_.result)
             return harvell::JobResult::failure();
         harvell::JobResult result = harvell::JobResult::success();
@@ -69,6 +79,7 @@ protected:
 private:
     QString file_;
     FakeScript& script_;
+    bool other_game_;
 };
 
 // A stand-in for Info: one line, then the system, the game's name and the cartridge's map it is
@@ -95,7 +106,8 @@ protected:
         if (reports_ == Reports::nothing)
             return harvell::JobResult::failure();
         harvell::JobResult result = harvell::JobResult::success();
-        result.game = harvell::GameFound{game_, reports_ == Reports::color};
+        result.game = harvell::GameFound{game_, reports_ == Reports::color,
+                                         harvell::SaveGame{game_.toLatin1(), 0, game_}};
         result.map = map_;
         return result;
     }

@@ -2,13 +2,16 @@
 // stopping jobs, plain job text, and closing the window while a job runs.
 #include "app/cartridge_view.h"
 #include "app/main_window.h"
+#include "app/vault_window.h"
 #include "cartridge_maps.h"
 #include "console_lines.h"
 #include "fake_job.h"
+#include "jobs/files/save_vault.h"
 #include "jobs/session.h"
 #include "os_platform.h"
 #include "window_parts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QColor>
 #include <QDir>
@@ -89,6 +92,7 @@ struct Window {
     std::vector<bool> flash_checks;  // the read-back check each Flash started with
     QStringList dialog_folders;      // where each file dialog opened
     QStringList opened_folders;      // folders shown in the file manager
+    std::vector<bool> restore_other_games;  // each restore: whether another game's was asked
     int close_questions = 0;         // times closing the window asked first
     bool close_answer = true;        // and what the user answered
 
@@ -107,6 +111,8 @@ struct Window {
             return file;
         };
         gui->open_folder = [this](const QString& folder) { opened_folders << folder; };
+        // The vault window closed at once, no copy restored.
+        gui->show_vault = [](harvell::VaultWindow&) {};
         gui->ask_close_while_writing = [this] {
             ++close_questions;
             return close_answer;
@@ -123,7 +129,10 @@ struct Window {
                 : verb == "save-backup"          ? backup_script
                 : verb == "save-restore"         ? restore_script
                                                  : dump_script;
-            return static_cast<harvell::Job*>(new FakeJob(session, request.file, script));
+            if (verb == "save-restore")
+                restore_other_games.push_back(request.other_game);
+            return static_cast<harvell::Job*>(
+                new FakeJob(session, request.file, script, request.other_game));
         };
     }
 };
@@ -542,6 +551,34 @@ private slots:
         QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
     }
 
+    // A restore refused for another game's saves asks, naming both games; yes restores the same
+    // file again with the other game allowed, no leaves it refused.
+    void restore_of_another_games_saves_asks_first_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("restored all the same") << true;
+        QTest::newRow("left refused") << false;
+    }
+
+    void restore_of_another_games_saves_asks_first()
+    {
+        QFETCH(bool, answer);
+        Window w(QStringLiteral("saves.ngf"));
+        w.restore_script.refuses_other_game = true;
+        QStringList asked;
+        w.gui->ask_restore_other_game = [&asked, answer](const harvell::OtherGame& games) {
+            asked << games.file_game + " / " + games.cartridge_game;
+            return answer;
+        };
+        w.parts.saves_button->menu()->findChild<QAction*>("save_restore_action")->trigger();
+        QTRY_COMPARE(w.restore_script.ended.load(), answer ? 2 : 1);
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QCOMPARE(asked, QStringList{"OTHER GAME / CARTRIDGE GAME"});
+        QCOMPARE(w.restore_other_games,
+                 answer ? (std::vector<bool>{false, true}) : (std::vector<bool>{false}));
+        QCOMPARE(w.restore_script.last_file, QStringLiteral("saves.ngf"));
+    }
+
     // The suffix follows the system the last Info found; an Info that found none forgets it.
     void dump_suffix_follows_the_last_info_data()
     {
@@ -766,7 +803,7 @@ private slots:
         for (QAction* action : menu->actions())
             entries << action->text();
         QCOMPARE(entries,
-                 (QStringList{"Back up saves...", "Restore saves...", "",
+                 (QStringList{"Back up saves...", "Restore saves...", "", "Vault...",
                               "Restore from the vault...", "Open the vault folder"}));
 
         // The menu runs its own loop once shown; the keys reach it from there.
@@ -790,31 +827,50 @@ private slots:
         QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
     }
 
-    // The vault's two entries: a restore whose dialog opens in the vault folder of the game the
-    // last Info found (the vault's own folder before that, or when the game has no copies), and
-    // the folder shown and named.
+    // The vault's entries: Vault... opens the vault window on no copy; Restore from the vault...
+    // opens it on the newest copy of the game the last Info found (on none before an Info), and
+    // the copy restored there goes to the restore job as a file chosen in its dialog would; Open
+    // the vault folder shows the folder and names it.
     void saves_menu_reaches_the_vault()
     {
         Window w(QStringLiteral("saves.ngf"));
         const QTemporaryDir& vault = w.vault;
-        QVERIFY(QDir().mkpath(vault.filePath("Delta Warp (Jpn)")));
+        const QDateTime noon(QDate(2026, 12, 16), QTime(12, 0), Qt::UTC);
+        const harvell::SaveGame delta{"Delta Warp (Jpn)", 0, "Delta Warp (Jpn)"};
+        const harvell::SaveVault kept(vault.path());
+        kept.keep({delta, noon, harvell::MadeBy::flash, "/a.ngp", {}}, "older");
+        const QString newest
+            = kept.keep({delta, noon.addSecs(1), harvell::MadeBy::flash, "/a.ngp", {}}, "newer")
+                  .path;
+        auto* browse = w.gui->findChild<QAction*>(QStringLiteral("vault_action"));
         auto* restore = w.gui->findChild<QAction*>(QStringLiteral("restore_from_vault_action"));
         auto* open = w.gui->findChild<QAction*>(QStringLiteral("open_vault_folder_action"));
-        QVERIFY(restore && open);
+        QVERIFY(browse && restore && open);
         QCOMPARE(restore->text(), QStringLiteral("Restore from the vault..."));
+        QStringList opened_on;  // the copy each vault window opened on
+        bool restore_it = false;
+        w.gui->show_vault = [&](harvell::VaultWindow& window) {
+            opened_on << (window.selected() ? window.selected()->path : QString());
+            if (restore_it)
+                window.findChild<QPushButton*>(QStringLiteral("vault_restore_button"))->click();
+        };
 
+        browse->trigger();
         restore->trigger();
-        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QCOMPARE(opened_on, (QStringList{QString(), QString()}));
+        QCOMPARE(w.restore_script.runs.load(), 0);
         w.info = [&w] {
             return new FakeInfoJob(w.session, FakeInfoJob::Reports::monochrome, "Delta Warp (Jpn)");
         };
         w.parts.info_button->click();
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        restore_it = true;
         restore->trigger();
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
-        QCOMPARE(w.dialog_folders, (QStringList{vault.path(), vault.filePath("Delta Warp (Jpn)")}));
-        QCOMPARE(w.restore_script.runs.load(), 2);
-        QCOMPARE(w.restore_script.last_file, QStringLiteral("saves.ngf"));
+        QCOMPARE(opened_on.last(), newest);
+        QCOMPARE(w.restore_script.runs.load(), 1);
+        QCOMPARE(w.restore_script.last_file, newest);
+        QVERIFY(w.dialog_folders.isEmpty());  // no file dialog on the way
 
         open->trigger();
         QCOMPARE(w.opened_folders, QStringList{vault.path()});

@@ -24,6 +24,7 @@ private slots:
     void errors_in_the_language_installed_when_shown();
     void usage_lists_every_verb();
     void each_rows_switches_are_its_options();
+    void values_reach_the_request();
     void progress_data();
     void progress();
 };
@@ -92,6 +93,40 @@ void CliTextTest::arguments_data()
         << "option '--full' takes no value";
     QTest::newRow("lang without language") << QStringList{"info", "-lang"} << none << none << none
                                            << false << false << "option '--lang' needs a language";
+    QTest::newRow("a copy of the vault instead of a file")
+        << QStringList{"save-restore", "--vault", "2"} << "save-restore" << none << none << false
+        << false << none;
+    QTest::newRow("a copy of the vault and a file")
+        << QStringList{"save-restore", "a.ngf", "--vault=2"} << none << none << none << false
+        << false << "unexpected argument 'a.ngf'";
+    QTest::newRow("copy 0 of the vault")
+        << QStringList{"save-restore", "--vault", "0"} << none << none << none << false << false
+        << "option '--vault' takes a number from 1, not '0'";
+    QTest::newRow("a copy of the vault that is no number")
+        << QStringList{"save-restore", "--vault", "newest"} << none << none << none << false
+        << false << "option '--vault' takes a number from 1, not 'newest'";
+    QTest::newRow("the vault's copy without its number")
+        << QStringList{"save-restore", "--vault"} << none << none << none << false << false
+        << "option '--vault' needs a value, N";
+    QTest::newRow("a copy of the vault for a backup")
+        << QStringList{"save-backup", "--vault", "1"} << none << none << none << false << false
+        << "'save-backup' does not take --vault";
+    QTest::newRow("the vault's listing of one game")
+        << QStringList{"vault", "--game", "Tennis"} << "vault" << none << none << false << false
+        << none;
+    QTest::newRow("a game for a dump") << QStringList{"dump", "a", "--game", "x"} << none << none
+                                       << none << false << false << "'dump' does not take --game";
+}
+
+void CliTextTest::values_reach_the_request()
+{
+    const Invocation restore = parse_arguments({"save-restore", "--vault", "3", "--other-game"});
+    QCOMPARE(restore.error_text(), QString());
+    QCOMPARE(restore.request.vault_copy, QString("3"));
+    QCOMPARE(restore.request.other_game, true);
+    QCOMPARE(parse_arguments({"save-restore", "a.ngf"}).request.other_game, false);
+    const Invocation listing = parse_arguments({"vault", "--game=Pocket Tennis"});
+    QCOMPARE(listing.request.game, QString("Pocket Tennis"));
 }
 
 void CliTextTest::arguments()
@@ -191,8 +226,11 @@ void CliTextTest::usage_lists_every_verb()
                              "   or: harvell-cli [--device DIR] flash FILE [--no-check] [--full]\n"
                              "   or: harvell-cli [--device DIR] identify FILE\n"
                              "   or: harvell-cli [--device DIR] save-backup FILE.ngf\n"
-                             "   or: harvell-cli [--device DIR] save-restore FILE.ngf\n"
-                             "   or: harvell-cli [--device DIR] vault\n"
+                             "   or: harvell-cli [--device DIR] save-restore FILE.ngf "
+                             "[--other-game]\n"
+                             "   or: harvell-cli [--device DIR] save-restore --vault N "
+                             "[--other-game]\n"
+                             "   or: harvell-cli [--device DIR] vault [--game TEXT]\n"
                              "   or: harvell-cli --help | --version\n"));
     for (const harvell::JobKind& job : harvell::job_kinds())
         QVERIFY2(usage.contains(

@@ -1,11 +1,15 @@
 // harvell-cli as a user runs it: its output, its result line and its exit codes, against the
 // emulated reader. Usage errors need no reader.
+#include "cart/identify.h"
+#include "cart/ngf_file.h"
 #include "cart_images.h"
 #include "cli_process.h"
 #include "emulated_reader.h"
 #include "emulator_mount.h"
 #include "job_record.h"
+#include "jobs/files/save_vault.h"
 #include "jobs/job.h"
+#include "jobs/text/game_report.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -40,6 +44,7 @@ private slots:
     void dump();
     void dump_failure();
     void saves();
+    void vault();
     void progress_bar_on_a_terminal();
     void interrupt_stops_the_dump();
     void reader_in_use_data();
@@ -253,9 +258,11 @@ void CliTest::saves()
     const QString reader_line = "Reader: NGP EMULATOR 1.0 at " + reader.root();
     const Run backup = run_cli({"--device", reader.root(), "save-backup", ngf});
     QCOMPARE(backup.exit_code, 0);
+    const QString nothing_yet = "The save blocks are all erased: the game has saved nothing yet. "
+                                "The file is written all the same.";
     QCOMPARE(report_lines(backup.out),
-             (QStringList{reader_line, blocks, "Saves backed up to " + ngf + " (16 KiB).",
-                          ">Success!"}));
+             (QStringList{reader_line, blocks, nothing_yet,
+                          "Saves backed up to " + ngf + " (16 KiB).", ">Success!"}));
     QCOMPARE(read_file(ngf).size(), 8 + 8 + 0x4000);
 
     const Run restore = run_cli({"save-restore", ngf, "--device", reader.root()});
@@ -275,6 +282,89 @@ void CliTest::saves()
                               + " is not a save file: it starts with 20 4C, not 53 00; nothing "
                                 "was written.",
                           ">Failure!"}));
+    QCOMPARE(reader.stop(), 0);
+}
+
+// The vault from the command line: its listing, one copy a line with tab-separated fields
+// (paths hold blanks), one game's copies, a copy restored by its number, another game's copy
+// refused (exit status 1) unless --other-game; and a backup named without a suffix gets .ngf.
+void CliTest::vault()
+{
+    SKIP_WITHOUT_FUSE();
+    const QString rom = dir_.filePath("catalogued.ngp");
+    EmulatedReader reader(
+        {"--cart", "official", "--id", "98:2C", "--protect", "0-FA000", "--rom", rom});
+    QVERIFY2(reader.mounted(), qPrintable(reader.error()));
+    const Run empty = run_cli({"vault"});
+    QCOMPARE(empty.exit_code, 0);
+    const QStringList heading = report_lines(empty.out);
+    QCOMPARE(heading.size(), 1);
+    const QString folder
+        = heading[0].section(" holds no saves yet.", 0, 0).mid(13);  // "The vault at "
+
+    // The cartridge's game's copy, then a newer one of another game.
+    const QByteArray image = read_file(rom);
+    harvell::CartInfo info;
+    QVERIFY(harvell::identify_cart(reinterpret_cast<const std::uint8_t*>(image.constData()), info));
+    const QDateTime noon(QDate(2026, 12, 16), QTime(12, 0), Qt::UTC);
+    const std::vector<std::uint8_t> ngf = harvell::build_ngf({harvell::SaveRecord{
+        harvell::console_address(0xFC000), std::vector<std::uint8_t>(64, 0x5A)}});
+    const QByteArray saves(reinterpret_cast<const char*>(ngf.data()), int(ngf.size()));
+    const harvell::SaveVault vault(folder);
+    const QString own = vault
+                            .keep({harvell::save_game_of(info),
+                                   noon,
+                                   harvell::MadeBy::flash,
+                                   "/roms/a.ngp",
+                                   {0xFC000}},
+                                  saves)
+                            .path;
+    const QString other = vault
+                              .keep({harvell::SaveGame{"OTHERGAME", 0x4321, QString()},
+                                     noon.addSecs(60),
+                                     harvell::MadeBy::restore,
+                                     "/b.ngf",
+                                     {0xFC000}},
+                                    saves)
+                              .path;
+    const Run listed = run_cli({"vault"});
+    QCOMPARE(listed.exit_code, 0);
+    const QStringList lines = report_lines(listed.out);
+    QCOMPARE(lines.size(), 3);
+    const QStringList newest = lines[1].split('\t');
+    QCOMPARE(newest.size(), 6);
+    QCOMPARE(newest[0], QString("1"));
+    QCOMPARE(newest[2], QString("OTHERGAME"));
+    QCOMPARE(newest[3], QString("a restore of /b.ngf"));
+    QCOMPARE(newest[5], other);
+    QCOMPARE(lines[2].split('\t').value(5), own);
+    const Run one_game = run_cli({"vault", "--game", "othergame"});
+    QCOMPARE(report_lines(one_game.out).mid(1), QStringList{lines[1]});
+
+    const QString reader_line = "Reader: NGP EMULATOR 1.0 at " + reader.root();
+    const Run refused = run_cli({"--device", reader.root(), "save-restore", "--vault", "1"});
+    QCOMPARE(refused.exit_code, 1);
+    const QStringList refusal = report_lines(refused.out);
+    QCOMPARE(
+        refusal.mid(3),
+        (QStringList{other + " holds the saves of OTHERGAME, but the cartridge holds "
+                         + harvell::game_name(info) + "; nothing was written.",
+                     "With --other-game, save-restore restores it all the same.", ">Failure!"}));
+    QVERIFY2(refusal[0].startsWith("Copy 1 of the vault: " + other), qPrintable(refusal[0]));
+    QCOMPARE(refusal[1], reader_line);
+    const Run anyway
+        = run_cli({"--device", reader.root(), "save-restore", "--vault", "1", "--other-game"});
+    QCOMPARE(anyway.exit_code, 0);
+    // The restore before erased no block that held saves: the vault holds the same two copies.
+    const Run own_copy = run_cli({"--device", reader.root(), "save-restore", "--vault=2"});
+    QCOMPARE(own_copy.exit_code, 0);
+    QVERIFY2(report_lines(own_copy.out).first().startsWith("Copy 2 of the vault: " + own),
+             qPrintable(own_copy.out));
+
+    const QString name = dir_.filePath("no suffix");
+    const Run backup = run_cli({"--device", reader.root(), "save-backup", name});
+    QCOMPARE(backup.exit_code, 0);
+    QVERIFY(QFileInfo::exists(name + ".ngf") && !QFileInfo::exists(name));
     QCOMPARE(reader.stop(), 0);
 }
 
@@ -470,7 +560,11 @@ void CliTest::file_size_limit_data()
     QTest::newRow("save-backup") << QStringList{"--cart", "official",  "--id",
                                                 "98:2C",  "--protect", "0-FA000"}
                                  << "save-backup"
-                                 << "limited.ngf" << QStringList{"Save blocks: 0x0FC000 16 KiB"};
+                                 << "limited.ngf"
+                                 << QStringList{"Save blocks: 0x0FC000 16 KiB",
+                                                "The save blocks are all erased: the game has "
+                                                "saved nothing yet. The file is written all the "
+                                                "same."};
 }
 
 // A file larger than the file-size limit (ulimit -f) fails its job with the system's reason; the

@@ -60,7 +60,7 @@ private slots:
     void english_singular()
     {
         QTemporaryDir data;
-        const QString game = data.filePath("Harvell/Harvell/vault/GAME");
+        const QString game = data.filePath("Harvell/vault/GAME");
         QVERIFY(QDir().mkpath(game));
         QFile kept(game + "/2026-12-16 12.00.00.ngf");
         QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("save") == 4);
@@ -68,10 +68,11 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("LC_ALL", "C.UTF-8");
         env.insert("XDG_DATA_HOME", data.path());
+        env.insert("XDG_CONFIG_HOME", data.filePath("config"));
         const harvell::test::CliRun run = run_cli({"--lang", "en", "vault"}, env);
         QCOMPARE(run.exit_code, 0);
         QCOMPARE(run.out.section('\n', 0, 0),
-                 "The vault at " + data.filePath("Harvell/Harvell/vault")
+                 "The vault at " + data.filePath("Harvell/vault")
                      + " holds 1 save, newest first:");
     }
 

@@ -12,6 +12,7 @@
 #include "console_lines.h"
 #include "emulated_reader.h"
 #include "job_record.h"
+#include "jobs/files/save_label.h"
 #include "jobs/job.h"
 #include "jobs/listed_drives.h"
 #include "jobs/session.h"
@@ -80,6 +81,8 @@ private slots:
     void picture_of_each_cartridge_data();
     void picture_of_each_cartridge();
     void restore_redraws_the_picture();
+    void another_games_saves_ask_first_data();
+    void another_games_saves_ask_first();
 
 private:
     // Mounts a reader with `options` and makes HARVELL_DRIVES name it as a drive called NGP.
@@ -326,7 +329,7 @@ void WindowTest::saves_menu_backs_up_and_restores()
     Window w;
     w.gui.ask_file = [&target](const JobKind&, const QString&) { return target; };
     const QList<QAction*> entries = w.parts.saves_button->menu()->actions();
-    QCOMPARE(entries.size(), 5);  // the table's two jobs, a separator, the vault's two
+    QCOMPARE(entries.size(), 6);  // the table's two jobs, a separator, the vault's three
     const QString blocks
         = "Save blocks: 0x1F0000 32 KiB, 0x1F8000 8 KiB, 0x1FA000 8 KiB, 0x1FC000 16 KiB, "
           "0x3F0000 32 KiB, 0x3F8000 8 KiB, 0x3FA000 8 KiB, 0x3FC000 16 KiB";
@@ -335,8 +338,10 @@ void WindowTest::saves_menu_backs_up_and_restores()
     QVERIFY(busy(w.parts));
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
     const QString reader_line = "Reader: NGP-EMU at " + dir_.filePath("NGP");
+    const QString nothing_yet = "The save blocks are all erased: the game has saved nothing yet. "
+                                "The file is written all the same.";
     QCOMPARE(new_lines(w.parts),
-             (QStringList{reader_line, blocks,
+             (QStringList{reader_line, blocks, nothing_yet,
                           "Saves backed up to " + QDir::toNativeSeparators(target) + " (128 KiB).",
                           ">Success!", "<hr>"}));
     QCOMPARE(read_file(target).size(), 8 + 8 * 8 + 0x20000);
@@ -345,7 +350,7 @@ void WindowTest::saves_menu_backs_up_and_restores()
     QVERIFY(busy(w.parts));
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
     // The saves just backed up: every block holds its bytes already, and is left as it is.
-    QCOMPARE(new_lines(w.parts).mid(5),
+    QCOMPARE(new_lines(w.parts).mid(6),
              (QStringList{reader_line, blocks,
                           "0 of 8 save blocks rewritten (0 erased, 0 programmed only), 8 left as "
                           "they were.",
@@ -490,6 +495,8 @@ void WindowTest::restore_redraws_the_picture()
         (QStringList{"Reader: NGP-EMU at " + dir_.filePath("NGP"),
                      "Save blocks: 0x1F0000 32 KiB, 0x1F8000 8 KiB, 0x1FA000 8 KiB, 0x1FC000 "
                      "16 KiB, 0x3F0000 32 KiB, 0x3F8000 8 KiB, 0x3FA000 8 KiB, 0x3FC000 16 KiB",
+                     "The cartridge holds UNKNOWN; " + QDir::toNativeSeparators(saves)
+                         + " does not say which game's saves it holds.",
                      "The save blocks about to be erased hold no saves: no copy was needed.",
                      "1 of 1 save blocks rewritten (0 erased, 1 programmed only), 0 left as they "
                      "were.",
@@ -520,6 +527,56 @@ int main(int argc, char** argv)
         return 77;
     WindowTest test;
     return QTest::qExec(&test, argc, argv);
+}
+
+void WindowTest::another_games_saves_ask_first_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("restored all the same") << true;
+    QTest::newRow("left as they were") << false;
+}
+
+// A backup whose record names another game than the cartridge's: the restore is refused before
+// anything is erased, the window asks, naming both games, and restores it when told to.
+void WindowTest::another_games_saves_ask_first()
+{
+    QFETCH(bool, answer);
+    const auto reader = plug_in({"--cart", "flash", "--rom", dir_.filePath("unknown.ngp")});
+    QVERIFY(reader->mounted());
+    const QString saves = dir_.filePath("other game.ngf");
+    const std::vector<std::uint8_t> ngf
+        = build_ngf({SaveRecord{console_address(0x1FC000), std::vector<std::uint8_t>(256, 0x5A)}});
+    QVERIFY(
+        write_file(saves, QByteArray(reinterpret_cast<const char*>(ngf.data()), int(ngf.size()))));
+    QCOMPARE(write_label(saves,
+                         SaveLabel{SaveGame{"OTHERGAME", 0x4321, QString()},
+                                   QDateTime::currentDateTimeUtc(),
+                                   MadeBy::backup,
+                                   {},
+                                   {0x1FC000}}),
+             QString());
+    Window w;
+    w.gui.ask_file = [&saves](const JobKind&, const QString&) { return saves; };
+    QStringList asked;
+    w.gui.ask_restore_other_game = [&asked, answer](const OtherGame& games) {
+        asked << games.file_game << games.cartridge_game;
+        return answer;
+    };
+    w.parts.saves_button->menu()->actions()[1]->trigger();  // Restore saves...
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts) && !asked.isEmpty(), job_bound_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
+    QCOMPARE(asked, (QStringList{"OTHERGAME", "UNKNOWN"}));
+    const QStringList lines = new_lines(w.parts);
+    const QString refusal = QDir::toNativeSeparators(saves)
+        + " holds the saves of OTHERGAME, but the cartridge holds UNKNOWN; nothing was written.";
+    QVERIFY2(lines.contains(refusal), qPrintable(lines.join('|')));
+    QCOMPARE(lines.mid(lines.indexOf(refusal) + 1, 2), (QStringList{">Failure!", "<hr>"}));
+    QCOMPARE(lines.value(lines.size() - 2), answer ? QString(">Success!") : QString(">Failure!"));
+    const QStringList log = reader->log();
+    QCOMPARE(std::any_of(log.begin(), log.end(),
+                         [](const QString& event) { return event.contains("0408"); }),
+             answer);  // a block written only when told to
+    QCOMPARE(reader->stop(), 0);
 }
 
 #include "test_window.moc"

@@ -11,6 +11,7 @@
 #include "emulated_reader.h"
 #include "emulator_mount.h"
 #include "job_record.h"
+#include "jobs/files/save_label.h"
 #include "jobs/flash_job.h"
 #include "jobs/job.h"
 #include "jobs/session.h"
@@ -306,7 +307,8 @@ void FlashJobTest::saves_are_kept_before_the_erase()
     QVERIFY(write_file(old_file, old_cart));
     const QString vault = dir_.filePath(QString("vault-%1").arg(size));
     session_->set_vault_folder(vault);
-    const auto run = flash({"--rom", old_file}, image_file(size));
+    const QString rom = image_file(size);
+    const auto run = flash({"--rom", old_file}, rom);
     QVERIFY(run);
     QCOMPARE(run->record.results, QList<int>{1});
     const QString kept_line = "The saves about to be erased were kept in the vault: ";
@@ -320,6 +322,14 @@ void FlashJobTest::saves_are_kept_before_the_erase()
     QCOMPARE(run->record.lines.indexOf(lines[0]), 3);  // after SIZE, before the erase
     const QString copy = lines[0].mid(kept_line.size());
     QCOMPARE(QFileInfo(copy).dir().dirName(), QStringLiteral("OLDGAME"));
+    // Its record: the game the cartridge held, and that a flash made it.
+    const std::optional<SaveLabel> label = read_label(copy);
+    QVERIFY(label && label->game);
+    QCOMPARE(label->game->title, QByteArray("OLDGAME"));
+    QCOMPARE(label->game->id, 0x4321);
+    QCOMPARE(int(label->made_by), int(MadeBy::flash));
+    QCOMPARE(label->source, QFileInfo(rom).absoluteFilePath());
+    QVERIFY(!label->blocks_with_data.empty());
     const QByteArray file = read_file(copy);
     const NgfParse parse = parse_ngf(reinterpret_cast<const std::uint8_t*>(file.constData()),
                                      std::size_t(file.size()));

@@ -9,6 +9,8 @@
 #include "emulated_reader.h"
 #include "emulator_mount.h"
 #include "job_record.h"
+#include "jobs/files/save_label.h"
+#include "jobs/files/save_vault.h"
 #include "jobs/job.h"
 #include "jobs/save_backup_job.h"
 #include "jobs/save_restore_job.h"
@@ -172,6 +174,10 @@ private slots:
     void stop_during_a_restore_data();
     void stop_during_a_restore();
     void backup_stops_between_blocks();
+    void another_games_saves_data();
+    void another_games_saves();
+    void backup_of_erased_blocks();
+    void restore_a_copy_by_its_number();
     void long_erase_is_shown();
 
 private:
@@ -316,8 +322,15 @@ void SaveJobsTest::round_trip()
              QString("Saves restored from %1 into the blocks at %2.").arg(ngf, erased.join(", ")));
     QCOMPARE(erases(restore->log), erased);
     QVERIFY(restore->after == expected);
-    // What the restore overwrote is kept: the vault's copy holds the blocks as they were.
-    QCOMPARE(records_of(lines[2].mid(kept_in_vault.size())), blocks_of(target, blocks));
+    // What the restore overwrote is kept: the vault's copy holds the blocks as they were, and its
+    // record says that a restore of the backup made it.
+    const QString copy = lines[2].mid(kept_in_vault.size());
+    QCOMPARE(records_of(copy), blocks_of(target, blocks));
+    const std::optional<SaveLabel> label = read_label(copy);
+    QVERIFY(label && label->game);
+    QCOMPARE(int(label->made_by), int(MadeBy::restore));
+    QCOMPARE(label->source, ngf);
+    QCOMPARE(int(label->blocks_with_data.size()), int(blocks.size()));
 }
 
 void SaveJobsTest::both_record_forms_data()
@@ -380,6 +393,12 @@ void SaveJobsTest::refusals_data()
         << "%1 is not a save file: its records do not add up to the 32 bytes its header says; "
            "nothing was written.";
     QTest::newRow("no records") << ngf_by_hand({}) << "%1 holds no saves; nothing was written.";
+    QTest::newRow("one empty record")
+        << ngf_by_hand({{0x1FA000, QByteArray()}})
+        << "%1 holds no saves: none of its records holds a byte; nothing was written.";
+    QTest::newRow("empty records only, one outside the save blocks")
+        << ngf_by_hand({{0x1FA000, QByteArray()}, {0x100000, QByteArray()}})
+        << "%1 holds no saves: none of its records holds a byte; nothing was written.";
     QTest::newRow("an empty file") << QByteArray() << "The file %1 is empty.";
 }
 
@@ -448,8 +467,8 @@ void SaveJobsTest::block_that_never_reads_back_right()
     QCOMPARE(restore->record.results, QList<int>{0});
     QCOMPARE(erases(restore->log), (QStringList{"0x1F8000", "0x1F8000", "0x1F8000"}));
     const QStringList lines = restore->record.lines;
-    QVERIFY2(lines.size() >= 4 && lines[2].startsWith(kept_in_vault), qPrintable(lines.join('|')));
-    const QString vault_file = lines[2].mid(kept_in_vault.size());
+    QVERIFY2(lines.size() >= 5 && lines[3].startsWith(kept_in_vault), qPrintable(lines.join('|')));
+    const QString vault_file = lines[3].mid(kept_in_vault.size());
     QCOMPARE(lines.mid(lines.size() - 4),
              (QStringList{"The save block at 0x1F8000 still reads back differently after 3 tries; "
                           "the restore failed there.",
@@ -592,6 +611,147 @@ void SaveJobsTest::backup_stops_between_blocks()
     QCOMPARE(stopped->record.progress, (QList<QPair<int, int>>{{0, 8}, {1, 8}}));
     QCOMPARE(read_file(ngf), QByteArray("an earlier backup"));
     QCOMPARE(QDir(dir_.path()).entryList({"kept.ngf*"}), QStringList{"kept.ngf"});
+}
+
+void SaveJobsTest::another_games_saves_data()
+{
+    QTest::addColumn<QString>("record");  // whose saves the file's record names: "" for none
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("from_the_vault");
+    QTest::addColumn<bool>("other_game");  // restore another game's all the same
+    QTest::addColumn<QString>("line");     // the line after the save blocks', %1 the file
+    QTest::addColumn<bool>("restored");
+
+    // The cartridge holds SAVETEST, game id 0x1234, which the catalogue does not know.
+    QTest::newRow("a backup of the cartridge's game")
+        << "SAVETEST" << 0x1234 << false << false << "" << true;
+    QTest::newRow("a backup of another game")
+        << "OTHERGAME" << 0x4321 << false << false
+        << "%1 holds the saves of OTHERGAME, but the cartridge holds SAVETEST; nothing was "
+           "written."
+        << false;
+    QTest::newRow("a vault copy of another game")
+        << "OTHERGAME" << 0x4321 << true << false
+        << "%1 holds the saves of OTHERGAME, but the cartridge holds SAVETEST; nothing was "
+           "written."
+        << false;
+    QTest::newRow("the same title, another game id")
+        << "SAVETEST" << 0x9999 << false << false
+        << "%1 holds the saves of SAVETEST (game id 0x9999), but the cartridge holds SAVETEST "
+           "(game id 0x1234); nothing was written."
+        << false;
+    QTest::newRow("another game, restored as asked")
+        << "OTHERGAME" << 0x4321 << false << true
+        << "%1 holds the saves of OTHERGAME; restoring them onto SAVETEST as asked." << true;
+    QTest::newRow("a plain save file") << "" << 0 << false << false
+                                       << "The cartridge holds SAVETEST; %1 does not say which "
+                                          "game's saves it holds."
+                                       << true;
+}
+
+// A file whose record names another game than the cartridge's is refused before anything is
+// erased, naming both, unless asked; one without a record is restored, naming the cartridge's.
+void SaveJobsTest::another_games_saves()
+{
+    QFETCH(QString, record);
+    QFETCH(int, id);
+    QFETCH(bool, from_the_vault);
+    QFETCH(bool, other_game);
+    QFETCH(QString, line);
+    QFETCH(bool, restored);
+    const QByteArray target = cartridge(unknown_game_, 2, false, flash_top_blocks, 2);
+    const QByteArray saves = ngf_by_hand({{0x1FC000, QByteArray(0x40, 'a')}});
+    QString ngf = file("whose.ngf", saves);
+    QFile::remove(label_path(ngf));
+    const SaveLabel label{SaveGame{record.toLatin1(), id, QString()},
+                          QDateTime(QDate(2026, 12, 16), QTime(12, 0), Qt::UTC),
+                          MadeBy::backup,
+                          {},
+                          {0x1FC000}};
+    if (from_the_vault) {
+        QTemporaryDir vault;
+        ngf = SaveVault(vault.filePath("vault")).keep(label, saves).path;
+        vault.setAutoRemove(false);
+    } else if (!record.isEmpty()) {
+        QCOMPARE(write_label(ngf, label), QString());
+    }
+    const auto restore = run(flash_cart, target, [&](Session& s) {
+        return new SaveRestoreJob(s, ngf, RestoreOptions{other_game, 0});
+    });
+    QVERIFY(restore);
+    const QStringList lines = restore->record.lines;
+    QCOMPARE(restore->record.results, QList<int>{restored ? 1 : 0});
+    QVERIFY2(lines.size() >= 3, qPrintable(lines.join('|')));
+    if (line.isEmpty())
+        QVERIFY2(lines[2].startsWith(kept_in_vault), qPrintable(lines[2]));
+    else
+        QCOMPARE(lines[2], line.arg(ngf));
+    QCOMPARE(restore->after.mid(0x1FC000, 0x40),
+             restored ? QByteArray(0x40, 'a') : target.mid(0x1FC000, 0x40));
+    if (!restored) {
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(erases(restore->log), QStringList());
+        QVERIFY(restore->record.last.other_game);
+        QVERIFY(restore->record.last.other_game->cartridge_game.startsWith("SAVETEST"));
+    }
+}
+
+// Save blocks that hold nothing are backed up all the same, with a line saying the game has
+// saved nothing yet; the record beside the file names the game and no block with data.
+void SaveJobsTest::backup_of_erased_blocks()
+{
+    QByteArray blank = cartridge(unknown_game_, 1, false, {}, 0);
+    for (const Block& b : flash_top_blocks)
+        blank.replace(int(b.address), int(b.size), QByteArray(int(b.size), char(0xFF)));
+    const QString name = dir_.filePath("blank");
+    QFile::remove(name + ".ngf");
+    const auto backup
+        = run(flash_cart, blank, [&](Session& s) { return new SaveBackupJob(s, name); });
+    QVERIFY(backup);
+    QCOMPARE(backup->record.results, QList<int>{1});
+    QCOMPARE(backup->record.lines.mid(2),
+             (QStringList{"The save blocks are all erased: the game has saved nothing yet. The "
+                          "file is written all the same.",
+                          "Saves backed up to " + name + ".ngf (128 KiB)."}));
+    QVERIFY(!QFileInfo::exists(name));
+    const std::optional<SaveLabel> label = read_label(name + ".ngf");
+    QVERIFY(label && label->game);
+    QCOMPARE(label->game->title, QByteArray("SAVETEST"));
+    QCOMPARE(int(label->made_by), int(MadeBy::backup));
+    QVERIFY(label->blocks_with_data.empty());
+}
+
+// `save-restore --vault N`: copy N of the vault's listing, newest first; a number past the
+// listing is refused before the reader is looked for.
+void SaveJobsTest::restore_a_copy_by_its_number()
+{
+    QTemporaryDir dir;
+    session_->set_vault_folder(dir.filePath("vault"));
+    const SaveVault vault(session_->vault_folder());
+    const QDateTime noon(QDate(2026, 12, 16), QTime(12, 0), Qt::UTC);
+    const SaveGame game{"SAVETEST", 0x1234, QString()};
+    vault.keep(SaveLabel{game, noon, MadeBy::flash, "/a.ngp", {}},
+               ngf_by_hand({{0x1FC000, QByteArray(0x40, 'o')}}));
+    vault.keep(SaveLabel{game, noon.addSecs(60), MadeBy::flash, "/b.ngp", {}},
+               ngf_by_hand({{0x1FC000, QByteArray(0x40, 'n')}}));
+    const QByteArray target = cartridge(unknown_game_, 2, false, flash_top_blocks, 2);
+    const auto beyond = run(flash_cart, target, [&](Session& s) {
+        return new SaveRestoreJob(s, QString(), RestoreOptions{false, 5});
+    });
+    const auto restore = run(flash_cart, target, [&](Session& s) {
+        return new SaveRestoreJob(s, QString(), RestoreOptions{false, 2});
+    });
+    session_->set_vault_folder(dir_.filePath("vault"));
+    QVERIFY(restore && beyond);
+    QCOMPARE(restore->record.results, QList<int>{1});
+    QVERIFY2(restore->record.lines.first().startsWith("Copy 2 of the vault: "),
+             qPrintable(restore->record.lines.first()));
+    QCOMPARE(restore->after.mid(0x1FC000, 0x40), QByteArray(0x40, 'o'));
+    QCOMPARE(beyond->record.results, QList<int>{0});
+    QCOMPARE(beyond->record.lines,
+             QStringList{"The vault holds 2 copies: it has no copy 5; "
+                         "nothing was written."});
+    QVERIFY(beyond->log.empty());
 }
 
 // An erase that keeps the chip busy past the notice is said once, with the bar busy, and the

@@ -323,9 +323,11 @@ void UserFilesTest::refusals()
     QVERIFY(record.done);
     QCOMPARE(record.results, QList<int>{0});
     QCOMPARE(record.last.saved_file, QString());
+    // A backup's name without a suffix gets ".ngf", as the window gives it.
+    const QString saved = job->file == JobFile::save_out ? with_default_suffix(file, "ngf") : file;
     QStringList expected;
     for (const QString& line : refusal)
-        expected << (line.contains("%1") ? line.arg(QDir::toNativeSeparators(file)) : line);
+        expected << (line.contains("%1") ? line.arg(QDir::toNativeSeparators(saved)) : line);
     if (found_when_saving(path)) {
         QVERIFY2(!log.isEmpty(), "the cartridge was not read");
         QCOMPARE(record.lines.mid(record.lines.size() - expected.size()), expected);
@@ -370,7 +372,7 @@ void UserFilesTest::links_lead_to_new_files()
     QVERIFY2(folder.made(), qPrintable(folder.error()));
     QDir in(folder.path());
     QVERIFY(in.mkpath("inner"));
-    const QString file = in.filePath("link");
+    const QString file = in.filePath(job->file == JobFile::save_out ? "link.ngf" : "link");
     QVERIFY(QFile::link(link, file));  // relative, as ln -s makes them
     if (link == "second link")
         QVERIFY(QFile::link("new file", in.filePath("second link")));

@@ -33,6 +33,8 @@ void use_own_data_folder()
 {
     static QTemporaryDir folder;
     qputenv("XDG_DATA_HOME", folder.path().toLocal8Bit());
+    // The settings too: a program's first start carries the earlier places' over.
+    qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("LOCALAPPDATA", QDir::toNativeSeparators(folder.path()).toLocal8Bit());
 }
 

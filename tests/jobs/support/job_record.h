@@ -34,9 +34,10 @@ using ProgressHook = std::function<void(int done, int total, const std::function
 // line in its place that no test expects, so that its absence fails them.
 void drop_reader_line(JobRecord& record, const QString& root);
 
-// Points the user's data folder (where the save vault is) at a fresh folder of this process's
-// own, removed when it ends, for this process and the programs it starts: no test reads or
-// writes the user's own vault, and no run sees what an earlier one kept. Call it first in main().
+// Points the user's data and settings folders (where the save vault and the settings are) at a
+// fresh folder of this process's own, removed when it ends, for this process and the programs it
+// starts: no test reads or writes the user's own vault or settings, and no run sees what an
+// earlier one kept. Call it first in main().
 void use_own_data_folder();
 
 // Takes the lock every job takes on the reader whose drive is at `root`, as another job under
