@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <tuple>
@@ -18,6 +18,21 @@
 namespace harvell {
 
 namespace {
+
+// A new file in `folder` under a hidden name of its own: created, never opened if it is there.
+bool open_incoming(const QString& folder, QFile& file)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        file.setFileName(QDir(folder).filePath(
+            QStringLiteral(".incoming-%1")
+                .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return true;
+        if (!file.exists())
+            return false;  // not a clash: the folder takes no file
+    }
+    return false;
+}
 
 const QString stamp_format = QStringLiteral("yyyy-MM-dd HH.mm.ss");
 
@@ -107,15 +122,19 @@ SaveVault::Kept SaveVault::keep(const SaveLabel& label, const QByteArray& ngf) c
         return kept;
     }
 
-    // Written whole and on the disk under a name no listing takes, then given a copy's name.
+    // Written whole and on the disk under a name no listing takes, then given a copy's name. The
+    // file is closed before that: Windows renames no file that is still open.
     const QString stamp = label.taken.toUTC().toString(stamp_format) + QStringLiteral(" UTC");
-    QTemporaryFile incoming(QDir(folder).filePath(QStringLiteral(".incoming-XXXXXX")));
-    if (!incoming.open()
-        || !write_all(incoming, reinterpret_cast<const std::uint8_t*>(ngf.constData()),
-                      std::size_t(ngf.size()))
-        || !sync_to_disk(incoming)) {
+    QFile incoming;
+    const bool written = open_incoming(folder, incoming)
+        && write_all(incoming, reinterpret_cast<const std::uint8_t*>(ngf.constData()),
+                     std::size_t(ngf.size()))
+        && sync_to_disk(incoming);
+    if (!written) {
         kept.error = cannot_save_line(QDir(folder).filePath(stamp + QStringLiteral(".ngf")),
                                       write_failure(incoming));
+        if (incoming.isOpen())
+            incoming.remove();
         return kept;
     }
     incoming.close();
@@ -128,6 +147,7 @@ SaveVault::Kept SaveVault::keep(const SaveLabel& label, const QByteArray& ngf) c
             continue;
         if (claim == NameClaim::failed) {
             kept.error = cannot_save_line(path, reason);
+            incoming.remove();
             return kept;
         }
         kept.outcome = Kept::Outcome::stored;

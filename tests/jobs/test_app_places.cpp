@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -116,8 +117,9 @@ private slots:
     // named once.
     void from_the_earlier_places()
     {
-        const QString data = qEnvironmentVariable("XDG_DATA_HOME");
-        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        const QString config
+            = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
         QCOMPARE(vault_folder(), data + "/Harvell/vault");
         QCOMPARE(settings_file(), config + "/Harvell/settings.ini");
         put(data + "/Harvell/Harvell/vault", {{"GAME/2026-12-16 14.30.15.ngf", "a"}});
@@ -125,22 +127,32 @@ private slots:
             QSettings earlier(QSettings::NativeFormat, QSettings::UserScope, "Harvell", "Harvell");
             earlier.setValue("verify_after_flashing", false);
         }
+#ifndef Q_OS_WIN
+        // Windows keeps them in the registry.
         QVERIFY(QFileInfo::exists(config + "/Harvell/Harvell.conf"));
+#endif
         carry_over_earlier_places();
         QCOMPARE(held_in(vault_folder()), (Files{{"GAME/2026-12-16 14.30.15.ngf", "a"}}));
         QVERIFY(!QFileInfo::exists(data + "/Harvell/Harvell"));
         QCOMPARE(QSettings(settings_file(), QSettings::IniFormat).value("verify_after_flashing"),
                  QVariant(false));
         QVERIFY(!QFileInfo::exists(config + "/Harvell/Harvell.conf"));
+        QVERIFY(QSettings(QSettings::NativeFormat, QSettings::UserScope, "Harvell", "Harvell")
+                    .allKeys()
+                    .isEmpty());
     }
 };
 
 int main(int argc, char** argv)
 {
-    // The user's own folders are never touched: the test's own, set before Qt reads them.
+    // The user's own folders are never touched: the test's own, set before Qt reads them (on
+    // Windows, Qt's test folders).
     static QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+#ifdef Q_OS_WIN
+    QStandardPaths::setTestModeEnabled(true);
+#endif
     QCoreApplication app(argc, argv);
     AppPlacesTest test;
     return QTest::qExec(&test, argc, argv);

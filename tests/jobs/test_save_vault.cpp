@@ -78,7 +78,7 @@ private slots:
         QTemporaryDir dir;
         const SaveVault vault(dir.filePath("vault"));
         const SaveVault::Kept kept = vault.keep(label, "first");
-        QCOMPARE(int(kept.outcome), int(SaveVault::Kept::Outcome::stored));
+        QVERIFY2(kept.outcome == SaveVault::Kept::Outcome::stored, qPrintable(kept.error));
         QCOMPARE(kept.path, dir.filePath("vault/" + folder + "/2026-12-16 12.00.00 UTC.ngf"));
         QCOMPARE(read_file(kept.path), QByteArray("first"));
         QCOMPARE(QDir(dir.filePath("vault")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -195,7 +195,7 @@ private slots:
             QVERIFY(
                 write_file(dir.filePath("GAME/" + earlier_names.arg(i)), QByteArray::number(i)));
         const SaveVault::Kept kept = vault.keep(label_of("GAME", now), "new");
-        QCOMPARE(int(kept.outcome), int(SaveVault::Kept::Outcome::stored));
+        QVERIFY2(kept.outcome == SaveVault::Kept::Outcome::stored, qPrintable(kept.error));
         QCOMPARE(read_file(kept.path), QByteArray("new"));
         QVERIFY(names_in(dir.filePath("GAME")).size() >= SaveVault::kept_per_game);
         // Listed by the time it was made, not by its name.
