@@ -2,6 +2,7 @@
 
 #include "cart/identify.h"
 #include "cart/known_dump_check.h"
+#include "cart/visible_text.h"
 #include "jobs/text/game_report.h"
 #include "jobs/text/job_text.h"
 #include "jobs/text/known_dump_text.h"
@@ -34,7 +35,7 @@ FileIdentification refused(const QString& why)
 
 FileIdentification identify_file(const QString& path)
 {
-    const QString shown = QDir::toNativeSeparators(path);
+    const QString shown = visible_text(QDir::toNativeSeparators(path));
     // One byte more than the largest image: a file that grew meanwhile is still refused.
     const InputFile rom = read_input_file(path, InputKind::rom, largest_image + 1);
     if (!rom.problem.isEmpty())
@@ -53,14 +54,17 @@ FileIdentification identify_file(const QString& path)
     std::array<std::uint8_t, cart_head_size> head;
     head.fill(0xFF);
     std::copy_n(image, std::min<std::uint32_t>(size, cart_head_size), head.begin());
+    const ImageCheck check = check_image(image, size);
     CartInfo info;
-    if (identify_cart(head.data(), info))
+    if (identify_cart(head.data(), info)) {
+        info.named_by_id_alone = info.named_by_id_alone && !confirms_game(check, info);
         result.lines << game_section(info);
-    else
+    } else {
         result.lines << IdentifyFileText::tr(
             "No cartridge header: the file does not start with the console's "
             "licence text.");
-    result.lines << known_dump_lines(check_image(image, size), size);
+    }
+    result.lines << known_dump_lines(check, size);
     return result;
 }
 

@@ -25,10 +25,12 @@ struct JobResult {
     // The same jobs: the cartridge's chips block by block, for the window's picture, as the job
     // left them; empty when no chip answered or the job did not get that far.
     CartridgeMap map;
+    // Dump: the dump report's text (jobs/text/dump_report.h), whether or not it was saved.
+    QString report;
 
-    static JobResult success() { return JobResult{true, false, {}, {}, {}}; }
+    static JobResult success() { return JobResult{true, false, {}, {}, {}, {}}; }
     static JobResult failure() { return JobResult{}; }
-    static JobResult stop() { return JobResult{false, true, {}, {}, {}}; }
+    static JobResult stop() { return JobResult{false, true, {}, {}, {}, {}}; }
 };
 
 }  // namespace harvell

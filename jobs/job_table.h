@@ -51,6 +51,8 @@ struct JobRequest {
     QString file;
     bool check = true;  // read the cartridge back after writing it, unless switched off
     bool full = false;  // rewrite every sector the file covers, not only those that differ
+    bool report = false;  // dump: also write the dump report beside the file
+    bool clean = false;   // dump: the image with its save blocks taken as erased, saves apart
 };
 
 // A switch of the command line a job takes, such as --no-check: it sets one field of the

@@ -187,7 +187,7 @@ void CliTextTest::usage_lists_every_verb()
 {
     const QString usage = harvell::cli::usage_text();
     QVERIFY(usage.startsWith("Usage: harvell-cli [--device DIR] info\n"
-                             "   or: harvell-cli [--device DIR] dump FILE\n"
+                             "   or: harvell-cli [--device DIR] dump FILE [--report] [--clean]\n"
                              "   or: harvell-cli [--device DIR] flash FILE [--no-check] [--full]\n"
                              "   or: harvell-cli [--device DIR] identify FILE\n"
                              "   or: harvell-cli [--device DIR] save-backup FILE.ngf\n"

@@ -380,8 +380,8 @@ void WindowTest::whole_results_in_view_at_first()
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
     QVERIFY(w.parts.picture->isVisible());
     const QStringList report = new_lines(w.parts);
-    QCOMPARE(report.size(), 13);  // the reader's, 11 of the report (blank lines aside), the rule
-    QCOMPARE(report.value(11).left(13), QStringLiteral("Save blocks: "));
+    QCOMPARE(report.size(), 14);  // the reader's, 12 of the report (blank lines aside), the rule
+    QCOMPARE(report.value(12).left(13), QStringLiteral("Save blocks: "));
     QStringList in_view = console_lines(*w.parts.console, true);
     QCOMPARE(in_view.mid(in_view.size() - report.size()), report);
 

@@ -72,6 +72,8 @@ private slots:
     void init();
     void sizes_data();
     void sizes();
+    void mirror_sizes_data();
+    void mirror_sizes();
     void progress_of_a_whole_dump();
     void known_good_dump_data();
     void known_good_dump();
@@ -138,8 +140,10 @@ JobRecord DumpJobTest::dump(const QStringList& options, const QString& target,
 void DumpJobTest::sizes_data()
 {
     QTest::addColumn<QStringList>("options");
-    QTest::addColumn<QString>("size_line");
+    QTest::addColumn<QStringList>("size_lines");
     QTest::addColumn<QByteArray>("saved");
+    // Where only the game id names the game: the line that says so.
+    QTest::addColumn<QString>("game_line");
 
     const QByteArray catalogued = read_file(dir_.filePath("catalogued.ngp"));
     auto unknown = [this](int size) {
@@ -151,67 +155,81 @@ void DumpJobTest::sizes_data()
     };
 
     const QByteArray kof = read_file(dir_.filePath("kof_r1.ngp"));
+    const QString kof_by_id = "The name is taken from game id 1 alone, which no CRC-32 confirms; "
+                              "the header's title is \"KOF R-1\".";
+    const QString mirror_of_1_mib
+        = "The whole 4096 KiB is the same 1024 KiB repeated: the file holds those 1024 KiB.";
     QTest::newRow("catalogue") << QStringList{"--cart", "rom",
                                               "--rom",  dir_.filePath("catalogued.ngp"),
                                               "--id",   "EC:2C"}
-                               << "Cartridge size: 32 KiB, from the game catalogue." << catalogued;
+                               << QStringList{"Cartridge size: 32 KiB, from the game catalogue."} << catalogued
+                               << QString();
     QTest::newRow("catalogue by game id")
         << QStringList{"--cart", "rom", "--rom", dir_.filePath("kof_r1.ngp")}
-        << "Cartridge size: 2048 KiB, from the game catalogue by game id 1, Pocket Fighting Series "
-           "- "
-           "King of Fighters R-1 (Euro, Jpn); the header's title is \"KOF R-1\"."
-        << kof;
+        << QStringList{"Cartridge size: 2048 KiB, from the game catalogue by game id 1, Pocket "
+                       "Fighting Series - King of Fighters R-1 (Euro, Jpn); the header's title is "
+                       "\"KOF R-1\"."}
+        << kof << kof_by_id;
     QTest::newRow("game id before the chip IDs")
         << QStringList{"--cart", "rom", "--rom", dir_.filePath("kof_r1.ngp"), "--id", "EC:2C,EC:2C"}
-        << "Cartridge size: 2048 KiB, from the game catalogue by game id 1, Pocket Fighting Series "
-           "- "
-           "King of Fighters R-1 (Euro, Jpn); the header's title is \"KOF R-1\"."
-        << kof;
+        << QStringList{"Cartridge size: 2048 KiB, from the game catalogue by game id 1, Pocket "
+                       "Fighting Series - King of Fighters R-1 (Euro, Jpn); the header's title is "
+                       "\"KOF R-1\"."}
+        << kof << kof_by_id;
     // A flash cartridge holds what was written to it, whatever its header names.
     QTest::newRow("flash cartridge holding a catalogued head")
         << QStringList{"--cart", "flash", "--rom", dir_.filePath("catalogued.ngp")}
-        << "Cartridge size: 4096 KiB, from the flash chip IDs." << padded(catalogued, 4 * mib);
+        << QStringList{"Cartridge size: 4096 KiB, from the flash chip IDs."}
+        << padded(catalogued, 4 * mib) << QString();
     QTest::newRow("flash cartridge holding a catalogued game id")
         << QStringList{"--cart", "flash", "--rom", dir_.filePath("kof_r1.ngp")}
-        << "Cartridge size: 4096 KiB, from the flash chip IDs." << padded(kof, 4 * mib);
+        << QStringList{"Cartridge size: 4096 KiB, from the flash chip IDs."} << padded(kof, 4 * mib)
+        << kof_by_id;
     QTest::newRow("chip 0 of 512 KiB")
         << rom(mib / 2) + QStringList{"--id", "98:AB"}
-        << "Cartridge size: 512 KiB, from the flash chip IDs." << unknown(mib / 2);
+        << QStringList{"Cartridge size: 512 KiB, from the flash chip IDs."} << unknown(mib / 2) << QString();
     QTest::newRow("chip 0 of 1 MiB")
         << rom(mib) + QStringList{"--id", "EC:2C"}
-        << "Cartridge size: 1024 KiB, from the flash chip IDs." << unknown(mib);
+        << QStringList{"Cartridge size: 1024 KiB, from the flash chip IDs."} << unknown(mib) << QString();
     QTest::newRow("unknown second chip is absent")
         << rom(2 * mib) + QStringList{"--id", "B0:2F,12:34"}
-        << "Cartridge size: 2048 KiB, from the flash chip IDs." << unknown(2 * mib);
+        << QStringList{"Cartridge size: 2048 KiB, from the flash chip IDs."} << unknown(2 * mib) << QString();
     QTest::newRow("two chips of 2 MiB")
         << rom(4 * mib) + QStringList{"--id", "98:2F,B0:2F"}
-        << "Cartridge size: 4096 KiB, from the flash chip IDs." << unknown(4 * mib);
+        << QStringList{"Cartridge size: 4096 KiB, from the flash chip IDs."} << unknown(4 * mib) << QString();
     QTest::newRow("unknown maker") << rom(mib) + QStringList{"--id", "01:2C"}
-                                   << "Cartridge size not known: reading the whole 4096 KiB."
-                                   << mirrored(unknown(mib), 4 * mib);
+                                   << QStringList{"Cartridge size not known: reading the whole "
+                                                  "4096 KiB.",
+                                                  mirror_of_1_mib}
+                                   << unknown(mib) << QString();
     QTest::newRow("no ID mode, no catalogue row")
-        << rom(mib) << "Cartridge size not known: reading the whole 4096 KiB."
-        << mirrored(unknown(mib), 4 * mib);
+        << rom(mib)
+        << QStringList{"Cartridge size not known: reading the whole 4096 KiB.", mirror_of_1_mib}
+        << unknown(mib) << QString();
     QTest::newRow("flash cartridge with a homebrew image")
         << QStringList{"--cart", "flash", "--rom", fixture("pdroms401.ngp")}
-        << "Cartridge size: 4096 KiB, from the flash chip IDs."
-        << padded(read_file(fixture("pdroms401.ngp")), 4 * mib);
+        << QStringList{"Cartridge size: 4096 KiB, from the flash chip IDs."}
+        << padded(read_file(fixture("pdroms401.ngp")), 4 * mib) << QString();
 }
 
 void DumpJobTest::sizes()
 {
     QFETCH(QStringList, options);
-    QFETCH(QString, size_line);
+    QFETCH(QStringList, size_lines);
     QFETCH(QByteArray, saved);
+    QFETCH(QString, game_line);
 
     const JobRecord record = dump(options, target_);
     QCOMPARE(record.results, QList<int>{1});
-    QCOMPARE(record.lines.size(), 7);
-    QCOMPARE(record.lines.at(0), size_line);
-    QCOMPARE(record.lines.at(1), QStringLiteral("Dump rom success!"));
-    QVERIFY2(record.lines.at(2).startsWith("CRC-32 "), qPrintable(record.lines.at(2)));
-    QCOMPARE(record.lines.mid(3, 3), unknown_dump_lines);
-    QCOMPARE(record.lines.at(6), "Saved as " + QDir::toNativeSeparators(target_));
+    const QStringList game_lines = game_line.isEmpty() ? QStringList() : QStringList{game_line};
+    QCOMPARE(record.lines.size(), size_lines.size() + 6 + game_lines.size());
+    QCOMPARE(record.lines.mid(0, size_lines.size()), size_lines);
+    QStringList rest = record.lines.mid(size_lines.size());
+    QCOMPARE(rest.at(0), QStringLiteral("Dump rom success!"));
+    QVERIFY2(rest.at(1).startsWith("CRC-32 "), qPrintable(rest.at(1)));
+    QCOMPARE(rest.mid(2, 3), unknown_dump_lines);
+    QCOMPARE(rest.mid(5, game_lines.size()), game_lines);
+    QCOMPARE(rest.last(), "Saved as " + QDir::toNativeSeparators(target_));
     const QByteArray file = read_file(target_);
     QCOMPARE(file.size(), saved.size());
     QVERIFY2(file == saved, "saved bytes differ from the cartridge's");
@@ -220,7 +238,44 @@ void DumpJobTest::sizes()
     // Blocks arrive in 1024-byte pieces; only a block read asks for the piece at 0x200400.
     const int second_chip_block_reads
         = int(last_log_.filter(QRegularExpression("^read file=DUMP.ROM offset=2098176 ")).size());
-    QCOMPARE(second_chip_block_reads, saved.size() > 0x200000 ? 2 : 0);
+    const bool mirrored_read = size_lines.last().startsWith("The whole ");
+    const int read_size = mirrored_read ? 4 * mib : int(saved.size());
+    QCOMPARE(second_chip_block_reads, read_size > 0x200000 ? 2 : 0);
+}
+
+void DumpJobTest::mirror_sizes_data()
+{
+    QTest::addColumn<QByteArray>("rom");
+    QTest::addColumn<int>("period");  // 0: no mirror, the whole 4 MiB is the dump
+
+    for (int size = 16 * 1024; size <= 2 * mib; size *= 2)
+        QTest::addRow("%d KiB", size / 1024)
+            << make_image(size, 0, 0x00, "MIRROR") << size;
+    QTest::newRow("4 MiB that do not repeat") << make_image(4 * mib, 0, 0x00, "WHOLE") << 0;
+    // The same 1 MiB four times but for the last byte: no mirror.
+    QByteArray nearly = mirrored(make_image(mib, 0, 0x00, "NEARLY"), 4 * mib);
+    nearly[4 * mib - 1] = char(nearly.at(4 * mib - 1) ^ 0x01);
+    QTest::newRow("a mirror broken in its last byte") << nearly << 0;
+}
+
+// A game cartridge that neither the catalogue nor its chips size is dumped at its mirror period.
+void DumpJobTest::mirror_sizes()
+{
+    QFETCH(QByteArray, rom);
+    QFETCH(int, period);
+    const QString rom_file = dir_.filePath(QString("mirror_%1.ngp").arg(QTest::currentDataTag()));
+    QVERIFY(write_file(rom_file, rom));
+
+    const JobRecord record = dump({"--cart", "rom", "--rom", rom_file}, target_);
+    QCOMPARE(record.results, QList<int>{1});
+    QCOMPARE(record.lines.at(0), "Cartridge size not known: reading the whole 4096 KiB.");
+    const QString size = QString("%1 KiB").arg(period / 1024);
+    if (period > 0)
+        QCOMPARE(record.lines.at(1), "The whole 4096 KiB is the same " + size
+                                         + " repeated: the file holds those " + size + ".");
+    else
+        QCOMPARE(record.lines.at(1), "Dump rom success!");
+    QVERIFY(read_file(target_) == (period > 0 ? rom.left(period) : rom));
 }
 
 void DumpJobTest::progress_of_a_whole_dump()
@@ -454,7 +509,7 @@ void DumpJobTest::stop_mid_dump()
     // A stopped run leaves nothing behind for the next job on a fresh thread.
     const JobRecord again = dump(unknown, target_);
     QCOMPARE(again.results, QList<int>{1});
-    QCOMPARE(read_file(target_).size(), 4 * mib);
+    QCOMPARE(read_file(target_), read_file(dir_.filePath(QString("unknown_%1.ngp").arg(mib))));
 }
 
 HARVELL_EMULATOR_TEST_MAIN(DumpJobTest)
