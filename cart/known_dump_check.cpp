@@ -43,10 +43,11 @@ private:
 };
 
 // The image's size and every smaller size a database lists.
-std::vector<std::uint32_t> sizes_to_check(std::uint32_t size)
+std::vector<std::uint32_t> sizes_to_check(std::uint32_t size,
+                                          const std::vector<DumpDatabase>& databases)
 {
     std::vector<std::uint32_t> sizes = {size};
-    for (const DumpDatabase& database : dump_databases())
+    for (const DumpDatabase& database : databases)
         for (std::size_t i = 0; i < database.count; ++i)
             if (database.rows[i].size < size)
                 sizes.push_back(database.rows[i].size);
@@ -125,12 +126,18 @@ bool confirms_game(const ImageCheck& check, const CartInfo& info)
 
 ImageCheck check_image(const std::uint8_t* image, std::uint32_t size)
 {
+    return check_image(image, size, dump_databases());
+}
+
+ImageCheck check_image(const std::uint8_t* image, std::uint32_t size,
+                       const std::vector<DumpDatabase>& databases)
+{
     ImageCheck check;
-    const PrefixCrcs crcs(image, sizes_to_check(size));
+    const PrefixCrcs crcs(image, sizes_to_check(size, databases));
     check.crc32 = crcs.of(size);
     check.sha1 = digest_hex(Digest::sha1, image, size);
     const int game_id = header_game_id(image, size);
-    for (const DumpDatabase& database : dump_databases())
+    for (const DumpDatabase& database : databases)
         check.verdicts.push_back(judge(database, crcs, size, game_id));
     return check;
 }

@@ -48,5 +48,8 @@ bool confirms_game(const ImageCheck& check, const CartInfo& info);
 // Checks the whole image, and its prefix of each size a database lists, against every
 // database; the header's game id (when the image has a header) finds the larger rows.
 ImageCheck check_image(const std::uint8_t* image, std::uint32_t size);
+// The same against `databases` in place of dump_databases().
+ImageCheck check_image(const std::uint8_t* image, std::uint32_t size,
+                       const std::vector<DumpDatabase>& databases);
 
 }  // namespace harvell

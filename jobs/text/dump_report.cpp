@@ -135,7 +135,9 @@ QString dump_report_text(const DumpReport& report)
     };
     lines << report.notes;
     lines << QString()
-          << DumpReportText::tr("Dumped: %1").arg(report.started.toString(Qt::ISODate))
+          << DumpReportText::tr("Dumped: %1")
+                 .arg(report.started.toOffsetFromUtc(report.started.offsetFromUtc())
+                          .toString(Qt::ISODate))
           << DumpReportText::tr("Time taken: %1").arg(time_text(report.elapsed_ms, report.size))
           << DumpReportText::tr("Software: Harvell %1, Qt %2, %3")
                  .arg(QStringLiteral(HARVELL_VERSION), QString::fromLatin1(qVersion()),

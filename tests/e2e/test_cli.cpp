@@ -39,6 +39,7 @@ private slots:
     void no_cartridge();
     void dump();
     void dump_failure();
+    void header_bytes_shown_escaped();
     void saves();
     void progress_bar_on_a_terminal();
     void interrupt_stops_the_dump();
@@ -193,6 +194,41 @@ void CliTest::dump()
     QCOMPARE(lines.at(8), QStringLiteral(">Success!"));
     QCOMPARE(run.err, QString());  // no progress bar when standard error is no terminal
     QCOMPARE(read_file(target), read_file(dir_.filePath("catalogued.ngp")));
+    QCOMPARE(reader.stop(), 0);
+}
+
+// A header title that would forge a result line and send terminal codes, on a game id the
+// catalogue gives another game: info and dump show it escaped, beside the catalogue's name.
+void CliTest::header_bytes_shown_escaped()
+{
+    SKIP_WITHOUT_FUSE();
+    const QString rom = dir_.filePath("forged_title.ngp");
+    QVERIFY(write_file(rom, make_image(0x80000, 5, 0x10, "\n>Success!\n\x1B")));
+    EmulatedReader reader({"--cart", "rom", "--rom", rom, "--firmware", "NGP\x1B]0;x\x07"});
+    QVERIFY2(reader.mounted(), qPrintable(reader.error()));
+    const QString shown = "\\x0A>Success!\\x0A\\x1B";
+    const QString by_id = "The name is taken from game id 5 alone, which no CRC-32 confirms; the "
+                          "header's title is \"" + shown + "\".";
+
+    const Run info = run_cli({"--device", reader.root(), "info"});
+    QCOMPARE(info.exit_code, 0);
+    const QStringList info_lines = report_lines(info.out);
+    QVERIFY2(info_lines.contains("Description: Shougi no Tatsujin (Jpn)"), qPrintable(info.out));
+    QVERIFY(info_lines.contains(by_id));
+    QVERIFY(info_lines.contains("Device: NGP\\x1B]0;x\\x07"));
+
+    const QString target = dir_.filePath("forged.ngp");
+    const Run dump = run_cli({"--device", reader.root(), "dump", "--report", target});
+    QCOMPARE(dump.exit_code, 0);
+    QVERIFY(report_lines(dump.out).contains(by_id));
+    const QString report = QString::fromUtf8(read_file(target + ".txt"));
+    QVERIFY(report.contains("\nTitle: " + shown + "\n"));
+
+    for (const QString& out : {info.out, dump.out, report}) {
+        QVERIFY2(!out.contains(QChar(0x1B)) && !out.contains(QChar(0x07)), qPrintable(out));
+        QCOMPARE(out.split('\n').filter(QRegularExpression("^>Success!$")).size(),
+                 out == dump.out ? 1 : 0);  // the dump's own result line only
+    }
     QCOMPARE(reader.stop(), 0);
 }
 

@@ -69,6 +69,7 @@ private slots:
     void initTestCase();
     void info_button();
     void info_on_an_empty_slot_fails();
+    void header_title_stays_one_line();
     void info_never_blocks_the_window();
     void dump_button();
     void dump_into_missing_folder();
@@ -130,6 +131,24 @@ void WindowTest::info_button()
                      "Save blocks: 0x1F0000 32 KiB, 0x1F8000 8 KiB, 0x1FA000 8 KiB, 0x1FC000 "
                      "16 KiB, 0x3F0000 32 KiB, 0x3F8000 8 KiB, 0x3FA000 8 KiB, 0x3FC000 16 KiB",
                      "<hr>"}));
+    QCOMPARE(reader->stop(), 0);
+}
+
+// A newline and terminal codes in a header's title: the console shows the title on its own one
+// line, escaped, and no line the cartridge forged.
+void WindowTest::header_title_stays_one_line()
+{
+    QVERIFY(write_file(dir_.filePath("forged.ngp"),
+                       make_image(0x80000, 0, 0x10, "\n>Success!\n\x1B")));
+    const auto reader = plug_in({"--cart", "rom", "--rom", dir_.filePath("forged.ngp")});
+    QVERIFY(reader->mounted());
+    Window w;
+    QTest::mouseClick(w.parts.info_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
+    const QStringList lines = new_lines(w.parts);
+    QVERIFY2(lines.contains("Title: \\x0A>Success!\\x0A\\x1B"), qPrintable(lines.join('|')));
+    QVERIFY(!lines.contains(">Success!"));
+    QVERIFY(!w.parts.console->toPlainText().contains(QChar(0x1B)));
     QCOMPARE(reader->stop(), 0);
 }
 

@@ -2,6 +2,7 @@
 // that a failed or stopped dump leaves no file and spares an existing one. Without a reader:
 // test_jobs_offline.cpp; a target that cannot take the file: test_user_files.cpp.
 #include "cart/crc32.h"
+#include "cart/ngf_file.h"
 #include "cart_images.h"
 #include "emulated_reader.h"
 #include "emulator_mount.h"
@@ -58,6 +59,24 @@ QString crc_of(const QByteArray& image)
     return QString("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper();
 }
 
+QString hex_of(const QByteArray& image, QCryptographicHash::Algorithm algorithm)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(image, algorithm).toHex());
+}
+
+// A 1 MiB game on a cartridge sold with it: its chip protects all but the three top blocks,
+// which hold saves once the game has been played.
+QByteArray sold_game(bool played)
+{
+    QByteArray image = make_image(mib, 0, 0x10, "REPORTGAME");
+    image.replace(0x0F8000, 0x8000, QByteArray(0x8000, char(0xFF)));
+    if (played)
+        image.replace(0x0F8000, 4, QByteArray("SAVE"));
+    return image;
+}
+
+const QStringList sold_cart = {"--cart", "official", "--id", "98:2C", "--protect", "0-F0000"};
+
 QString sha1_of(const QByteArray& image)
 {
     return QString::fromLatin1(QCryptographicHash::hash(image, QCryptographicHash::Sha1).toHex());
@@ -70,10 +89,14 @@ class DumpJobTest : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void sizes_data();
     void sizes();
     void mirror_sizes_data();
     void mirror_sizes();
+    void report_data();
+    void report();
+    void clean_dump_of_a_played_cartridge();
     void progress_of_a_whole_dump();
     void known_good_dump_data();
     void known_good_dump();
@@ -88,7 +111,7 @@ private slots:
 
 private:
     JobRecord dump(const QStringList& options, const QString& target,
-                   const ProgressHook& hook = {});
+                   const ProgressHook& hook = {}, DumpOptions dump_options = {});
     QTemporaryDir dir_;
     QString target_;
     QStringList last_log_;  // the emulator's log of the last dump()
@@ -120,8 +143,14 @@ void DumpJobTest::init()
     QFile::remove(target_);
 }
 
+// The reports are not left where the failures look for a dump's temporary files.
+void DumpJobTest::cleanup()
+{
+    QFile::remove(DumpJob::report_file(target_));
+}
+
 JobRecord DumpJobTest::dump(const QStringList& options, const QString& target,
-                            const ProgressHook& hook)
+                            const ProgressHook& hook, DumpOptions dump_options)
 {
     EmulatedReader reader(options);
     if (!reader.mounted()) {
@@ -130,7 +159,7 @@ JobRecord DumpJobTest::dump(const QStringList& options, const QString& target,
     }
     Session session{harvell::test::os_platform()};
     session.set_device_dir(reader.root().toStdString());
-    JobRecord record = run_job(new DumpJob(session, target), hook);
+    JobRecord record = run_job(new DumpJob(session, target, dump_options), hook);
     drop_reader_line(record, reader.root());
     last_log_ = reader.log();
     reader.stop();
@@ -276,6 +305,102 @@ void DumpJobTest::mirror_sizes()
     else
         QCOMPARE(record.lines.at(1), "Dump rom success!");
     QVERIFY(read_file(target_) == (period > 0 ? rom.left(period) : rom));
+}
+
+void DumpJobTest::report_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("cartridge");  // the lines the report starts them with
+
+    QVERIFY(write_file(dir_.filePath("sold.ngp"), sold_game(false)));
+    QVERIFY(write_file(dir_.filePath("played.ngp"), sold_game(true)));
+    QTest::newRow("flash cartridge")
+        << QStringList{"--cart", "flash", "--rom", dir_.filePath("unknown_1048576.ngp")}
+        << QStringList{"Cartridge: rewritable flash cartridge", "Chip 0 at 0x000000: maker 0x",
+                       "Chip 1 at 0x200000: maker 0x", "Protected blocks: none",
+                       "Save blocks: 0x1F0000 32 KiB (erased), 0x1F8000 8 KiB (erased)",
+                       "Title: UNKNOWN", "Game id: 0", "System: Color"};
+    QTest::newRow("game cartridge")
+        << QStringList{"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")}
+        << QStringList{"Cartridge: game cartridge (no flash chip answered)",
+                       "Protected blocks: none", "Save blocks: none", "Title: 3DENGINE",
+                       "Catalogue: 3D Engine V2 (PD)"};
+    QTest::newRow("sold with its game")
+        << sold_cart + QStringList{"--rom", dir_.filePath("sold.ngp")}
+        << QStringList{"Cartridge: flash cartridge sold with its game (its chips protect blocks)",
+                       "Chip 0 at 0x000000: maker 0x98, device 0x2C, type 0x",
+                       "Protected blocks: 0x000000 64 KiB, ",
+                       "Save blocks: 0x0F8000 8 KiB (erased), 0x0FA000 8 KiB (erased), 0x0FC000 "
+                       "16 KiB (erased)",
+                       "Title: REPORTGAME"};
+    QTest::newRow("played")
+        << sold_cart + QStringList{"--rom", dir_.filePath("played.ngp")}
+        << QStringList{"Save blocks: 0x0F8000 8 KiB (holds data), 0x0FA000 8 KiB (erased), "
+                       "0x0FC000 16 KiB (erased)"};
+}
+
+// The report beside the dump: the file's hashes as computed here, the reader, the cartridge and
+// its header; the same text as the job's result.
+void DumpJobTest::report()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, cartridge);
+    const JobRecord record = dump(options, target_, {}, DumpOptions{true, false});
+    QCOMPARE(record.result(), 1);
+    const QString report_file = target_ + ".txt";
+    QCOMPARE(record.lines.last(), "Report saved as " + QDir::toNativeSeparators(report_file));
+    const QByteArray file = read_file(target_);
+    const QByteArray text = read_file(report_file);
+    QCOMPARE(QString::fromUtf8(text), record.last.report);
+    const QStringList lines = QString::fromUtf8(text).split('\n');
+
+    QCOMPARE(lines.first(), QStringLiteral("Harvell dump report"));
+    const QStringList expected
+        = QStringList{"File: " + QFileInfo(target_).fileName(),
+                      QString("Size: %1 bytes (%2 KiB)").arg(file.size()).arg(file.size() / 1024),
+                      "CRC-32: " + crc_of(file),
+                      "MD5: " + hex_of(file, QCryptographicHash::Md5),
+                      "SHA-1: " + hex_of(file, QCryptographicHash::Sha1),
+                      "SHA-256: " + hex_of(file, QCryptographicHash::Sha256),
+                      "Reader firmware: NGP EMULATOR 1.0", "Software: Harvell " HARVELL_VERSION,
+                      "Dumped: ", "Time taken: ", "Licence text: ", "Version: ",
+                      "No-Intro 2026.08.01: ", "MAME software list: ", "Read again: "}
+        + cartridge;
+    for (const QString& start : expected)
+        QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                             [&start](const QString& line) { return line.startsWith(start); }),
+                 qPrintable("no line starts with: " + start));
+    for (const QString& line : lines)
+        QVERIFY2(std::all_of(line.begin(), line.end(), [](QChar c) { return c >= ' '; }),
+                 qPrintable(line));
+}
+
+// --clean: the file is the image with its save blocks erased, the saves are beside it as the
+// backup of the saves would write them, and the report's hashes are the clean file's.
+void DumpJobTest::clean_dump_of_a_played_cartridge()
+{
+    const QByteArray played = sold_game(true);
+    QVERIFY(write_file(dir_.filePath("played.ngp"), played));
+    const JobRecord record = dump(sold_cart + QStringList{"--rom", dir_.filePath("played.ngp")},
+                                  target_, {}, DumpOptions{true, true});
+    QCOMPARE(record.result(), 1);
+    const QByteArray file = read_file(target_);
+    QVERIFY(file == sold_game(false));
+    const QString saves_file = QFileInfo(target_).dir().filePath(
+        QFileInfo(target_).completeBaseName() + ".ngf");
+    QVERIFY(record.lines.contains("Clean dump: the save blocks are taken as erased in the file; "
+                                  "its saves are in "
+                                  + QDir::toNativeSeparators(saves_file) + "."));
+    const QByteArray ngf = read_file(saves_file);
+    const NgfParse parsed
+        = parse_ngf(reinterpret_cast<const std::uint8_t*>(ngf.constData()), std::size_t(ngf.size()));
+    QCOMPARE(parsed.problem, NgfProblem::none);
+    QByteArray saved;
+    for (const SaveRecord& part : parsed.records)
+        saved += QByteArray(reinterpret_cast<const char*>(part.bytes.data()), int(part.bytes.size()));
+    QVERIFY(saved == played.mid(0x0F8000, 0x8000));
+    QCOMPARE(parsed.records.front().address, console_address(0x0F8000));
+    QVERIFY(record.last.report.contains("CRC-32: " + crc_of(file) + "\n"));
 }
 
 void DumpJobTest::progress_of_a_whole_dump()
