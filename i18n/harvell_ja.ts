@@ -85,6 +85,10 @@
         <source>Exit status: 0 success, 1 failure (info: no reader, no cartridge, or one that could not be read; identify: FILE could not be read) or standard output that could not be written, 2 wrong usage.</source>
         <translation>終了ステータス: 0 成功、1 失敗（info: リーダーまたはカートリッジがない、またはカートリッジを読めなかった、identify: FILE を読めなかった）または標準出力に書き込めなかった、2 使い方の誤り。</translation>
     </message>
+    <message>
+        <source>print each line of the job as a JSON object {&quot;line&quot;: TEXT}, then {&quot;result&quot;: {...}}: success, the file saved, the hashes and verdicts, Info&apos;s cartridge map; progress stays on standard error</source>
+        <translation>ジョブの各行を JSON オブジェクト {&quot;line&quot;: TEXT} として出力し、最後に {&quot;result&quot;: {...}}（成否、保存したファイル、ハッシュと判定、Info のカートリッジの配置）を出力する。進行状況は標準エラー出力のまま</translation>
+    </message>
 </context>
 <context>
     <name>ChipWaitNotice</name>

@@ -9,6 +9,7 @@
 #include "jobs/cartridge_facts.h"
 #include "jobs/clean_dump.h"
 #include "jobs/files/user_files.h"
+#include "jobs/image_summary.h"
 #include "jobs/session.h"
 #include "jobs/text/dump_report.h"
 #include "jobs/text/game_report.h"
@@ -136,8 +137,9 @@ JobResult DumpJob::run()
     report.game = facts.game ? &*facts.game : nullptr;
     report.save_blocks = save_contents(image_.data(), size, facts.saves.blocks);
     report.notes = notes_;
-    report.verdict_lines = verdict_lines(file_check, size,
-                                         options_.clean || !clean_check ? nullptr : &*clean_check);
+    const ImageCheck* clean_shown = options_.clean || !clean_check ? nullptr : &*clean_check;
+    report.verdict_lines = verdict_lines(file_check, size, clean_shown);
+    result.image = summarise_image(hashes, size, file_check, clean_shown);
     report.reread_lines = {reread_line(probe)};
     result.report = dump_report_text(report);
     if (options_.report) {

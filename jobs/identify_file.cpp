@@ -1,6 +1,7 @@
 #include "jobs/identify_file.h"
 
 #include "cart/identify.h"
+#include "cart/image_hashes.h"
 #include "cart/known_dump_check.h"
 #include "cart/visible_text.h"
 #include "jobs/text/game_report.h"
@@ -28,7 +29,7 @@ constexpr qint64 largest_image = 0x400000;  // the cartridge's whole address spa
 
 FileIdentification refused(const QString& why)
 {
-    return {false, {why}};
+    return {false, {why}, std::nullopt};
 }
 
 }  // namespace
@@ -48,7 +49,8 @@ FileIdentification identify_file(const QString& path)
     const auto* image = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     const auto size = std::uint32_t(bytes.size());
     FileIdentification result{true,
-                              {IdentifyFileText::tr("File: %1, %2.").arg(shown, size_text(size))}};
+                              {IdentifyFileText::tr("File: %1, %2.").arg(shown, size_text(size))},
+                              std::nullopt};
 
     // A file shorter than a cartridge head reads as an erased chip's 0xFF after its end.
     std::array<std::uint8_t, cart_head_size> head;
@@ -65,6 +67,7 @@ FileIdentification identify_file(const QString& path)
             "licence text.");
     }
     result.lines << known_dump_lines(check, size);
+    result.image = summarise_image(hash_image(image, size), size, check);
     return result;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "jobs/cartridge_map.h"
+#include "jobs/image_summary.h"
 
 #include <QMetaType>
 #include <QString>
@@ -27,10 +28,12 @@ struct JobResult {
     CartridgeMap map;
     // Dump: the dump report's text (jobs/text/dump_report.h), whether or not it was saved.
     QString report;
+    // Dump and identify: the image's hashes and verdicts (a dump's: the file it saved).
+    std::optional<ImageSummary> image;
 
-    static JobResult success() { return JobResult{true, false, {}, {}, {}, {}}; }
+    static JobResult success() { return JobResult{true, false, {}, {}, {}, {}, {}}; }
     static JobResult failure() { return JobResult{}; }
-    static JobResult stop() { return JobResult{false, true, {}, {}, {}, {}}; }
+    static JobResult stop() { return JobResult{false, true, {}, {}, {}, {}, {}}; }
 };
 
 }  // namespace harvell
