@@ -24,6 +24,10 @@ private slots:
                                                     << "a b c d e f g.ngc";
         QTest::newRow("control characters") << QString("a\tb\nc") + QChar(0x7F) + "d"
                                             << "a b c d.ngc";
+        // A header's title reaches the dialog as Info shows it, its bytes escaped: the escapes
+        // stay readable, their backslashes go as every separator does.
+        QTest::newRow("a header title's escapes") << "\\x0A>Success!\\x0A\\x1B"
+                                                  << "x0A Success! x0A x1B.ngc";
         QTest::newRow("spaces collapsed, ends trimmed") << "  SAMPLE   SCROLL  "
                                                         << "SAMPLE SCROLL.ngc";
         QTest::newRow("trailing dots and spaces") << "GAME. . ."
