@@ -140,7 +140,8 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
     report_check->setObjectName(QStringLiteral("report_check"));
     report_check->setToolTip(tr("Dump then also writes a text report beside the file: its "
                                 "hashes, the reader, the cartridge and the databases' verdicts."));
-    report_check->setChecked(settings()->value(QStringLiteral("report_with_each_dump"), false).toBool());
+    report_check->setChecked(
+        settings()->value(QStringLiteral("report_with_each_dump"), false).toBool());
     connect(report_check, &QCheckBox::toggled, this,
             [this](bool on) { settings()->setValue(QStringLiteral("report_with_each_dump"), on); });
     // Not remembered: the raw dump stays the default.

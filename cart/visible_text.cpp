@@ -11,7 +11,8 @@ QString hex(uint code, int digits)
 
 QString escape(uint code)
 {
-    return code < 0x100 ? QStringLiteral("\\x") + hex(code, 2) : QStringLiteral("\\u") + hex(code, 4);
+    return code < 0x100 ? QStringLiteral("\\x") + hex(code, 2)
+                        : QStringLiteral("\\u") + hex(code, 4);
 }
 
 bool breaks_a_line(QChar c)

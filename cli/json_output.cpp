@@ -30,12 +30,9 @@ QJsonObject image_json(const ImageSummary& image)
             {QStringLiteral("line"), verdict.line},
         });
     return {
-        {QStringLiteral("size"), qint64(image.size)},
-        {QStringLiteral("crc32"), image.crc32},
-        {QStringLiteral("md5"), image.md5},
-        {QStringLiteral("sha1"), image.sha1},
-        {QStringLiteral("sha256"), image.sha256},
-        {QStringLiteral("verdicts"), verdicts},
+        {QStringLiteral("size"), qint64(image.size)}, {QStringLiteral("crc32"), image.crc32},
+        {QStringLiteral("md5"), image.md5},           {QStringLiteral("sha1"), image.sha1},
+        {QStringLiteral("sha256"), image.sha256},     {QStringLiteral("verdicts"), verdicts},
     };
 }
 

@@ -142,30 +142,33 @@ JobResult DumpJob::run()
     result.image = summarise_image(hashes, size, file_check, clean_shown);
     report.reread_lines = {reread_line(probe)};
     result.report = dump_report_text(report);
-    if (options_.report) {
-        const QByteArray text = result.report.toUtf8();
-        const SavedFile written = save_output_file(
-            report_file(target_), reinterpret_cast<const std::uint8_t*>(text.constData()),
-            std::size_t(text.size()));
-        if (!written.problem.isEmpty()) {
-            emit line_reported(written.problem);
-            return failed();
-        }
-        emit line_reported(
-            tr("Report saved as %1").arg(QDir::toNativeSeparators(written.path)));
-    }
+    if (options_.report && !save_report(result.report))
+        return failed();
     return result;
+}
+
+bool DumpJob::save_report(const QString& report)
+{
+    const QByteArray text = report.toUtf8();
+    const SavedFile written = save_output_file(
+        report_file(target_), reinterpret_cast<const std::uint8_t*>(text.constData()),
+        std::size_t(text.size()));
+    if (!written.problem.isEmpty()) {
+        emit line_reported(written.problem);
+        return false;
+    }
+    emit line_reported(tr("Report saved as %1").arg(QDir::toNativeSeparators(written.path)));
+    return true;
 }
 
 // Bytes to read, and one line that tells the user where that figure comes from. The probe has
 // heard every chip there is, or failed: a size from the chips is never one chip's of two.
 std::uint32_t DumpJob::dump_size(const CartridgeProbe& probe, const CartridgeFacts& facts,
-                                bool& unknown)
+                                 bool& unknown)
 {
     const std::uint32_t chip_size = probe.size_by_ids();
     auto from_chips = [this, chip_size] {
-        say(
-            tr("Cartridge size: %1, from the flash chip IDs.").arg(size_text(chip_size)));
+        say(tr("Cartridge size: %1, from the flash chip IDs.").arg(size_text(chip_size)));
         return chip_size;
     };
     // A flash cartridge holds whatever was written to it: a homebrew image whose header names a
@@ -185,11 +188,11 @@ std::uint32_t DumpJob::dump_size(const CartridgeProbe& probe, const CartridgeFac
         // and the header's title, so that a cartridge whose id was reused shows it.
         const auto size = std::min(game->size, cartridge_size);
         say(tr("Cartridge size: %1, from the game catalogue by game id %2, %3; "
-                              "the header's title is \"%4\".")
-                               .arg(size_text(size))
-                               .arg(game->game_id)
-                               .arg(QString::fromUtf8(game->name),
-                                    facts.game ? facts.game->header_title.trimmed() : QString()));
+               "the header's title is \"%4\".")
+                .arg(size_text(size))
+                .arg(game->game_id)
+                .arg(QString::fromUtf8(game->name),
+                     facts.game ? facts.game->header_title.trimmed() : QString()));
         return size;
     }
     if (chip_size > 0)

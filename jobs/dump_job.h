@@ -49,6 +49,8 @@ private:
     bool chips_read_as_probed(CartridgeSession& cart, std::uint32_t size);
     // Writes the clean dump's saves (DumpOptions::clean) and says where; false when it could not.
     bool save_clean_saves(const CleanDump& clean);
+    // Writes the report (DumpOptions::report) and says where; false when it could not.
+    bool save_report(const QString& report);
     static QString reread_line(const CartridgeProbe& probe);
     // Says `line` and keeps it for the report.
     void say(const QString& line);

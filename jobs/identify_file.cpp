@@ -4,10 +4,10 @@
 #include "cart/image_hashes.h"
 #include "cart/known_dump_check.h"
 #include "cart/visible_text.h"
+#include "jobs/files/user_files.h"
 #include "jobs/text/game_report.h"
 #include "jobs/text/job_text.h"
 #include "jobs/text/known_dump_text.h"
-#include "jobs/files/user_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,9 +48,8 @@ FileIdentification identify_file(const QString& path)
 
     const auto* image = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     const auto size = std::uint32_t(bytes.size());
-    FileIdentification result{true,
-                              {IdentifyFileText::tr("File: %1, %2.").arg(shown, size_text(size))},
-                              std::nullopt};
+    FileIdentification result{
+        true, {IdentifyFileText::tr("File: %1, %2.").arg(shown, size_text(size))}, std::nullopt};
 
     // A file shorter than a cartridge head reads as an erased chip's 0xFF after its end.
     std::array<std::uint8_t, cart_head_size> head;

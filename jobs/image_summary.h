@@ -13,11 +13,11 @@ struct ImageCheck;
 struct ImageHashes;
 
 struct VerdictSummary {
-    QString database;  // "No-Intro", "MAME software list"
-    QString version;   // empty when the database has none to show
-    QString match;     // the name of the row the image matches; empty for none
+    QString database;           // "No-Intro", "MAME software list"
+    QString version;            // empty when the database has none to show
+    QString match;              // the name of the row the image matches; empty for none
     bool once_cleaned = false;  // it matches only with the save blocks taken as erased
-    QString line;      // the verdict as the job's line says it
+    QString line;               // the verdict as the job's line says it
 };
 
 struct ImageSummary {

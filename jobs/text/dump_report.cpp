@@ -91,7 +91,8 @@ QStringList cartridge_lines(const DumpReport& report)
                      .arg(hex_address(block.address), size_text(block.size),
                           content_text(block.save));
     lines << DumpReportText::tr("Save blocks: %1")
-                 .arg(saves.isEmpty() ? DumpReportText::tr("none") : saves.join(QLatin1String(", ")));
+                 .arg(saves.isEmpty() ? DumpReportText::tr("none")
+                                      : saves.join(QLatin1String(", ")));
     return lines;
 }
 

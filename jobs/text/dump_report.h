@@ -26,11 +26,11 @@ struct DumpReport {
     qint64 elapsed_ms = 0;
     QString firmware;  // the reader's firmware string, shown as data
     const CartridgeProbe* probe = nullptr;
-    const CartInfo* game = nullptr;          // null without a game header
-    std::vector<MapBlock> save_blocks;       // each with what it holds (SaveContent)
-    QStringList notes;                       // how the size and the file came to be
-    QStringList verdict_lines;               // one per database, then any hint
-    QStringList reread_lines;                // blocks read again, and why
+    const CartInfo* game = nullptr;     // null without a game header
+    std::vector<MapBlock> save_blocks;  // each with what it holds (SaveContent)
+    QStringList notes;                  // how the size and the file came to be
+    QStringList verdict_lines;          // one per database, then any hint
+    QStringList reread_lines;           // blocks read again, and why
 };
 
 // The report's text, lines ending in '\n'.

@@ -87,12 +87,12 @@ struct Window {
 
     std::function<harvell::Job*()> info;
     int info_runs = 0;
-    std::vector<bool> flash_checks;  // the read-back check each Flash started with
+    std::vector<bool> flash_checks;                  // the read-back check each Flash started with
     std::vector<harvell::JobRequest> dump_requests;  // what each Dump was asked
-    QStringList dialog_folders;      // where each file dialog opened
-    QStringList opened_folders;      // folders shown in the file manager
-    int close_questions = 0;         // times closing the window asked first
-    bool close_answer = true;        // and what the user answered
+    QStringList dialog_folders;                      // where each file dialog opened
+    QStringList opened_folders;                      // folders shown in the file manager
+    int close_questions = 0;                         // times closing the window asked first
+    bool close_answer = true;                        // and what the user answered
 
     // `settings`: where the window remembers things; by default a file of this window's own.
     explicit Window(const QString& file = QString(), bool check_option = false,

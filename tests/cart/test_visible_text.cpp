@@ -26,12 +26,12 @@ void VisibleTextTest::bytes_data()
     QTest::addColumn<QString>("shown");
 
     QTest::newRow("printable ASCII") << QByteArray("ASTEROIDS ~!") << "ASTEROIDS ~!";
-    QTest::newRow("a forged result line")
-        << QByteArray("\n>Success!\n") << "\\x0A>Success!\\x0A";
+    QTest::newRow("a forged result line") << QByteArray("\n>Success!\n") << "\\x0A>Success!\\x0A";
     QTest::newRow("terminal codes") << QByteArray("\x1B[2J\x07") << "\\x1B[2J\\x07";
     QTest::newRow("carriage return, DEL") << QByteArray("A\rB\x7F") << "A\\x0DB\\x7F";
-    QTest::newRow("8-bit CSI and UTF-8 bytes")
-        << QByteArray("\x9B" "1m\xE5\xB0\x86") << "\\x9B1m\\xE5\\xB0\\x86";
+    QTest::newRow("8-bit CSI and UTF-8 bytes") << QByteArray("\x9B"
+                                                             "1m\xE5\xB0\x86")
+                                               << "\\x9B1m\\xE5\\xB0\\x86";
     QTest::newRow("a backslash is no escape") << QByteArray("A\\x41") << "A\\\\x41";
     QTest::newRow("empty") << QByteArray() << "";
 }
@@ -48,10 +48,14 @@ void VisibleTextTest::text_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("a Japanese folder") << QString::fromUtf8("/home/me/ゲーム") << QString::fromUtf8("/home/me/ゲーム");
-    QTest::newRow("a Windows path keeps its backslashes") << "C:\\roms\\a.ngp" << "C:\\roms\\a.ngp";
-    QTest::newRow("newline and ESC") << "a\nb\x1B" << "a\\x0Ab\\x1B";
-    QTest::newRow("C1 control") << QString(QChar(0x9B)) + "2J" << "\\x9B2J";
+    QTest::newRow("a Japanese folder")
+        << QString::fromUtf8("/home/me/ゲーム") << QString::fromUtf8("/home/me/ゲーム");
+    QTest::newRow("a Windows path keeps its backslashes") << "C:\\roms\\a.ngp"
+                                                          << "C:\\roms\\a.ngp";
+    QTest::newRow("newline and ESC") << "a\nb\x1B"
+                                     << "a\\x0Ab\\x1B";
+    QTest::newRow("C1 control") << QString(QChar(0x9B)) + "2J"
+                                << "\\x9B2J";
     QTest::newRow("line and paragraph separators")
         << QString(QChar(0x2028)) + QChar(0x2029) << "\\u2028\\u2029";
     QTest::newRow("right-to-left override") << QString(QChar(0x202E)) + "pgn.exe"

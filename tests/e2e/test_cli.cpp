@@ -9,11 +9,11 @@
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -213,7 +213,8 @@ void CliTest::header_bytes_shown_escaped()
     QVERIFY2(reader.mounted(), qPrintable(reader.error()));
     const QString shown = "\\x0A>Success!\\x0A\\x1B";
     const QString by_id = "The name is taken from game id 5 alone, which no CRC-32 confirms; the "
-                          "header's title is \"" + shown + "\".";
+                          "header's title is \""
+        + shown + "\".";
 
     const Run info = run_cli({"--device", reader.root(), "info"});
     QCOMPARE(info.exit_code, 0);
@@ -287,8 +288,8 @@ void CliTest::json_for_every_verb()
             const QJsonObject image = result.value("image").toObject();
             QCOMPARE(image.value("size").toInt(), file.size());
             QCOMPARE(image.value("sha256").toString(),
-                     QString::fromLatin1(QCryptographicHash::hash(file, QCryptographicHash::Sha256)
-                                             .toHex()));
+                     QString::fromLatin1(
+                         QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex()));
             QCOMPARE(image.value("verdicts").toArray().size(), 2);
             QVERIFY(result.value("report").toString().startsWith("Harvell dump report\n"));
         }

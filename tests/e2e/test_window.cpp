@@ -18,6 +18,8 @@
 #include "os_platform.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
@@ -72,6 +74,7 @@ private slots:
     void header_title_stays_one_line();
     void info_never_blocks_the_window();
     void dump_button();
+    void dump_with_its_report();
     void dump_into_missing_folder();
     void dump_dialog_cancelled();
     void stop_button_during_dump();
@@ -138,8 +141,8 @@ void WindowTest::info_button()
 // line, escaped, and no line the cartridge forged.
 void WindowTest::header_title_stays_one_line()
 {
-    QVERIFY(write_file(dir_.filePath("forged.ngp"),
-                       make_image(0x80000, 0, 0x10, "\n>Success!\n\x1B")));
+    QVERIFY(
+        write_file(dir_.filePath("forged.ngp"), make_image(0x80000, 0, 0x10, "\n>Success!\n\x1B")));
     const auto reader = plug_in({"--cart", "rom", "--rom", dir_.filePath("forged.ngp")});
     QVERIFY(reader->mounted());
     Window w;
@@ -242,6 +245,32 @@ void WindowTest::dump_button()
     QVERIFY(w.parts.progress_bar->maximum() > 1);
     QCOMPARE(w.parts.progress_bar->value(), w.parts.progress_bar->maximum());
     QCOMPARE(read_file(target), read_file(dir_.filePath("catalogued.ngp")));
+    QCOMPARE(reader->stop(), 0);
+}
+
+// "Save a report with each dump" ticked: the report lands beside the dump, and Copy report puts
+// the same text on the clipboard.
+void WindowTest::dump_with_its_report()
+{
+    const auto reader = plug_in({"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")});
+    QVERIFY(reader->mounted());
+    const QString target = dir_.filePath("reported.ngp");
+    Window w;
+    w.gui.ask_file = [&target](const JobKind&, const QString&) { return target; };
+    QVERIFY(!w.parts.copy_report_button->isEnabled());
+    w.parts.report_check->click();
+    QTest::mouseClick(w.parts.dump_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
+    QVERIFY(new_lines(w.parts).contains("Report saved as " + target + ".txt"));
+    const QString report = QString::fromUtf8(read_file(target + ".txt"));
+    QVERIFY(report.startsWith("Harvell dump report\n"));
+    const QByteArray dumped = read_file(target);
+    QVERIFY(report.contains(
+        "\nSHA-256: "
+        + QString::fromLatin1(QCryptographicHash::hash(dumped, QCryptographicHash::Sha256).toHex())
+        + "\n"));
+    QTest::mouseClick(w.parts.copy_report_button, Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), report);
     QCOMPARE(reader->stop(), 0);
 }
 

@@ -110,8 +110,8 @@ private slots:
     void stop_mid_dump();
 
 private:
-    JobRecord dump(const QStringList& options, const QString& target,
-                   const ProgressHook& hook = {}, DumpOptions dump_options = {});
+    JobRecord dump(const QStringList& options, const QString& target, const ProgressHook& hook = {},
+                   DumpOptions dump_options = {});
     QTemporaryDir dir_;
     QString target_;
     QStringList last_log_;  // the emulator's log of the last dump()
@@ -191,8 +191,8 @@ void DumpJobTest::sizes_data()
     QTest::newRow("catalogue") << QStringList{"--cart", "rom",
                                               "--rom",  dir_.filePath("catalogued.ngp"),
                                               "--id",   "EC:2C"}
-                               << QStringList{"Cartridge size: 32 KiB, from the game catalogue."} << catalogued
-                               << QString();
+                               << QStringList{"Cartridge size: 32 KiB, from the game catalogue."}
+                               << catalogued << QString();
     QTest::newRow("catalogue by game id")
         << QStringList{"--cart", "rom", "--rom", dir_.filePath("kof_r1.ngp")}
         << QStringList{"Cartridge size: 2048 KiB, from the game catalogue by game id 1, Pocket "
@@ -216,16 +216,20 @@ void DumpJobTest::sizes_data()
         << kof_by_id;
     QTest::newRow("chip 0 of 512 KiB")
         << rom(mib / 2) + QStringList{"--id", "98:AB"}
-        << QStringList{"Cartridge size: 512 KiB, from the flash chip IDs."} << unknown(mib / 2) << QString();
+        << QStringList{"Cartridge size: 512 KiB, from the flash chip IDs."} << unknown(mib / 2)
+        << QString();
     QTest::newRow("chip 0 of 1 MiB")
         << rom(mib) + QStringList{"--id", "EC:2C"}
-        << QStringList{"Cartridge size: 1024 KiB, from the flash chip IDs."} << unknown(mib) << QString();
+        << QStringList{"Cartridge size: 1024 KiB, from the flash chip IDs."} << unknown(mib)
+        << QString();
     QTest::newRow("unknown second chip is absent")
         << rom(2 * mib) + QStringList{"--id", "B0:2F,12:34"}
-        << QStringList{"Cartridge size: 2048 KiB, from the flash chip IDs."} << unknown(2 * mib) << QString();
+        << QStringList{"Cartridge size: 2048 KiB, from the flash chip IDs."} << unknown(2 * mib)
+        << QString();
     QTest::newRow("two chips of 2 MiB")
         << rom(4 * mib) + QStringList{"--id", "98:2F,B0:2F"}
-        << QStringList{"Cartridge size: 4096 KiB, from the flash chip IDs."} << unknown(4 * mib) << QString();
+        << QStringList{"Cartridge size: 4096 KiB, from the flash chip IDs."} << unknown(4 * mib)
+        << QString();
     QTest::newRow("unknown maker") << rom(mib) + QStringList{"--id", "01:2C"}
                                    << QStringList{"Cartridge size not known: reading the whole "
                                                   "4096 KiB.",
@@ -278,8 +282,7 @@ void DumpJobTest::mirror_sizes_data()
     QTest::addColumn<int>("period");  // 0: no mirror, the whole 4 MiB is the dump
 
     for (int size = 16 * 1024; size <= 2 * mib; size *= 2)
-        QTest::addRow("%d KiB", size / 1024)
-            << make_image(size, 0, 0x00, "MIRROR") << size;
+        QTest::addRow("%d KiB", size / 1024) << make_image(size, 0, 0x00, "MIRROR") << size;
     QTest::newRow("4 MiB that do not repeat") << make_image(4 * mib, 0, 0x00, "WHOLE") << 0;
     // The same 1 MiB four times but for the last byte: no mirror.
     QByteArray nearly = mirrored(make_image(mib, 0, 0x00, "NEARLY"), 4 * mib);
@@ -300,8 +303,9 @@ void DumpJobTest::mirror_sizes()
     QCOMPARE(record.lines.at(0), "Cartridge size not known: reading the whole 4096 KiB.");
     const QString size = QString("%1 KiB").arg(period / 1024);
     if (period > 0)
-        QCOMPARE(record.lines.at(1), "The whole 4096 KiB is the same " + size
-                                         + " repeated: the file holds those " + size + ".");
+        QCOMPARE(record.lines.at(1),
+                 "The whole 4096 KiB is the same " + size + " repeated: the file holds those "
+                     + size + ".");
     else
         QCOMPARE(record.lines.at(1), "Dump rom success!");
     QVERIFY(read_file(target_) == (period > 0 ? rom.left(period) : rom));
@@ -316,10 +320,14 @@ void DumpJobTest::report_data()
     QVERIFY(write_file(dir_.filePath("played.ngp"), sold_game(true)));
     QTest::newRow("flash cartridge")
         << QStringList{"--cart", "flash", "--rom", dir_.filePath("unknown_1048576.ngp")}
-        << QStringList{"Cartridge: rewritable flash cartridge", "Chip 0 at 0x000000: maker 0x",
-                       "Chip 1 at 0x200000: maker 0x", "Protected blocks: none",
+        << QStringList{"Cartridge: rewritable flash cartridge",
+                       "Chip 0 at 0x000000: maker 0x",
+                       "Chip 1 at 0x200000: maker 0x",
+                       "Protected blocks: none",
                        "Save blocks: 0x1F0000 32 KiB (erased), 0x1F8000 8 KiB (erased)",
-                       "Title: UNKNOWN", "Game id: 0", "System: Color"};
+                       "Title: UNKNOWN",
+                       "Game id: 0",
+                       "System: Color"};
     QTest::newRow("game cartridge")
         << QStringList{"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")}
         << QStringList{"Cartridge: game cartridge (no flash chip answered)",
@@ -362,9 +370,15 @@ void DumpJobTest::report()
                       "MD5: " + hex_of(file, QCryptographicHash::Md5),
                       "SHA-1: " + hex_of(file, QCryptographicHash::Sha1),
                       "SHA-256: " + hex_of(file, QCryptographicHash::Sha256),
-                      "Reader firmware: NGP EMULATOR 1.0", "Software: Harvell " HARVELL_VERSION,
-                      "Dumped: ", "Time taken: ", "Licence text: ", "Version: ",
-                      "No-Intro 2026.08.01: ", "MAME software list: ", "Read again: "}
+                      "Reader firmware: NGP EMULATOR 1.0",
+                      "Software: Harvell " HARVELL_VERSION,
+                      "Dumped: ",
+                      "Time taken: ",
+                      "Licence text: ",
+                      "Version: ",
+                      "No-Intro 2026.08.01: ",
+                      "MAME software list: ",
+                      "Read again: "}
         + cartridge;
     for (const QString& start : expected)
         QVERIFY2(std::any_of(lines.begin(), lines.end(),
@@ -386,18 +400,19 @@ void DumpJobTest::clean_dump_of_a_played_cartridge()
     QCOMPARE(record.result(), 1);
     const QByteArray file = read_file(target_);
     QVERIFY(file == sold_game(false));
-    const QString saves_file = QFileInfo(target_).dir().filePath(
-        QFileInfo(target_).completeBaseName() + ".ngf");
+    const QString saves_file
+        = QFileInfo(target_).dir().filePath(QFileInfo(target_).completeBaseName() + ".ngf");
     QVERIFY(record.lines.contains("Clean dump: the save blocks are taken as erased in the file; "
                                   "its saves are in "
                                   + QDir::toNativeSeparators(saves_file) + "."));
     const QByteArray ngf = read_file(saves_file);
-    const NgfParse parsed
-        = parse_ngf(reinterpret_cast<const std::uint8_t*>(ngf.constData()), std::size_t(ngf.size()));
+    const NgfParse parsed = parse_ngf(reinterpret_cast<const std::uint8_t*>(ngf.constData()),
+                                      std::size_t(ngf.size()));
     QCOMPARE(parsed.problem, NgfProblem::none);
     QByteArray saved;
     for (const SaveRecord& part : parsed.records)
-        saved += QByteArray(reinterpret_cast<const char*>(part.bytes.data()), int(part.bytes.size()));
+        saved
+            += QByteArray(reinterpret_cast<const char*>(part.bytes.data()), int(part.bytes.size()));
     QVERIFY(saved == played.mid(0x0F8000, 0x8000));
     QCOMPARE(parsed.records.front().address, console_address(0x0F8000));
     QVERIFY(record.last.report.contains("CRC-32: " + crc_of(file) + "\n"));

@@ -67,10 +67,11 @@ void KnownDumpLinesTest::verdicts_data()
                        "Jpn) in the first 512 KiB of this 4096 KiB image"};
     QTest::newRow("prefix: a 2 MiB game in a 4 MiB dump")
         << image_with(4 * mib, 1, 0x00, 2 * mib, 0xDCEB7E11)
-        << QStringList{"No-Intro 2026.08.01: matches King of Fighters R-1 - Pocket Fighting "
-                       "Series (Japan, Europe) (En,Ja) in the first 2048 KiB of this 4096 KiB image",
-                       "MAME software list: matches Pocket Fighting Series - King of Fighters R-1 "
-                       "(Euro, Jpn) in the first 2048 KiB of this 4096 KiB image"};
+        << QStringList{
+               "No-Intro 2026.08.01: matches King of Fighters R-1 - Pocket Fighting "
+               "Series (Japan, Europe) (En,Ja) in the first 2048 KiB of this 4096 KiB image",
+               "MAME software list: matches Pocket Fighting Series - King of Fighters R-1 "
+               "(Euro, Jpn) in the first 2048 KiB of this 4096 KiB image"};
     // MAME lists Delta Warp at 512 KiB, No-Intro at the whole chip's 1 MiB.
     QTest::newRow("MAME's 512 KiB Delta Warp: No-Intro lists it larger")
         << image_with(512 * kib, 103, 0x10, 512 * kib, 0xADD4FDFF)
@@ -173,8 +174,8 @@ void KnownDumpLinesTest::clean_verdict_of_a_played_cartridge()
     const QByteArray factory_image = image;
     const auto* factory = reinterpret_cast<const std::uint8_t*>(factory_image.constData());
     const KnownDump row{crc32_continue(0, factory, size), size, "Played Game (World)", no_game_id};
-    const std::vector<DumpDatabase> databases = {{"Test list", "1", &row, 1},
-                                                 {"Other list", "", &row, 0}};
+    const std::vector<DumpDatabase> databases
+        = {{"Test list", "1", &row, 1}, {"Other list", "", &row, 0}};
     image[0x1F0010] = 0x42;  // a save the game wrote
     image[0x1F8000] = 0x00;
     const auto* played = reinterpret_cast<const std::uint8_t*>(image.constData());
@@ -186,8 +187,8 @@ void KnownDumpLinesTest::clean_verdict_of_a_played_cartridge()
     QVERIFY(std::equal(clean.image.begin(), clean.image.end(), factory));
     QCOMPARE(clean.saves.size(), saves.size());
     QCOMPARE(clean.saves[0].address, console_address(0x1F0000));
-    QVERIFY(std::equal(clean.saves[0].bytes.begin(), clean.saves[0].bytes.end(),
-                       played + 0x1F0000));
+    QVERIFY(
+        std::equal(clean.saves[0].bytes.begin(), clean.saves[0].bytes.end(), played + 0x1F0000));
     QCOMPARE(std::uint8_t(clean.saves[1].bytes.front()), std::uint8_t(0x00));
 
     const ImageCheck cleaned = check_image(clean.image.data(), size, databases);
