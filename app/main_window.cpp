@@ -136,7 +136,8 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
         || settings()->value(QStringLiteral("verify_after_flashing"), true).toBool());
     connect(verify_check, &QCheckBox::toggled, this,
             [this](bool on) { settings()->setValue(QStringLiteral("verify_after_flashing"), on); });
-    report_check = new QCheckBox(tr("Save a report with each dump"), this);
+    // On two lines: the column stays as narrow as the window allows.
+    report_check = new QCheckBox(tr("Save a report\nwith each dump"), this);
     report_check->setObjectName(QStringLiteral("report_check"));
     report_check->setToolTip(tr("Dump then also writes a text report beside the file: its "
                                 "hashes, the reader, the cartridge and the databases' verdicts."));
@@ -145,7 +146,7 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
     connect(report_check, &QCheckBox::toggled, this,
             [this](bool on) { settings()->setValue(QStringLiteral("report_with_each_dump"), on); });
     // Not remembered: the raw dump stays the default.
-    clean_check = new QCheckBox(tr("Clean dump: saves apart"), this);
+    clean_check = new QCheckBox(tr("Clean dump"), this);
     clean_check->setObjectName(QStringLiteral("clean_check"));
     clean_check->setToolTip(tr("Dump then writes the image with its save blocks taken as erased, "
                                "and the saves beside it as a .ngf file."));

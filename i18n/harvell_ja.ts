@@ -1194,16 +1194,8 @@ Close the window anyway?</source>
         <translation>%1 を押すとカートリッジに書き込みます！</translation>
     </message>
     <message>
-        <source>Save a report with each dump</source>
-        <translation>吸い出しごとにレポートを保存</translation>
-    </message>
-    <message>
         <source>Dump then also writes a text report beside the file: its hashes, the reader, the cartridge and the databases&apos; verdicts.</source>
         <translation>吸い出し時に、ファイルの隣にテキストのレポート（ハッシュ、リーダー、カートリッジ、データベースの判定）も書き出します。</translation>
-    </message>
-    <message>
-        <source>Clean dump: saves apart</source>
-        <translation>クリーンダンプ: セーブを分ける</translation>
     </message>
     <message>
         <source>Dump then writes the image with its save blocks taken as erased, and the saves beside it as a .ngf file.</source>
@@ -1216,6 +1208,16 @@ Close the window anyway?</source>
     <message>
         <source>Copies the last dump&apos;s report to the clipboard.</source>
         <translation>最後の吸い出しのレポートをクリップボードにコピーします。</translation>
+    </message>
+    <message>
+        <source>Save a report
+with each dump</source>
+        <translation>吸い出しごとに
+レポートを保存</translation>
+    </message>
+    <message>
+        <source>Clean dump</source>
+        <translation>クリーンダンプ</translation>
     </message>
 </context>
 <context>

@@ -140,7 +140,7 @@ JobResult DumpJob::run()
     const ImageCheck* clean_shown = options_.clean || !clean_check ? nullptr : &*clean_check;
     report.verdict_lines = verdict_lines(file_check, size, clean_shown);
     result.image = summarise_image(hashes, size, file_check, clean_shown);
-    report.reread_lines = {reread_line(probe)};
+    report.reread_lines = QStringList{reread_line(probe)};
     result.report = dump_report_text(report);
     if (options_.report && !save_report(result.report))
         return failed();
