@@ -175,14 +175,6 @@
         <translation>バージョン: %1</translation>
     </message>
     <message>
-        <source>System: Color</source>
-        <translation>システム: カラー</translation>
-    </message>
-    <message>
-        <source>System: Monochrome</source>
-        <translation>システム: モノクロ</translation>
-    </message>
-    <message>
         <source>Title: %1</source>
         <translation>タイトル: %1</translation>
     </message>

@@ -105,8 +105,7 @@ QStringList header_lines(const CartInfo* game)
         DumpReportText::tr("Licence text: %1").arg(game->licence),
         DumpReportText::tr("Game id: %1").arg(game->game_id),
         DumpReportText::tr("Version: %1").arg(game->version),
-        is_color(*game) ? DumpReportText::tr("System: Color")
-                        : DumpReportText::tr("System: Monochrome"),
+        system_line(*game),
         DumpReportText::tr("Title: %1").arg(game->header_title),
     };
     if (game->found)
@@ -142,7 +141,7 @@ QString dump_report_text(const DumpReport& report)
           << DumpReportText::tr("Time taken: %1").arg(time_text(report.elapsed_ms, report.size))
           << DumpReportText::tr("Software: Harvell %1, Qt %2, %3")
                  .arg(QStringLiteral(HARVELL_VERSION), QString::fromLatin1(qVersion()),
-                      QSysInfo::prettyProductName())
+                      visible_text(QSysInfo::prettyProductName()))
           << DumpReportText::tr("Reader firmware: %1").arg(report.firmware) << QString();
     lines << cartridge_lines(report) << QString();
     lines << header_lines(report.game) << QString();

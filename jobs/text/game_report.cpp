@@ -34,9 +34,14 @@ QStringList game_section(const CartInfo& info)
     } else {
         lines << GameReportText::tr("Title: %1").arg(info.header_title);
     }
-    lines << (is_color(info) ? GameReportText::tr("System: Color")
-                             : GameReportText::tr("System: Monochrome"));
+    lines << system_line(info);
     return lines;
+}
+
+QString system_line(const CartInfo& info)
+{
+    return is_color(info) ? GameReportText::tr("System: Color")
+                          : GameReportText::tr("System: Monochrome");
 }
 
 QString named_by_id_line(const CartInfo& info)

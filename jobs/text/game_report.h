@@ -17,6 +17,8 @@ QStringList game_section(const CartInfo& info);
 QString named_by_id_line(const CartInfo& info);
 
 bool is_color(const CartInfo& info);
+// "System: Color" or "System: Monochrome".
+QString system_line(const CartInfo& info);
 
 // What a dump of this game is named after: the catalogue's English name where it knows the
 // game, else the header's title.
