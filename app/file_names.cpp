@@ -3,6 +3,8 @@
 #include "jobs/files/safe_name.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace harvell {
 
@@ -12,6 +14,26 @@ namespace {
 struct FileNamesText {
     Q_DECLARE_TR_FUNCTIONS(FileNamesText)
 };
+
+// A header's bytes come escaped (cart/visible_text.h), as \xHH and \\, whose backslash no file
+// name may hold: \xHH stays readable as _xHH, and an escaped backslash goes as every separator
+// does.
+QString without_escape_backslashes(const QString& text)
+{
+    static const QRegularExpression escape(QStringLiteral("\\\\(\\\\|x[0-9A-F]{2})"));
+    QString result;
+    qsizetype done = 0;
+    QRegularExpressionMatchIterator matches = escape.globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        result += text.mid(done, match.capturedStart() - done);
+        result += match.captured(1).startsWith(QLatin1Char('x'))
+            ? QLatin1Char('_') + match.captured(1)
+            : QStringLiteral(" ");
+        done = match.capturedEnd();
+    }
+    return result + text.mid(done);
+}
 
 }  // namespace
 
@@ -30,7 +52,7 @@ QString save_file_filter()
 
 QString proposed_dump_file(const QString& game, const QString& suffix)
 {
-    const QString name = safe_file_name(game);
+    const QString name = safe_file_name(without_escape_backslashes(game));
     return name.isEmpty() ? QString() : name + QLatin1Char('.') + suffix;
 }
 

@@ -13,6 +13,7 @@
 #include "jobs/session.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -141,8 +142,31 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
         || settings()->value(QStringLiteral("verify_after_flashing"), true).toBool());
     connect(verify_check, &QCheckBox::toggled, this,
             [this](bool on) { settings()->setValue(QStringLiteral("verify_after_flashing"), on); });
+    // On two lines: the column stays as narrow as the window allows.
+    report_check = new QCheckBox(tr("Save a report\nwith each dump"), this);
+    report_check->setObjectName(QStringLiteral("report_check"));
+    report_check->setToolTip(tr("Dump then also writes a text report beside the file: its "
+                                "hashes, the reader, the cartridge and the databases' verdicts."));
+    report_check->setChecked(
+        settings()->value(QStringLiteral("report_with_each_dump"), false).toBool());
+    connect(report_check, &QCheckBox::toggled, this,
+            [this](bool on) { settings()->setValue(QStringLiteral("report_with_each_dump"), on); });
+    // Not remembered: the raw dump stays the default.
+    clean_check = new QCheckBox(tr("Clean dump"), this);
+    clean_check->setObjectName(QStringLiteral("clean_check"));
+    clean_check->setToolTip(tr("Dump then writes the image with its save blocks taken as erased, "
+                               "and the saves beside it as a .ngf file."));
+    copy_report_button = new QPushButton(tr("Copy report"), this);
+    copy_report_button->setObjectName(QStringLiteral("copy_report_button"));
+    copy_report_button->setToolTip(tr("Copies the last dump's report to the clipboard."));
+    copy_report_button->setEnabled(false);
+    connect(copy_report_button, &QPushButton::clicked, this,
+            [this] { QGuiApplication::clipboard()->setText(last_report_); });
     button_column->addSpacing(12);
     button_column->addWidget(verify_check);
+    button_column->addWidget(report_check);
+    button_column->addWidget(clean_check);
+    button_column->addWidget(copy_report_button);
     button_column->addStretch(1);
     grid->addLayout(button_column, 0, 1);
 
@@ -151,7 +175,10 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
     setTabOrder(previous, about_button);
     setTabOrder(about_button, saves_button);
     setTabOrder(saves_button, verify_check);
-    setTabOrder(verify_check, stop_button);
+    setTabOrder(verify_check, report_check);
+    setTabOrder(report_check, clean_check);
+    setTabOrder(clean_check, copy_report_button);
+    setTabOrder(copy_report_button, stop_button);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &MainWindow::stop);
 
@@ -296,6 +323,8 @@ void MainWindow::start(const JobKind& job, const QString& folder)
             request.file = with_default_suffix(request.file, QStringLiteral("ngf"));
     }
     request.check = job.takes(&JobRequest::check) && verify_check->isChecked();
+    request.report = job.takes(&JobRequest::report) && report_check->isChecked();
+    request.clean = job.takes(&JobRequest::clean) && clean_check->isChecked();
     launch(job, request);
 }
 
@@ -319,6 +348,10 @@ void MainWindow::launch(const JobKind& job, const JobRequest& request)
 void MainWindow::job_finished(const JobKind& job, const JobResult& result)
 {
     running_job_ = nullptr;
+    if (!result.report.isEmpty()) {
+        last_report_ = result.report;
+        copy_report_button->setEnabled(true);
+    }
     if (job.has(JobTrait::names_game))
         show_info_result(result);
     if (job.ends_with_result_line(result.succeeded)) {

@@ -130,6 +130,11 @@ private:
     QPushButton* about_button;
     QPushButton* saves_button;  // its menu holds the jobs the table places there
     QCheckBox* verify_check;    // the read-back check, read when a job that takes it starts
+    QCheckBox* report_check;    // a dump also writes its report: remembered
+    QCheckBox* clean_check;     // a dump writes the clean image and the saves apart
+    // Enabled once a dump made a report: it copies the last one.
+    QPushButton* copy_report_button;
+    QString last_report_;
     QList<QPushButton*> job_buttons_;
 };
 

@@ -17,10 +17,20 @@ struct CartInfo {
     int game_id = 0;
     std::uint32_t size = 0;  // bytes of the image, from the matched row; 0 unless `found`
     int system_code = 0;     // 0x10: colour
-    QString header_title;
-    QByteArray header_title_bytes;  // the title as the header holds it, up to its first NUL
+    int version = 0;         // the game's version byte
+    // The header's texts are bytes a cartridge chose: they are kept as data (visible_bytes()),
+    // so that no title can end a line or send a terminal code.
+    QString licence;       // the console's licence text, as far as the header holds it
+    QString header_title;  // up to its first zero byte
+    QByteArray header_title_bytes;  // the title as the header holds it, up to its first zero byte
     QString title;
     QString description;
+    // Named from the game id alone: the catalogue's row for the head's CRC-32 is not the
+    // game's image, so nothing but the id says it is that game (a homebrew game may reuse it).
+    bool named_by_id_alone = false;
+    // With a name from the game id: the CRC-32 of the game's whole image, which confirms the
+    // name where a dump's image has it.
+    std::uint32_t game_image_crc = 0;
 };
 
 // False (and `info` untouched) when the head carries no licence text.

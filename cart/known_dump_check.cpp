@@ -1,36 +1,16 @@
 #include "cart/known_dump_check.h"
 
 #include "cart/crc32.h"
-#include "cart/gcrypt_setup.h"
 #include "cart/identify.h"
+#include "cart/image_hashes.h"
 #include "cart/no_intro.h"
 
-#include <gcrypt.h>
-
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <utility>
 
 namespace harvell {
 namespace {
-
-constexpr int sha1_length = 20;
-
-std::string sha1_hex(const std::uint8_t* data, std::size_t size)
-{
-    if (!libgcrypt_ready() || gcry_md_test_algo(GCRY_MD_SHA1) != 0)
-        return {};
-    std::array<unsigned char, sha1_length> digest{};
-    gcry_md_hash_buffer(GCRY_MD_SHA1, digest.data(), data, size);
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned char byte : digest) {
-        text += digits[byte >> 4];
-        text += digits[byte & 0x0F];
-    }
-    return text;
-}
 
 // The CRC-32 of the image's first `size` bytes for each size asked, all taken in one pass over
 // the image: each prefix's CRC is taken on from the one before.
@@ -63,10 +43,11 @@ private:
 };
 
 // The image's size and every smaller size a database lists.
-std::vector<std::uint32_t> sizes_to_check(std::uint32_t size)
+std::vector<std::uint32_t> sizes_to_check(std::uint32_t size,
+                                          const std::vector<DumpDatabase>& databases)
 {
     std::vector<std::uint32_t> sizes = {size};
-    for (const DumpDatabase& database : dump_databases())
+    for (const DumpDatabase& database : databases)
         for (std::size_t i = 0; i < database.count; ++i)
             if (database.rows[i].size < size)
                 sizes.push_back(database.rows[i].size);
@@ -135,14 +116,28 @@ bool ImageCheck::any_match() const
                        [](const DumpVerdict& verdict) { return verdict.match != nullptr; });
 }
 
+bool confirms_game(const ImageCheck& check, const CartInfo& info)
+{
+    return std::any_of(check.verdicts.begin(), check.verdicts.end(), [&info](const DumpVerdict& v) {
+        return v.match
+            && (v.match->image_crc == info.game_image_crc || v.match->game_id == info.game_id);
+    });
+}
+
 ImageCheck check_image(const std::uint8_t* image, std::uint32_t size)
 {
+    return check_image(image, size, dump_databases());
+}
+
+ImageCheck check_image(const std::uint8_t* image, std::uint32_t size,
+                       const std::vector<DumpDatabase>& databases)
+{
     ImageCheck check;
-    const PrefixCrcs crcs(image, sizes_to_check(size));
+    const PrefixCrcs crcs(image, sizes_to_check(size, databases));
     check.crc32 = crcs.of(size);
-    check.sha1 = sha1_hex(image, size);
+    check.sha1 = digest_hex(Digest::sha1, image, size);
     const int game_id = header_game_id(image, size);
-    for (const DumpDatabase& database : dump_databases())
+    for (const DumpDatabase& database : databases)
         check.verdicts.push_back(judge(database, crcs, size, game_id));
     return check;
 }

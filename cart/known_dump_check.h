@@ -39,8 +39,17 @@ struct ImageCheck {
     bool any_match() const;
 };
 
+struct CartInfo;
+
+// Whether the image is a known dump of the game `info` names by its game id: a match of the
+// game's own image, or of a row of that game id, confirms a name the id alone gave.
+bool confirms_game(const ImageCheck& check, const CartInfo& info);
+
 // Checks the whole image, and its prefix of each size a database lists, against every
 // database; the header's game id (when the image has a header) finds the larger rows.
 ImageCheck check_image(const std::uint8_t* image, std::uint32_t size);
+// The same against `databases` in place of dump_databases().
+ImageCheck check_image(const std::uint8_t* image, std::uint32_t size,
+                       const std::vector<DumpDatabase>& databases);
 
 }  // namespace harvell

@@ -76,6 +76,11 @@ struct Options {
         QStringLiteral("DIR")};
     QCommandLineOption lang{QStringLiteral("lang"), language_option_description(),
                             QStringLiteral("LANG")};
+    QCommandLineOption json{
+        QStringLiteral("json"),
+        ArgumentsText::tr("print each line of the job as a JSON object {\"line\": TEXT}, then "
+                          "{\"result\": {...}}: success, the file saved, the hashes and verdicts, "
+                          "Info's cartridge map; progress stays on standard error")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
                             ArgumentsText::tr("show this text")};
     QCommandLineOption version{QStringLiteral("version"), ArgumentsText::tr("show the version")};
@@ -93,7 +98,7 @@ struct Options {
             options << QCommandLineOption(QLatin1String(option->name),
                                           job_table_text(option->description),
                                           QLatin1String(option->value_name));
-        return options << lang << help << version;
+        return options << json << lang << help << version;
     }
 };
 
@@ -253,6 +258,7 @@ Invocation parse_arguments(const QStringList& arguments)
         call.error = parse_error(parser, known, arguments);
         return call;
     }
+    call.json = parser.isSet(known.json);
     call.help = parser.isSet(known.help);
     call.version = parser.isSet(known.version);
     if (call.help || call.version)

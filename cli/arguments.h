@@ -15,6 +15,7 @@ struct Invocation {
     JobRequest request;            // the verb's FILE operand and the options it takes
     QString device_dir;            // --device DIR; empty: find the reader by scanning the drives
     QString language;              // --lang LANG; empty: the system's language
+    bool json = false;             // --json: the job's lines and result as JSON objects
     bool help = false;
     bool version = false;
     // Set when the command line is wrong: makes its one line for the user. The line is read

@@ -76,11 +76,12 @@ int main(int argc, char* argv[])
     session.set_listed_drives(harvell::drives_listed_in_environment());
     if (!call.device_dir.isEmpty())
         session.set_device_dir(call.device_dir.toLocal8Bit().toStdString());
-    Output out;
+    Output out(call.json);
     const harvell::JobResult result = run_job(call.job->make(session, call.request), out);
     if (result.other_game)
         out.line(CliMain::tr("With --other-game, save-restore restores it all the same."));
     if (call.job->ends_with_result_line(result.succeeded))
         out.result(result.succeeded);
+    out.result_object(result);
     return exit_status(result.succeeded ? exit_success : exit_failure, out.output_error());
 }

@@ -1,26 +1,36 @@
 #include "cli/output.h"
 
+#include "cli/json_output.h"
 #include "cli/terminal.h"
 #include "jobs/job.h"
 
 namespace harvell::cli {
 
-Output::Output()
-    : bar_(stderr)
+Output::Output(bool json)
+    : bar_(stderr),
+      json_(json)
 {
 }
 
 void Output::line(const QString& text)
 {
     bar_.clear();
-    write_out(text + QLatin1Char('\n'));
+    write_out((json_ ? json_line(line_json(text)) : text) + QLatin1Char('\n'));
     bar_.redraw();
 }
 
 void Output::result(bool succeeded)
 {
     bar_.clear();
-    write_out(Job::result_line(succeeded) + QLatin1Char('\n'));
+    if (!json_)
+        write_out(Job::result_line(succeeded) + QLatin1Char('\n'));
+}
+
+void Output::result_object(const JobResult& result)
+{
+    bar_.clear();
+    if (json_)
+        write_out(json_line(result_json(result)) + QLatin1Char('\n'));
 }
 
 void Output::notice(const QString& text)

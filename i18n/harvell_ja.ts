@@ -94,6 +94,10 @@
         <source>option &apos;%1&apos; takes a number from 1, not &apos;%2&apos;</source>
         <translation>オプション &apos;%1&apos; には 1 以上の数を指定します (&apos;%2&apos; ではなく)</translation>
     </message>
+    <message>
+        <source>print each line of the job as a JSON object {&quot;line&quot;: TEXT}, then {&quot;result&quot;: {...}}: success, the file saved, the hashes and verdicts, Info&apos;s cartridge map; progress stays on standard error</source>
+        <translation>ジョブの各行を JSON オブジェクト {&quot;line&quot;: TEXT} として出力し、最後に {&quot;result&quot;: {...}}（成否、保存したファイル、ハッシュと判定、Info のカートリッジの配置）を出力する。進行状況は標準エラー出力のまま</translation>
+    </message>
 </context>
 <context>
     <name>ChipWaitNotice</name>
@@ -111,6 +115,130 @@
     <message>
         <source>With --other-game, save-restore restores it all the same.</source>
         <translation>--other-game を付けると、save-restore はそれでも復元します。</translation>
+    </message>
+</context>
+<context>
+    <name>DumpReportText</name>
+    <message>
+        <source>not available (libgcrypt cannot compute it)</source>
+        <translation>なし（libgcrypt で計算できません）</translation>
+    </message>
+    <message>
+        <source>no cartridge</source>
+        <translation>カートリッジなし</translation>
+    </message>
+    <message>
+        <source>game cartridge (no flash chip answered)</source>
+        <translation>ゲームカートリッジ（フラッシュチップの応答なし）</translation>
+    </message>
+    <message>
+        <source>rewritable flash cartridge</source>
+        <translation>書き換え可能なフラッシュカートリッジ</translation>
+    </message>
+    <message>
+        <source>flash cartridge sold with its game (its chips protect blocks)</source>
+        <translation>ゲーム入りで販売されたフラッシュカートリッジ（チップがブロックを保護）</translation>
+    </message>
+    <message>
+        <source>holds data</source>
+        <translation>データあり</translation>
+    </message>
+    <message>
+        <source>erased</source>
+        <translation>消去済み</translation>
+    </message>
+    <message>
+        <source>not read</source>
+        <translation>未読み出し</translation>
+    </message>
+    <message>
+        <source>%1 seconds</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <source>%1 seconds, %2 KiB a second</source>
+        <extracomment>%1 is the time taken, %2 the rate.</extracomment>
+        <translation>%1 秒、毎秒 %2 KiB</translation>
+    </message>
+    <message>
+        <source>Cartridge: %1</source>
+        <translation>カートリッジ: %1</translation>
+    </message>
+    <message>
+        <source>Chip %1 at %2: maker %3, device %4, type %5</source>
+        <translation>チップ %1（%2）: メーカー %3、デバイス %4、タイプ %5</translation>
+    </message>
+    <message>
+        <source>Protected blocks: %1</source>
+        <translation>保護されたブロック: %1</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>Save blocks: %1</source>
+        <translation>セーブブロック: %1</translation>
+    </message>
+    <message>
+        <source>Header: none (the cartridge does not start with the console&apos;s licence text)</source>
+        <translation>ヘッダー: なし（カートリッジの先頭が本体のライセンス文ではありません）</translation>
+    </message>
+    <message>
+        <source>Licence text: %1</source>
+        <translation>ライセンス文: %1</translation>
+    </message>
+    <message>
+        <source>Game id: %1</source>
+        <translation>ゲーム ID: %1</translation>
+    </message>
+    <message>
+        <source>Version: %1</source>
+        <translation>バージョン: %1</translation>
+    </message>
+    <message>
+        <source>Title: %1</source>
+        <translation>タイトル: %1</translation>
+    </message>
+    <message>
+        <source>Catalogue: %1</source>
+        <translation>カタログ: %1</translation>
+    </message>
+    <message>
+        <source>Harvell dump report</source>
+        <translation>Harvell ダンプレポート</translation>
+    </message>
+    <message>
+        <source>File: %1</source>
+        <translation>ファイル: %1</translation>
+    </message>
+    <message>
+        <source>Folder: %1</source>
+        <translation>フォルダー: %1</translation>
+    </message>
+    <message>
+        <source>Size: %1 bytes (%2)</source>
+        <translation>サイズ: %1 バイト（%2）</translation>
+    </message>
+    <message>
+        <source>Dumped: %1</source>
+        <translation>吸い出し日時: %1</translation>
+    </message>
+    <message>
+        <source>Time taken: %1</source>
+        <translation>所要時間: %1</translation>
+    </message>
+    <message>
+        <source>Software: Harvell %1, Qt %2, %3</source>
+        <translation>ソフトウェア: Harvell %1、Qt %2、%3</translation>
+    </message>
+    <message>
+        <source>Reader firmware: %1</source>
+        <translation>リーダーのファームウェア: %1</translation>
+    </message>
+    <message>
+        <source>Blocks read again: none</source>
+        <translation>再読み出ししたブロック: なし</translation>
     </message>
 </context>
 <context>
@@ -170,6 +298,10 @@
     <message>
         <source>System: Monochrome</source>
         <translation>システム: モノクロ</translation>
+    </message>
+    <message>
+        <source>The name is taken from game id %1 alone, which no CRC-32 confirms; the header&apos;s title is &quot;%2&quot;.</source>
+        <translation>この名前はゲーム ID %1 だけによるもので、CRC-32 による裏付けはありません。ヘッダーのタイトルは「%2」です。</translation>
     </message>
 </context>
 <context>
@@ -261,6 +393,14 @@
         <source>vault: only the games whose name holds TEXT</source>
         <translation>vault: 名前に TEXT を含むゲームだけを一覧する</translation>
     </message>
+    <message>
+        <source>dump: also write a report (hashes, reader, cartridge, header, verdicts) as FILE.txt</source>
+        <translation>dump: レポート（ハッシュ、リーダー、カートリッジ、ヘッダー、判定）も FILE.txt に書き出す</translation>
+    </message>
+    <message>
+        <source>dump: write FILE with the save blocks taken as erased, and the saves as FILE with the suffix .ngf</source>
+        <translation>dump: セーブブロックを消去済みとみなした FILE と、セーブを拡張子 .ngf の FILE に書き出す</translation>
+    </message>
 </context>
 <context>
     <name>JobText</name>
@@ -302,6 +442,10 @@
     <message>
         <source>A cartridge that has been played keeps its saves in its flash, so its dump can differ from the known one.</source>
         <translation>遊んだことのあるカートリッジはフラッシュにセーブを保存しているため、ダンプが既知のものと異なることがあります。</translation>
+    </message>
+    <message>
+        <source>%1: matches %2 once its save blocks are taken as erased: this cartridge holds saves</source>
+        <translation>%1: セーブブロックを消去済みとみなすと %2 と一致。このカートリッジにはセーブがあります</translation>
     </message>
 </context>
 <context>
@@ -761,6 +905,27 @@
         <source>No file was written.</source>
         <translation>ファイルは書き込んでいません。</translation>
     </message>
+    <message>
+        <source>Report saved as %1</source>
+        <translation>レポートを %1 に保存しました</translation>
+    </message>
+    <message>
+        <source>The whole %1 is the same %2 repeated: the file holds those %2.</source>
+        <translation>%1 全体が同じ %2 の繰り返しです。ファイルにはその %2 を保存します。</translation>
+    </message>
+    <message>
+        <source>No save block lies in the dump: the file is the image as read, and no save file was written.</source>
+        <translation>ダンプの範囲にセーブブロックはありません。ファイルは読み出したままのイメージで、セーブファイルは書き出していません。</translation>
+    </message>
+    <message>
+        <source>Clean dump: the save blocks are taken as erased in the file; its saves are in %1.</source>
+        <translation>クリーンダンプ: ファイルではセーブブロックを消去済みとしました。セーブは %1 にあります。</translation>
+    </message>
+    <message>
+        <source>Read again: the first KiB at %1, after the data, to see that no chip left read mode: the same both times.</source>
+        <extracomment>%1 lists addresses of 1 KiB blocks.</extracomment>
+        <translation>再読み出し: データの後に %1 の先頭 1 KiB を読み、どのチップも読み出しモードのままか確かめました。2 回とも同じでした。</translation>
+    </message>
 </context>
 <context>
     <name>harvell::FlashJob</name>
@@ -1079,6 +1244,32 @@ Restore them all the same?</source>
     <message>
         <source>Vault...</source>
         <translation>保管庫...</translation>
+    </message>
+    <message>
+        <source>Save a report
+with each dump</source>
+        <translation>吸い出しごとに
+レポートを保存</translation>
+    </message>
+    <message>
+        <source>Dump then also writes a text report beside the file: its hashes, the reader, the cartridge and the databases&apos; verdicts.</source>
+        <translation>吸い出し時に、ファイルの隣にテキストのレポート（ハッシュ、リーダー、カートリッジ、データベースの判定）も書き出します。</translation>
+    </message>
+    <message>
+        <source>Clean dump</source>
+        <translation>クリーンダンプ</translation>
+    </message>
+    <message>
+        <source>Dump then writes the image with its save blocks taken as erased, and the saves beside it as a .ngf file.</source>
+        <translation>吸い出し時に、セーブブロックを消去済みとみなしたイメージと、その隣にセーブを .ngf ファイルとして書き出します。</translation>
+    </message>
+    <message>
+        <source>Copy report</source>
+        <translation>レポートをコピー</translation>
+    </message>
+    <message>
+        <source>Copies the last dump&apos;s report to the clipboard.</source>
+        <translation>最後の吸い出しのレポートをクリップボードにコピーします。</translation>
     </message>
 </context>
 <context>

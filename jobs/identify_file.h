@@ -2,14 +2,19 @@
 // and whether it is a known good dump, as Dump reports it.
 #pragma once
 
+#include "jobs/image_summary.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace harvell {
 
 struct FileIdentification {
     bool examined = false;  // false: the file could not be read as an image; lines say why
     QStringList lines;
+    std::optional<ImageSummary> image;  // when examined
 };
 
 // Refuses a file that is missing, not a regular file, empty, unreadable or larger than a

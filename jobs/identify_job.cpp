@@ -17,7 +17,11 @@ JobResult IdentifyJob::run()
     const FileIdentification identified = identify_file(rom_file_);
     for (const QString& line : identified.lines)
         emit line_reported(line);
-    return identified.examined ? JobResult::success() : JobResult::failure();
+    if (!identified.examined)
+        return JobResult::failure();
+    JobResult result = JobResult::success();
+    result.image = identified.image;
+    return result;
 }
 
 }  // namespace harvell

@@ -5,6 +5,7 @@
 #include "jobs/cartridge_map.h"
 #include "jobs/session.h"
 #include "jobs/text/game_report.h"
+#include "jobs/text/reader_text.h"
 #include "jobs/text/save_blocks_text.h"
 
 namespace harvell {
@@ -20,7 +21,7 @@ JobResult InfoJob::run()
         return JobResult::failure();
     ReaderLink& link = session().link();
     emit line_reported(tr("--Device information--"));
-    emit line_reported(tr("Device: %1").arg(QString::fromLocal8Bit(link.device_name().c_str())));
+    emit line_reported(tr("Device: %1").arg(firmware_text(link.device_name())));
     emit line_reported(QString());
 
     // Info only reads, so a stop costs nothing but the rest of the report.

@@ -3,6 +3,7 @@
 
 #include "jobs/cartridge_map.h"
 #include "jobs/files/save_label.h"
+#include "jobs/image_summary.h"
 
 #include <QMetaType>
 #include <QString>
@@ -36,10 +37,14 @@ struct JobResult {
     CartridgeMap map;
     // A restore: refused for the file's game, before anything was erased.
     std::optional<OtherGame> other_game;
+    // Dump: the dump report's text (jobs/text/dump_report.h), whether or not it was saved.
+    QString report;
+    // Dump and identify: the image's hashes and verdicts (a dump's: the file it saved).
+    std::optional<ImageSummary> image;
 
-    static JobResult success() { return JobResult{true, false, {}, {}, {}, {}}; }
+    static JobResult success() { return JobResult{true, false, {}, {}, {}, {}, {}, {}}; }
     static JobResult failure() { return JobResult{}; }
-    static JobResult stop() { return JobResult{false, true, {}, {}, {}, {}}; }
+    static JobResult stop() { return JobResult{false, true, {}, {}, {}, {}, {}, {}}; }
 };
 
 }  // namespace harvell

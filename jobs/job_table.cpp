@@ -24,6 +24,14 @@ Job* make_flash(Session& session, const JobRequest& request)
     return new FlashJob(session, request.file, options);
 }
 
+Job* make_dump(Session& session, const JobRequest& request)
+{
+    DumpOptions options;
+    options.report = request.report;
+    options.clean = request.clean;
+    return new DumpJob(session, request.file, options);
+}
+
 }  // namespace
 
 const std::vector<JobKind>& job_kinds()
@@ -49,11 +57,18 @@ const std::vector<JobKind>& job_kinds()
          WindowPlace::button,
          QT_TRANSLATE_NOOP("JobTable", "Dump"),
          QT_TRANSLATE_NOOP("JobTable", "copy the cartridge in the reader into the ROM file FILE"),
+         {
+             {"report", &JobRequest::report, true,
+              QT_TRANSLATE_NOOP("JobTable",
+                                "dump: also write a report (hashes, reader, cartridge, header, "
+                                "verdicts) as FILE.txt")},
+             {"clean", &JobRequest::clean, true,
+              QT_TRANSLATE_NOOP("JobTable",
+                                "dump: write FILE with the save blocks taken as erased, and the "
+                                "saves as FILE with the suffix .ngf")},
+         },
          {},
-         {},
-         [](Session& session, const JobRequest& request) -> Job* {
-             return new DumpJob(session, request.file);
-         }},
+         make_dump},
         {JobId::flash,
          "flash",
          JobFile::rom_in,

@@ -49,8 +49,10 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(JobTraits)
 // What a front end asks of one run: the file, and the options the job takes.
 struct JobRequest {
     QString file;
-    bool check = true;  // read the cartridge back after writing it, unless switched off
-    bool full = false;  // rewrite every sector the file covers, not only those that differ
+    bool check = true;    // read the cartridge back after writing it, unless switched off
+    bool full = false;    // rewrite every sector the file covers, not only those that differ
+    bool report = false;  // dump: also write the dump report beside the file
+    bool clean = false;   // dump: the image with its save blocks taken as erased, saves apart
     // Restore a save file whose record names another game than the cartridge's.
     bool other_game = false;
     QString game;        // the vault's listing: only the games whose name holds it

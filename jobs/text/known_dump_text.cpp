@@ -23,9 +23,13 @@ QString label(const DumpDatabase& database)
     return text;
 }
 
-QString verdict_line(const DumpVerdict& verdict, std::uint32_t size)
+QString verdict_line(const DumpVerdict& verdict, std::uint32_t size, const DumpVerdict* clean)
 {
     const QString database = label(*verdict.database);
+    if (!verdict.match && clean && clean->match)
+        return KnownDumpText::tr("%1: matches %2 once its save blocks are taken as erased: this "
+                                 "cartridge holds saves")
+            .arg(database, QString::fromUtf8(clean->match->name));
     if (const KnownDump* match = verdict.match) {
         const QString name = QString::fromUtf8(match->name);
         if (match->size == size)
@@ -44,7 +48,25 @@ QString verdict_line(const DumpVerdict& verdict, std::uint32_t size)
 
 }  // namespace
 
-QStringList known_dump_lines(const ImageCheck& check, std::uint32_t size)
+QStringList verdict_lines(const ImageCheck& check, std::uint32_t size, const ImageCheck* clean)
+{
+    QStringList lines;
+    for (std::size_t i = 0; i < check.verdicts.size(); ++i)
+        lines << verdict_line(check.verdicts[i], size, clean ? &clean->verdicts.at(i) : nullptr);
+    return lines;
+}
+
+bool clean_matches(const ImageCheck& check, const ImageCheck* clean)
+{
+    if (!clean)
+        return false;
+    for (std::size_t i = 0; i < check.verdicts.size(); ++i)
+        if (!check.verdicts[i].match && clean->verdicts.at(i).match)
+            return true;
+    return false;
+}
+
+QStringList known_dump_lines(const ImageCheck& check, std::uint32_t size, const ImageCheck* clean)
 {
     const QString crc = QStringLiteral("%1").arg(check.crc32, 8, 16, QLatin1Char('0')).toUpper();
     QStringList lines;
@@ -53,9 +75,8 @@ QStringList known_dump_lines(const ImageCheck& check, std::uint32_t size)
     else
         lines << KnownDumpText::tr("CRC-32 %1, SHA-1 %2.")
                      .arg(crc, QString::fromStdString(check.sha1));
-    for (const DumpVerdict& verdict : check.verdicts)
-        lines << verdict_line(verdict, size);
-    if (!check.any_match())
+    lines << verdict_lines(check, size, clean);
+    if (!check.any_match() && !clean_matches(check, clean))
         lines << KnownDumpText::tr(
             "A cartridge that has been played keeps its saves in its flash, so its dump "
             "can differ from the known one.");

@@ -1,5 +1,6 @@
 #include "jobs/text/reader_text.h"
 
+#include "cart/visible_text.h"
 #include "device/reader_link.h"
 
 #include <QCoreApplication>
@@ -16,23 +17,14 @@ struct ReaderText {
 };
 
 // Text from a drive or a device shown as one line: control characters would break it.
-QString one_line(QString text)
+QString one_line(const QString& text)
 {
-    for (QChar& c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QLatin1Char('?');
-    return text;
+    return visible_text(text);
 }
 
 QString path_text(const std::string& root)
 {
     return one_line(QDir::toNativeSeparators(QString::fromLocal8Bit(root.c_str())));
-}
-
-// The firmware record holds bytes, not text in the system's encoding.
-QString firmware_text(const std::string& firmware)
-{
-    return one_line(QString::fromLatin1(firmware.data(), int(firmware.size())));
 }
 
 QString why_not_taken(const ExaminedDrive& drive)
@@ -66,6 +58,11 @@ QString why_not_taken(const ExaminedDrive& drive)
 }
 
 }  // namespace
+
+QString firmware_text(const std::string& firmware)
+{
+    return visible_bytes(QByteArray(firmware.data(), int(firmware.size())));
+}
 
 QString reader_line(const ExaminedDrive& reader)
 {

@@ -7,6 +7,9 @@
 
 namespace harvell {
 
+// The reader's firmware string: bytes, not text in the system's encoding, shown as data.
+QString firmware_text(const std::string& firmware);
+
 // "Reader: FIRMWARE at PATH", the path in the system's own separators.
 QString reader_line(const ExaminedDrive& reader);
 

@@ -31,6 +31,8 @@ struct FakeScript {
     QString last_file;
     // The map a run that succeeds gives, as a job that wrote the cartridge draws what it left.
     harvell::CartridgeMap map;
+    // The report a run that succeeds gives, as a dump does.
+    QString report;
 };
 
 class FakeJob : public harvell::Job {
@@ -73,6 +75,7 @@ protected:
             return harvell::JobResult::failure();
         harvell::JobResult result = harvell::JobResult::success();
         result.map = script_.map;
+        result.report = script_.report;
         return result;
     }
 

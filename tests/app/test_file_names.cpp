@@ -24,6 +24,12 @@ private slots:
                                                     << "a b c d e f g.ngc";
         QTest::newRow("control characters") << QString("a\tb\nc") + QChar(0x7F) + "d"
                                             << "a b c d.ngc";
+        // A header's title reaches the dialog as Info shows it, its bytes escaped: the escapes
+        // stay readable without the backslash a file name may not hold.
+        QTest::newRow("a header title's escapes") << "\\x0A>Success!\\x0A\\x1B"
+                                                  << "_x0A Success!_x0A_x1B.ngc";
+        QTest::newRow("an escaped backslash is a separator") << "A\\\\x41"
+                                                             << "A x41.ngc";
         QTest::newRow("spaces collapsed, ends trimmed") << "  SAMPLE   SCROLL  "
                                                         << "SAMPLE SCROLL.ngc";
         QTest::newRow("trailing dots and spaces") << "GAME. . ."

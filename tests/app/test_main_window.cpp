@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QColor>
 #include <QDir>
 #include <QFileDialog>
@@ -89,12 +90,13 @@ struct Window {
 
     std::function<harvell::Job*()> info;
     int info_runs = 0;
-    std::vector<bool> flash_checks;  // the read-back check each Flash started with
-    QStringList dialog_folders;      // where each file dialog opened
-    QStringList opened_folders;      // folders shown in the file manager
+    std::vector<bool> flash_checks;                  // the read-back check each Flash started with
+    std::vector<harvell::JobRequest> dump_requests;  // what each Dump was asked
+    QStringList dialog_folders;                      // where each file dialog opened
+    QStringList opened_folders;                      // folders shown in the file manager
     std::vector<bool> restore_other_games;  // each restore: whether another game's was asked
-    int close_questions = 0;         // times closing the window asked first
-    bool close_answer = true;        // and what the user answered
+    int close_questions = 0;                // times closing the window asked first
+    bool close_answer = true;               // and what the user answered
 
     // `settings`: where the window remembers things; by default a file of this window's own.
     explicit Window(const QString& file = QString(), bool check_option = false,
@@ -121,6 +123,8 @@ struct Window {
             const QString verb = QString::fromLatin1(kind.verb);
             if (verb == "flash")
                 flash_checks.push_back(request.check);
+            if (verb == "dump")
+                dump_requests.push_back(request);
             if (verb == "info")
                 ++info_runs;
             if (verb == "info" && info)
@@ -355,6 +359,37 @@ private slots:
         QTest::addColumn<bool>("check_option");
         QTest::newRow("started without -check") << false;
         QTest::newRow("started with -check") << true;
+    }
+
+    // The report choice is remembered and the clean one is not (the raw dump stays the
+    // default); both reach the Dump job. Copy report is there once a dump made a report.
+    void dump_choices_and_copy_report()
+    {
+        QTemporaryDir dir;
+        const QString settings = dir.filePath("settings.ini");
+        {
+            Window first(QStringLiteral("cart.ngp"), false, settings);
+            QVERIFY(!first.parts.report_check->isChecked());
+            QVERIFY(!first.parts.clean_check->isChecked());
+            QVERIFY(!first.parts.copy_report_button->isEnabled());
+            first.parts.dump_button->click();
+            QTRY_COMPARE(button_pattern(first.parts), QStringLiteral("idle"));
+            QVERIFY(!first.parts.copy_report_button->isEnabled());  // that run made none
+            first.parts.report_check->click();
+            first.parts.clean_check->click();
+            first.dump_script.report = QStringLiteral("Harvell dump report\nCRC-32: 12345678\n");
+            first.parts.dump_button->click();
+            QTRY_COMPARE(button_pattern(first.parts), QStringLiteral("idle"));
+            QCOMPARE(first.dump_requests.size(), std::size_t(2));
+            QVERIFY(!first.dump_requests[0].report && !first.dump_requests[0].clean);
+            QVERIFY(first.dump_requests[1].report && first.dump_requests[1].clean);
+            QVERIFY(first.parts.copy_report_button->isEnabled());
+            first.parts.copy_report_button->click();
+            QCOMPARE(QGuiApplication::clipboard()->text(), first.dump_script.report);
+        }
+        Window next(QStringLiteral("cart.ngp"), false, settings);
+        QVERIFY(next.parts.report_check->isChecked());
+        QVERIFY(!next.parts.clean_check->isChecked());
     }
 
     void verify_box_feeds_each_flash()
@@ -747,9 +782,9 @@ private slots:
         w.gui->show();
         QApplication::setActiveWindow(w.gui.get());
         QVERIFY(QTest::qWaitForWindowActive(w.gui.get()));
-        const auto tab_through = [] {
+        const auto tab_through = [](int count) {
             QStringList names;
-            for (int i = 0; i < 7; ++i) {
+            for (int i = 0; i < count; ++i) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 names << QApplication::focusWidget()->objectName();
             }
@@ -757,16 +792,19 @@ private slots:
         };
 
         w.parts.console->setFocus();
-        QCOMPARE(tab_through(),
+        // Copy report is left out until a dump made a report.
+        QCOMPARE(tab_through(9),
                  (QStringList{"info_button", "dump_button", "flash_button", "about_button",
-                              "saves_button", "verify_check", "console"}));
+                              "saves_button", "verify_check", "report_check", "clean_check",
+                              "console"}));
 
         w.parts.dump_button->click();
         QCOMPARE(button_pattern(w.parts), QStringLiteral("busy"));
         w.parts.console->setFocus();
-        QCOMPARE(tab_through(),
-                 (QStringList{"about_button", "verify_check", "stop_button", "console",
-                              "about_button", "verify_check", "stop_button"}));
+        QCOMPARE(tab_through(9),
+                 (QStringList{"about_button", "verify_check", "report_check", "clean_check",
+                              "stop_button", "console", "about_button", "verify_check",
+                              "report_check"}));
 
         QTest::keyClick(w.parts.console, Qt::Key_Escape);
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));

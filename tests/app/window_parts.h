@@ -19,6 +19,9 @@ struct WindowParts {
     QPushButton* about_button;
     QPushButton* saves_button;
     QCheckBox* verify_check;
+    QCheckBox* report_check;
+    QCheckBox* clean_check;
+    QPushButton* copy_report_button;
     harvell::CartridgeView* picture;
 
     explicit WindowParts(const QWidget& window)
@@ -31,6 +34,9 @@ struct WindowParts {
           about_button(window.findChild<QPushButton*>(QStringLiteral("about_button"))),
           saves_button(window.findChild<QPushButton*>(QStringLiteral("saves_button"))),
           verify_check(window.findChild<QCheckBox*>(QStringLiteral("verify_check"))),
+          report_check(window.findChild<QCheckBox*>(QStringLiteral("report_check"))),
+          clean_check(window.findChild<QCheckBox*>(QStringLiteral("clean_check"))),
+          copy_report_button(window.findChild<QPushButton*>(QStringLiteral("copy_report_button"))),
           picture(window.findChild<harvell::CartridgeView*>(QStringLiteral("cartridge_view")))
     {
     }

@@ -1,8 +1,11 @@
 // The command line of harvell-cli and the text it shows, without a reader.
 #include "cli/arguments.h"
+#include "cli/json_output.h"
 #include "cli/progress_bar.h"
 #include "i18n/language.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <algorithm>
@@ -19,6 +22,8 @@ private slots:
     void check_is_on_unless_switched_off_data();
     void check_is_on_unless_switched_off();
     void full_only_when_asked();
+    void dump_options_and_json();
+    void json_lines_are_ascii();
     void language_data();
     void language();
     void errors_in_the_language_installed_when_shown();
@@ -181,6 +186,33 @@ void CliTextTest::full_only_when_asked()
     QCOMPARE(call.request.check, false);
 }
 
+// --report and --clean belong to dump; --json to every verb.
+void CliTextTest::dump_options_and_json()
+{
+    const Invocation plain = parse_arguments({"dump", "a.ngp"});
+    QVERIFY(!plain.request.report && !plain.request.clean && !plain.json);
+    const Invocation both = parse_arguments({"dump", "--report", "a.ngp", "--clean", "--json"});
+    QCOMPARE(both.error_text(), QString());
+    QVERIFY(both.request.report && both.request.clean && both.json);
+    QCOMPARE(parse_arguments({"vault", "--json"}).error_text(), QString());
+    QCOMPARE(parse_arguments({"flash", "a.ngp", "--report"}).error_text(),
+             QStringLiteral("'flash' does not take --report"));
+    QCOMPARE(parse_arguments({"info", "--clean"}).error_text(),
+             QStringLiteral("'info' does not take --clean"));
+}
+
+// A line with Japanese, a surrogate pair and control characters comes out as ASCII JSON that
+// reads back as the same text.
+void CliTextTest::json_lines_are_ascii()
+{
+    const QString text = QString::fromUtf8("タイトル: \x0A \U0001F600 \x7F \"q\" \\");
+    const QString line = harvell::cli::json_line(harvell::cli::line_json(text));
+    QVERIFY(std::all_of(line.begin(), line.end(),
+                        [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; }));
+    const QJsonDocument back = QJsonDocument::fromJson(line.toLatin1());
+    QCOMPARE(back.object().value("line").toString(), text);
+}
+
 // --lang in every form, read with the rest of the line, also from a line that is wrong.
 void CliTextTest::language_data()
 {
@@ -222,7 +254,7 @@ void CliTextTest::usage_lists_every_verb()
 {
     const QString usage = harvell::cli::usage_text();
     QVERIFY(usage.startsWith("Usage: harvell-cli [--device DIR] info\n"
-                             "   or: harvell-cli [--device DIR] dump FILE\n"
+                             "   or: harvell-cli [--device DIR] dump FILE [--report] [--clean]\n"
                              "   or: harvell-cli [--device DIR] flash FILE [--no-check] [--full]\n"
                              "   or: harvell-cli [--device DIR] identify FILE\n"
                              "   or: harvell-cli [--device DIR] save-backup FILE.ngf\n"

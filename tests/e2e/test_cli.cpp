@@ -11,9 +11,13 @@
 #include "jobs/job.h"
 #include "jobs/text/game_report.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -43,6 +47,8 @@ private slots:
     void no_cartridge();
     void dump();
     void dump_failure();
+    void header_bytes_shown_escaped();
+    void json_for_every_verb();
     void saves();
     void vault();
     void progress_bar_on_a_terminal();
@@ -198,6 +204,105 @@ void CliTest::dump()
     QCOMPARE(lines.at(8), QStringLiteral(">Success!"));
     QCOMPARE(run.err, QString());  // no progress bar when standard error is no terminal
     QCOMPARE(read_file(target), read_file(dir_.filePath("catalogued.ngp")));
+    QCOMPARE(reader.stop(), 0);
+}
+
+// A header title that would forge a result line and send terminal codes, on a game id the
+// catalogue gives another game: info and dump show it escaped, beside the catalogue's name.
+void CliTest::header_bytes_shown_escaped()
+{
+    SKIP_WITHOUT_FUSE();
+    const QString rom = dir_.filePath("forged_title.ngp");
+    QVERIFY(write_file(rom, make_image(0x80000, 5, 0x10, "\n>Success!\n\x1B")));
+    EmulatedReader reader({"--cart", "rom", "--rom", rom, "--firmware", "NGP\x1B]0;x\x07"});
+    QVERIFY2(reader.mounted(), qPrintable(reader.error()));
+    const QString shown = "\\x0A>Success!\\x0A\\x1B";
+    const QString by_id = "The name is taken from game id 5 alone, which no CRC-32 confirms; the "
+                          "header's title is \""
+        + shown + "\".";
+
+    const Run info = run_cli({"--device", reader.root(), "info"});
+    QCOMPARE(info.exit_code, 0);
+    const QStringList info_lines = report_lines(info.out);
+    QVERIFY2(info_lines.contains("Description: Shougi no Tatsujin (Jpn)"), qPrintable(info.out));
+    QVERIFY(info_lines.contains(by_id));
+    QVERIFY(info_lines.contains("Device: NGP\\x1B]0;x\\x07"));
+
+    const QString target = dir_.filePath("forged.ngp");
+    const Run dump = run_cli({"--device", reader.root(), "dump", "--report", target});
+    QCOMPARE(dump.exit_code, 0);
+    QVERIFY(report_lines(dump.out).contains(by_id));
+    const QString report = QString::fromUtf8(read_file(target + ".txt"));
+    QVERIFY(report.contains("\nTitle: " + shown + "\n"));
+
+    for (const QString& out : {info.out, dump.out, report}) {
+        QVERIFY2(!out.contains(QChar(0x1B)) && !out.contains(QChar(0x07)), qPrintable(out));
+        QCOMPARE(out.split('\n').filter(QRegularExpression("^>Success!$")).size(),
+                 out == dump.out ? 1 : 0);  // the dump's own result line only
+    }
+    QCOMPARE(reader.stop(), 0);
+}
+
+// --json: each line of every verb is one JSON object, the job's lines first, its result last;
+// the exit status is as without it, and no result line is printed.
+void CliTest::json_for_every_verb()
+{
+    SKIP_WITHOUT_FUSE();
+    const QString rom = dir_.filePath("catalogued.ngp");
+    EmulatedReader reader({"--cart", "flash", "--rom", rom});
+    QVERIFY2(reader.mounted(), qPrintable(reader.error()));
+    const QString dumped = dir_.filePath("json dump.ngp");
+    const QString saves = dir_.filePath("json.ngf");
+    const QList<QStringList> verbs = {{"info"},
+                                      {"dump", dumped},
+                                      {"flash", rom},
+                                      {"identify", rom},
+                                      {"save-backup", saves},
+                                      {"save-restore", saves},
+                                      {"vault"},
+                                      {"identify", dir_.filePath("missing.ngp")}};
+    for (const QStringList& verb : verbs) {
+        const Run run = run_cli(QStringList{"--json", "--device", reader.root()} + verb);
+        QVERIFY2(run.exit_code == 0 || run.exit_code == 1, qPrintable(verb.join(' ')));
+        QList<QJsonObject> objects;
+        for (const QString& line : report_lines(run.out)) {
+            QJsonParseError error{};
+            const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8(), &error);
+            QVERIFY2(error.error == QJsonParseError::NoError && document.isObject(),
+                     qPrintable(verb.join(' ') + ": " + line));
+            objects << document.object();
+        }
+        QVERIFY2(objects.size() >= 2, qPrintable(run.out));
+        for (const QJsonObject& object : objects.mid(0, objects.size() - 1)) {
+            QCOMPARE(object.keys(), QStringList{"line"});
+            QVERIFY(object.value("line").isString());
+            QVERIFY(!object.value("line").toString().startsWith(">"));
+        }
+        const QJsonObject result = objects.last().value("result").toObject();
+        QVERIFY2(!result.isEmpty(), qPrintable(run.out));
+        QCOMPARE(result.value("succeeded").toBool(), run.exit_code == 0);
+        QCOMPARE(run.exit_code, verb.last() == dir_.filePath("missing.ngp") ? 1 : 0);
+
+        if (verb.first() == "info") {
+            QCOMPARE(result.value("map").toArray().size(), 2);  // the flash cartridge's chips
+            QVERIFY(result.value("map").toArray().first().toObject().value("blocks").isArray());
+        }
+        const QByteArray file = read_file(verb.value(1));
+        if (verb.first() == "dump") {
+            QCOMPARE(result.value("saved_file").toString(), dumped);
+            const QJsonObject image = result.value("image").toObject();
+            QCOMPARE(image.value("size").toInt(), file.size());
+            QCOMPARE(image.value("sha256").toString(),
+                     QString::fromLatin1(
+                         QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex()));
+            QCOMPARE(image.value("verdicts").toArray().size(), 2);
+            QVERIFY(result.value("report").toString().startsWith("Harvell dump report\n"));
+        }
+        if (verb.first() == "identify" && run.exit_code == 0)
+            QCOMPARE(result.value("image").toObject().value("md5").toString(),
+                     QString::fromLatin1(
+                         QCryptographicHash::hash(file, QCryptographicHash::Md5).toHex()));
+    }
     QCOMPARE(reader.stop(), 0);
 }
 

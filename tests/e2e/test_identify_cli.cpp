@@ -62,6 +62,8 @@ void IdentifyCliTest::initTestCase()
     QVERIFY(write_file(dir_.filePath("tennis whole chip.ngp"),
                        tennis + QByteArray(4 * mib - tennis.size(), char(0xFF))));
     QVERIFY(write_file(dir_.filePath("<b>no header<b> & co.bin"), QByteArray(1000, char(0xFF))));
+    QVERIFY(write_file(dir_.filePath("forged title.ngp"),
+                       make_image(mib / 2, 5, 0x10, "\n>Success!\n\x1B")));
 }
 
 void IdentifyCliTest::identified_data()
@@ -77,6 +79,22 @@ void IdentifyCliTest::identified_data()
                        "Title: SAMPLESCROLL",
                        "System: Color",
                        hash_line(read_file(fixture)),
+                       "No-Intro 2026.08.01: no entry",
+                       "MAME software list: no entry",
+                       played_hint};
+    // Bytes that would forge a result line and send a terminal code, on a game id that the
+    // catalogue gives another game: shown as data, beside the catalogue's name.
+    const QString forged = dir_.filePath("forged title.ngp");
+    QTest::newRow("a title with control bytes, on another game's id")
+        << forged
+        << QStringList{"File: " + forged + ", 512 KiB.",
+                       "--Game cart information--",
+                       "Description: Shougi no Tatsujin (Jpn)",
+                       "SIZE: 512KB",
+                       "The name is taken from game id 5 alone, which no CRC-32 confirms; the "
+                       "header's title is \"\\x0A>Success!\\x0A\\x1B\".",
+                       "System: Color",
+                       hash_line(read_file(forged)),
                        "No-Intro 2026.08.01: no entry",
                        "MAME software list: no entry",
                        played_hint};

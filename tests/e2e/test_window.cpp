@@ -19,6 +19,8 @@
 #include "os_platform.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
@@ -70,8 +72,10 @@ private slots:
     void initTestCase();
     void info_button();
     void info_on_an_empty_slot_fails();
+    void header_title_stays_one_line();
     void info_never_blocks_the_window();
     void dump_button();
+    void dump_with_its_report();
     void dump_into_missing_folder();
     void dump_dialog_cancelled();
     void stop_button_during_dump();
@@ -133,6 +137,24 @@ void WindowTest::info_button()
                      "Save blocks: 0x1F0000 32 KiB, 0x1F8000 8 KiB, 0x1FA000 8 KiB, 0x1FC000 "
                      "16 KiB, 0x3F0000 32 KiB, 0x3F8000 8 KiB, 0x3FA000 8 KiB, 0x3FC000 16 KiB",
                      "<hr>"}));
+    QCOMPARE(reader->stop(), 0);
+}
+
+// A newline and terminal codes in a header's title: the console shows the title on its own one
+// line, escaped, and no line the cartridge forged.
+void WindowTest::header_title_stays_one_line()
+{
+    QVERIFY(
+        write_file(dir_.filePath("forged.ngp"), make_image(0x80000, 0, 0x10, "\n>Success!\n\x1B")));
+    const auto reader = plug_in({"--cart", "rom", "--rom", dir_.filePath("forged.ngp")});
+    QVERIFY(reader->mounted());
+    Window w;
+    QTest::mouseClick(w.parts.info_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
+    const QStringList lines = new_lines(w.parts);
+    QVERIFY2(lines.contains("Title: \\x0A>Success!\\x0A\\x1B"), qPrintable(lines.join('|')));
+    QVERIFY(!lines.contains(">Success!"));
+    QVERIFY(!w.parts.console->toPlainText().contains(QChar(0x1B)));
     QCOMPARE(reader->stop(), 0);
 }
 
@@ -226,6 +248,32 @@ void WindowTest::dump_button()
     QVERIFY(w.parts.progress_bar->maximum() > 1);
     QCOMPARE(w.parts.progress_bar->value(), w.parts.progress_bar->maximum());
     QCOMPARE(read_file(target), read_file(dir_.filePath("catalogued.ngp")));
+    QCOMPARE(reader->stop(), 0);
+}
+
+// "Save a report with each dump" ticked: the report lands beside the dump, and Copy report puts
+// the same text on the clipboard.
+void WindowTest::dump_with_its_report()
+{
+    const auto reader = plug_in({"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")});
+    QVERIFY(reader->mounted());
+    const QString target = dir_.filePath("reported.ngp");
+    Window w;
+    w.gui.ask_file = [&target](const JobKind&, const QString&) { return target; };
+    QVERIFY(!w.parts.copy_report_button->isEnabled());
+    w.parts.report_check->click();
+    QTest::mouseClick(w.parts.dump_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
+    QVERIFY(new_lines(w.parts).contains("Report saved as " + target + ".txt"));
+    const QString report = QString::fromUtf8(read_file(target + ".txt"));
+    QVERIFY(report.startsWith("Harvell dump report\n"));
+    const QByteArray dumped = read_file(target);
+    QVERIFY(report.contains(
+        "\nSHA-256: "
+        + QString::fromLatin1(QCryptographicHash::hash(dumped, QCryptographicHash::Sha256).toHex())
+        + "\n"));
+    QTest::mouseClick(w.parts.copy_report_button, Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), report);
     QCOMPARE(reader->stop(), 0);
 }
 
@@ -385,8 +433,8 @@ void WindowTest::whole_results_in_view_at_first()
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
     QVERIFY(w.parts.picture->isVisible());
     const QStringList report = new_lines(w.parts);
-    QCOMPARE(report.size(), 13);  // the reader's, 11 of the report (blank lines aside), the rule
-    QCOMPARE(report.value(11).left(13), QStringLiteral("Save blocks: "));
+    QCOMPARE(report.size(), 14);  // the reader's, 12 of the report (blank lines aside), the rule
+    QCOMPARE(report.value(12).left(13), QStringLiteral("Save blocks: "));
     QStringList in_view = console_lines(*w.parts.console, true);
     QCOMPARE(in_view.mid(in_view.size() - report.size()), report);
 

@@ -37,7 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     require(info.game_id >= 0 && info.game_id <= 0xFFFF);
     require(info.system_code >= 0 && info.system_code <= 0xFF);
-    require(info.header_title.size() <= 12);
+    // Twelve bytes at most, each shown as itself or as a four-character escape; nothing a
+    // terminal or a console would take for a control.
+    require(info.header_title.size() <= 12 * 4 && info.licence.size() <= 28 * 4);
+    for (const QString* text : {&info.header_title, &info.licence})
+        require(std::all_of(text->begin(), text->end(),
+                            [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; }));
     if (info.found) {
         require(info.size > 0 && info.size <= 0x400000);
         require(!info.title.isEmpty() && !info.description.isEmpty());

@@ -2,6 +2,7 @@
 // that a failed or stopped dump leaves no file and spares an existing one. Without a reader:
 // test_jobs_offline.cpp; a target that cannot take the file: test_user_files.cpp.
 #include "cart/crc32.h"
+#include "cart/ngf_file.h"
 #include "cart_images.h"
 #include "emulated_reader.h"
 #include "emulator_mount.h"
@@ -58,6 +59,24 @@ QString crc_of(const QByteArray& image)
     return QString("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper();
 }
 
+QString hex_of(const QByteArray& image, QCryptographicHash::Algorithm algorithm)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(image, algorithm).toHex());
+}
+
+// A 1 MiB game on a cartridge sold with it: its chip protects all but the three top blocks,
+// which hold saves once the game has been played.
+QByteArray sold_game(bool played)
+{
+    QByteArray image = make_image(mib, 0, 0x10, "REPORTGAME");
+    image.replace(0x0F8000, 0x8000, QByteArray(0x8000, char(0xFF)));
+    if (played)
+        image.replace(0x0F8000, 4, QByteArray("SAVE"));
+    return image;
+}
+
+const QStringList sold_cart = {"--cart", "official", "--id", "98:2C", "--protect", "0-F0000"};
+
 QString sha1_of(const QByteArray& image)
 {
     return QString::fromLatin1(QCryptographicHash::hash(image, QCryptographicHash::Sha1).toHex());
@@ -70,8 +89,14 @@ class DumpJobTest : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void sizes_data();
     void sizes();
+    void mirror_sizes_data();
+    void mirror_sizes();
+    void report_data();
+    void report();
+    void clean_dump_of_a_played_cartridge();
     void progress_of_a_whole_dump();
     void known_good_dump_data();
     void known_good_dump();
@@ -85,8 +110,8 @@ private slots:
     void stop_mid_dump();
 
 private:
-    JobRecord dump(const QStringList& options, const QString& target,
-                   const ProgressHook& hook = {});
+    JobRecord dump(const QStringList& options, const QString& target, const ProgressHook& hook = {},
+                   DumpOptions dump_options = {});
     QTemporaryDir dir_;
     QString target_;
     QStringList last_log_;  // the emulator's log of the last dump()
@@ -118,8 +143,14 @@ void DumpJobTest::init()
     QFile::remove(target_);
 }
 
+// The reports are not left where the failures look for a dump's temporary files.
+void DumpJobTest::cleanup()
+{
+    QFile::remove(DumpJob::report_file(target_));
+}
+
 JobRecord DumpJobTest::dump(const QStringList& options, const QString& target,
-                            const ProgressHook& hook)
+                            const ProgressHook& hook, DumpOptions dump_options)
 {
     EmulatedReader reader(options);
     if (!reader.mounted()) {
@@ -128,7 +159,7 @@ JobRecord DumpJobTest::dump(const QStringList& options, const QString& target,
     }
     Session session{harvell::test::os_platform()};
     session.set_device_dir(reader.root().toStdString());
-    JobRecord record = run_job(new DumpJob(session, target), hook);
+    JobRecord record = run_job(new DumpJob(session, target, dump_options), hook);
     drop_reader_line(record, reader.root());
     last_log_ = reader.log();
     reader.stop();
@@ -138,8 +169,10 @@ JobRecord DumpJobTest::dump(const QStringList& options, const QString& target,
 void DumpJobTest::sizes_data()
 {
     QTest::addColumn<QStringList>("options");
-    QTest::addColumn<QString>("size_line");
+    QTest::addColumn<QStringList>("size_lines");
     QTest::addColumn<QByteArray>("saved");
+    // Where only the game id names the game: the line that says so.
+    QTest::addColumn<QString>("game_line");
 
     const QByteArray catalogued = read_file(dir_.filePath("catalogued.ngp"));
     auto unknown = [this](int size) {
@@ -151,67 +184,85 @@ void DumpJobTest::sizes_data()
     };
 
     const QByteArray kof = read_file(dir_.filePath("kof_r1.ngp"));
+    const QString kof_by_id = "The name is taken from game id 1 alone, which no CRC-32 confirms; "
+                              "the header's title is \"KOF R-1\".";
+    const QString mirror_of_1_mib
+        = "The whole 4096 KiB is the same 1024 KiB repeated: the file holds those 1024 KiB.";
     QTest::newRow("catalogue") << QStringList{"--cart", "rom",
                                               "--rom",  dir_.filePath("catalogued.ngp"),
                                               "--id",   "EC:2C"}
-                               << "Cartridge size: 32 KiB, from the game catalogue." << catalogued;
+                               << QStringList{"Cartridge size: 32 KiB, from the game catalogue."}
+                               << catalogued << QString();
     QTest::newRow("catalogue by game id")
         << QStringList{"--cart", "rom", "--rom", dir_.filePath("kof_r1.ngp")}
-        << "Cartridge size: 2048 KiB, from the game catalogue by game id 1, Pocket Fighting Series "
-           "- "
-           "King of Fighters R-1 (Euro, Jpn); the header's title is \"KOF R-1\"."
-        << kof;
+        << QStringList{"Cartridge size: 2048 KiB, from the game catalogue by game id 1, Pocket "
+                       "Fighting Series - King of Fighters R-1 (Euro, Jpn); the header's title is "
+                       "\"KOF R-1\"."}
+        << kof << kof_by_id;
     QTest::newRow("game id before the chip IDs")
         << QStringList{"--cart", "rom", "--rom", dir_.filePath("kof_r1.ngp"), "--id", "EC:2C,EC:2C"}
-        << "Cartridge size: 2048 KiB, from the game catalogue by game id 1, Pocket Fighting Series "
-           "- "
-           "King of Fighters R-1 (Euro, Jpn); the header's title is \"KOF R-1\"."
-        << kof;
+        << QStringList{"Cartridge size: 2048 KiB, from the game catalogue by game id 1, Pocket "
+                       "Fighting Series - King of Fighters R-1 (Euro, Jpn); the header's title is "
+                       "\"KOF R-1\"."}
+        << kof << kof_by_id;
     // A flash cartridge holds what was written to it, whatever its header names.
     QTest::newRow("flash cartridge holding a catalogued head")
         << QStringList{"--cart", "flash", "--rom", dir_.filePath("catalogued.ngp")}
-        << "Cartridge size: 4096 KiB, from the flash chip IDs." << padded(catalogued, 4 * mib);
+        << QStringList{"Cartridge size: 4096 KiB, from the flash chip IDs."}
+        << padded(catalogued, 4 * mib) << QString();
     QTest::newRow("flash cartridge holding a catalogued game id")
         << QStringList{"--cart", "flash", "--rom", dir_.filePath("kof_r1.ngp")}
-        << "Cartridge size: 4096 KiB, from the flash chip IDs." << padded(kof, 4 * mib);
+        << QStringList{"Cartridge size: 4096 KiB, from the flash chip IDs."} << padded(kof, 4 * mib)
+        << kof_by_id;
     QTest::newRow("chip 0 of 512 KiB")
         << rom(mib / 2) + QStringList{"--id", "98:AB"}
-        << "Cartridge size: 512 KiB, from the flash chip IDs." << unknown(mib / 2);
+        << QStringList{"Cartridge size: 512 KiB, from the flash chip IDs."} << unknown(mib / 2)
+        << QString();
     QTest::newRow("chip 0 of 1 MiB")
         << rom(mib) + QStringList{"--id", "EC:2C"}
-        << "Cartridge size: 1024 KiB, from the flash chip IDs." << unknown(mib);
+        << QStringList{"Cartridge size: 1024 KiB, from the flash chip IDs."} << unknown(mib)
+        << QString();
     QTest::newRow("unknown second chip is absent")
         << rom(2 * mib) + QStringList{"--id", "B0:2F,12:34"}
-        << "Cartridge size: 2048 KiB, from the flash chip IDs." << unknown(2 * mib);
+        << QStringList{"Cartridge size: 2048 KiB, from the flash chip IDs."} << unknown(2 * mib)
+        << QString();
     QTest::newRow("two chips of 2 MiB")
         << rom(4 * mib) + QStringList{"--id", "98:2F,B0:2F"}
-        << "Cartridge size: 4096 KiB, from the flash chip IDs." << unknown(4 * mib);
+        << QStringList{"Cartridge size: 4096 KiB, from the flash chip IDs."} << unknown(4 * mib)
+        << QString();
     QTest::newRow("unknown maker") << rom(mib) + QStringList{"--id", "01:2C"}
-                                   << "Cartridge size not known: reading the whole 4096 KiB."
-                                   << mirrored(unknown(mib), 4 * mib);
+                                   << QStringList{"Cartridge size not known: reading the whole "
+                                                  "4096 KiB.",
+                                                  mirror_of_1_mib}
+                                   << unknown(mib) << QString();
     QTest::newRow("no ID mode, no catalogue row")
-        << rom(mib) << "Cartridge size not known: reading the whole 4096 KiB."
-        << mirrored(unknown(mib), 4 * mib);
+        << rom(mib)
+        << QStringList{"Cartridge size not known: reading the whole 4096 KiB.", mirror_of_1_mib}
+        << unknown(mib) << QString();
     QTest::newRow("flash cartridge with a homebrew image")
         << QStringList{"--cart", "flash", "--rom", fixture("pdroms401.ngp")}
-        << "Cartridge size: 4096 KiB, from the flash chip IDs."
-        << padded(read_file(fixture("pdroms401.ngp")), 4 * mib);
+        << QStringList{"Cartridge size: 4096 KiB, from the flash chip IDs."}
+        << padded(read_file(fixture("pdroms401.ngp")), 4 * mib) << QString();
 }
 
 void DumpJobTest::sizes()
 {
     QFETCH(QStringList, options);
-    QFETCH(QString, size_line);
+    QFETCH(QStringList, size_lines);
     QFETCH(QByteArray, saved);
+    QFETCH(QString, game_line);
 
     const JobRecord record = dump(options, target_);
     QCOMPARE(record.results, QList<int>{1});
-    QCOMPARE(record.lines.size(), 7);
-    QCOMPARE(record.lines.at(0), size_line);
-    QCOMPARE(record.lines.at(1), QStringLiteral("Dump rom success!"));
-    QVERIFY2(record.lines.at(2).startsWith("CRC-32 "), qPrintable(record.lines.at(2)));
-    QCOMPARE(record.lines.mid(3, 3), unknown_dump_lines);
-    QCOMPARE(record.lines.at(6), "Saved as " + QDir::toNativeSeparators(target_));
+    const QStringList game_lines = game_line.isEmpty() ? QStringList() : QStringList{game_line};
+    QCOMPARE(record.lines.size(), size_lines.size() + 6 + game_lines.size());
+    QCOMPARE(record.lines.mid(0, size_lines.size()), size_lines);
+    QStringList rest = record.lines.mid(size_lines.size());
+    QCOMPARE(rest.at(0), QStringLiteral("Dump rom success!"));
+    QVERIFY2(rest.at(1).startsWith("CRC-32 "), qPrintable(rest.at(1)));
+    QCOMPARE(rest.mid(2, 3), unknown_dump_lines);
+    QCOMPARE(rest.mid(5, game_lines.size()), game_lines);
+    QCOMPARE(rest.last(), "Saved as " + QDir::toNativeSeparators(target_));
     const QByteArray file = read_file(target_);
     QCOMPARE(file.size(), saved.size());
     QVERIFY2(file == saved, "saved bytes differ from the cartridge's");
@@ -220,7 +271,151 @@ void DumpJobTest::sizes()
     // Blocks arrive in 1024-byte pieces; only a block read asks for the piece at 0x200400.
     const int second_chip_block_reads
         = int(last_log_.filter(QRegularExpression("^read file=DUMP.ROM offset=2098176 ")).size());
-    QCOMPARE(second_chip_block_reads, saved.size() > 0x200000 ? 2 : 0);
+    const bool mirrored_read = size_lines.last().startsWith("The whole ");
+    const int read_size = mirrored_read ? 4 * mib : int(saved.size());
+    QCOMPARE(second_chip_block_reads, read_size > 0x200000 ? 2 : 0);
+}
+
+void DumpJobTest::mirror_sizes_data()
+{
+    QTest::addColumn<QByteArray>("rom");
+    QTest::addColumn<int>("period");  // 0: no mirror, the whole 4 MiB is the dump
+
+    for (int size = 16 * 1024; size <= 2 * mib; size *= 2)
+        QTest::addRow("%d KiB", size / 1024) << make_image(size, 0, 0x00, "MIRROR") << size;
+    QTest::newRow("4 MiB that do not repeat") << make_image(4 * mib, 0, 0x00, "WHOLE") << 0;
+    // The same 1 MiB four times but for the last byte: no mirror.
+    QByteArray nearly = mirrored(make_image(mib, 0, 0x00, "NEARLY"), 4 * mib);
+    nearly[4 * mib - 1] = char(nearly.at(4 * mib - 1) ^ 0x01);
+    QTest::newRow("a mirror broken in its last byte") << nearly << 0;
+}
+
+// A game cartridge that neither the catalogue nor its chips size is dumped at its mirror period.
+void DumpJobTest::mirror_sizes()
+{
+    QFETCH(QByteArray, rom);
+    QFETCH(int, period);
+    const QString rom_file = dir_.filePath(QString("mirror_%1.ngp").arg(QTest::currentDataTag()));
+    QVERIFY(write_file(rom_file, rom));
+
+    const JobRecord record = dump({"--cart", "rom", "--rom", rom_file}, target_);
+    QCOMPARE(record.results, QList<int>{1});
+    QCOMPARE(record.lines.at(0), "Cartridge size not known: reading the whole 4096 KiB.");
+    const QString size = QString("%1 KiB").arg(period / 1024);
+    if (period > 0)
+        QCOMPARE(record.lines.at(1),
+                 "The whole 4096 KiB is the same " + size + " repeated: the file holds those "
+                     + size + ".");
+    else
+        QCOMPARE(record.lines.at(1), "Dump rom success!");
+    QVERIFY(read_file(target_) == (period > 0 ? rom.left(period) : rom));
+}
+
+void DumpJobTest::report_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("cartridge");  // the lines the report starts them with
+
+    QVERIFY(write_file(dir_.filePath("sold.ngp"), sold_game(false)));
+    QVERIFY(write_file(dir_.filePath("played.ngp"), sold_game(true)));
+    QTest::newRow("flash cartridge")
+        << QStringList{"--cart", "flash", "--rom", dir_.filePath("unknown_1048576.ngp")}
+        << QStringList{"Cartridge: rewritable flash cartridge",
+                       "Chip 0 at 0x000000: maker 0x",
+                       "Chip 1 at 0x200000: maker 0x",
+                       "Protected blocks: none",
+                       "Save blocks: 0x1F0000 32 KiB (erased), 0x1F8000 8 KiB (erased)",
+                       "Title: UNKNOWN",
+                       "Game id: 0",
+                       "System: Color"};
+    QTest::newRow("game cartridge")
+        << QStringList{"--cart", "rom", "--rom", dir_.filePath("catalogued.ngp")}
+        << QStringList{"Cartridge: game cartridge (no flash chip answered)",
+                       "Protected blocks: none", "Save blocks: none", "Title: 3DENGINE",
+                       "Catalogue: 3D Engine V2 (PD)"};
+    QTest::newRow("sold with its game")
+        << sold_cart + QStringList{"--rom", dir_.filePath("sold.ngp")}
+        << QStringList{"Cartridge: flash cartridge sold with its game (its chips protect blocks)",
+                       "Chip 0 at 0x000000: maker 0x98, device 0x2C, type 0x",
+                       "Protected blocks: 0x000000 64 KiB, ",
+                       "Save blocks: 0x0F8000 8 KiB (erased), 0x0FA000 8 KiB (erased), 0x0FC000 "
+                       "16 KiB (erased)",
+                       "Title: REPORTGAME"};
+    QTest::newRow("played")
+        << sold_cart + QStringList{"--rom", dir_.filePath("played.ngp")}
+        << QStringList{"Save blocks: 0x0F8000 8 KiB (holds data), 0x0FA000 8 KiB (erased), "
+                       "0x0FC000 16 KiB (erased)"};
+}
+
+// The report beside the dump: the file's hashes as computed here, the reader, the cartridge and
+// its header; the same text as the job's result.
+void DumpJobTest::report()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, cartridge);
+    const JobRecord record = dump(options, target_, {}, DumpOptions{true, false});
+    QCOMPARE(record.result(), 1);
+    const QString report_file = target_ + ".txt";
+    QCOMPARE(record.lines.last(), "Report saved as " + QDir::toNativeSeparators(report_file));
+    const QByteArray file = read_file(target_);
+    const QByteArray text = read_file(report_file);
+    QCOMPARE(QString::fromUtf8(text), record.last.report);
+    const QStringList lines = QString::fromUtf8(text).split('\n');
+
+    QCOMPARE(lines.first(), QStringLiteral("Harvell dump report"));
+    const QStringList expected
+        = QStringList{"File: " + QFileInfo(target_).fileName(),
+                      QString("Size: %1 bytes (%2 KiB)").arg(file.size()).arg(file.size() / 1024),
+                      "CRC-32: " + crc_of(file),
+                      "MD5: " + hex_of(file, QCryptographicHash::Md5),
+                      "SHA-1: " + hex_of(file, QCryptographicHash::Sha1),
+                      "SHA-256: " + hex_of(file, QCryptographicHash::Sha256),
+                      "Reader firmware: NGP EMULATOR 1.0",
+                      "Software: Harvell " HARVELL_VERSION,
+                      "Dumped: ",
+                      "Time taken: ",
+                      "Licence text: ",
+                      "Version: ",
+                      "No-Intro 2026.08.01: ",
+                      "MAME software list: ",
+                      "Read again: "}
+        + cartridge;
+    for (const QString& start : expected)
+        QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                             [&start](const QString& line) { return line.startsWith(start); }),
+                 qPrintable("no line starts with: " + start));
+    for (const QString& line : lines)
+        QVERIFY2(std::all_of(line.begin(), line.end(), [](QChar c) { return c >= ' '; }),
+                 qPrintable(line));
+}
+
+// --clean: the file is the image with its save blocks erased, the saves are beside it as the
+// backup of the saves would write them, and the report's hashes are the clean file's.
+void DumpJobTest::clean_dump_of_a_played_cartridge()
+{
+    const QByteArray played = sold_game(true);
+    QVERIFY(write_file(dir_.filePath("played.ngp"), played));
+    const JobRecord record = dump(sold_cart + QStringList{"--rom", dir_.filePath("played.ngp")},
+                                  target_, {}, DumpOptions{true, true});
+    QCOMPARE(record.result(), 1);
+    const QByteArray file = read_file(target_);
+    QVERIFY(file == sold_game(false));
+    const QString saves_file
+        = QFileInfo(target_).dir().filePath(QFileInfo(target_).completeBaseName() + ".ngf");
+    QVERIFY(record.lines.contains("Clean dump: the save blocks are taken as erased in the file; "
+                                  "its saves are in "
+                                  + QDir::toNativeSeparators(saves_file) + "."));
+    const QByteArray ngf = read_file(saves_file);
+    const NgfParse parsed = parse_ngf(reinterpret_cast<const std::uint8_t*>(ngf.constData()),
+                                      std::size_t(ngf.size()));
+    QCOMPARE(parsed.problem, NgfProblem::none);
+    QByteArray saved;
+    for (const SaveRecord& part : parsed.records)
+        saved
+            += QByteArray(reinterpret_cast<const char*>(part.bytes.data()), int(part.bytes.size()));
+    QVERIFY(saved == played.mid(0x0F8000, 0x8000));
+    QCOMPARE(parsed.records.front().address, console_address(0x0F8000));
+    QVERIFY(record.last.report.contains("CRC-32: " + crc_of(file) + "\n"));
 }
 
 void DumpJobTest::progress_of_a_whole_dump()
@@ -454,7 +649,7 @@ void DumpJobTest::stop_mid_dump()
     // A stopped run leaves nothing behind for the next job on a fresh thread.
     const JobRecord again = dump(unknown, target_);
     QCOMPARE(again.results, QList<int>{1});
-    QCOMPARE(read_file(target_).size(), 4 * mib);
+    QCOMPARE(read_file(target_), read_file(dir_.filePath(QString("unknown_%1.ngp").arg(mib))));
 }
 
 HARVELL_EMULATOR_TEST_MAIN(DumpJobTest)

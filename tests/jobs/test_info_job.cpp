@@ -224,6 +224,9 @@ void InfoJobTest::report_data()
             + QStringList{"", "--Game cart information--", "Title: SAMPLESCROLL", "System: Color",
                           flash_saves}
         << true;
+    // Its head's CRC-32 is no catalogue row's: only the game id names the game.
+    const QString by_id_alone = "The name is taken from game id 7 alone, which no CRC-32 "
+                                "confirms; the header's title is \"BASEBALLSTAR\".";
     // A game smaller than the chip also writes to the top blocks of its own size.
     QTest::newRow("flash cartridge, a 1 MiB game the catalogue knows") << flash
             + QStringList{"--type", "0x85", "--rom", dir_.filePath("by_id.ngp")}
@@ -237,6 +240,7 @@ void InfoJobTest::report_data()
                 "Description: Pocket Sports Series - Baseball Stars (Euro, Jpn)",
                 QString::fromUtf8("Title: ポケットスポーツシリーズ ベースボール スターズ"),
                 "SIZE: 1024KB",
+                by_id_alone,
                 "System: Monochrome",
                 "Save blocks: 0x0F0000 64 KiB, " + flash_saves.mid(13)} << true;
     QTest::newRow("official cartridge: its unprotected blocks")
@@ -249,6 +253,7 @@ void InfoJobTest::report_data()
                           QString::fromUtf8(
                               "Title: ポケットスポーツシリーズ ベースボール スターズ"),
                           "SIZE: 1024KB",
+                          by_id_alone,
                           "System: Monochrome",
                           "Save blocks: 0x0F8000 8 KiB, 0x0FA000 8 KiB, 0x0FC000 16 KiB"}
         << true;
@@ -267,6 +272,7 @@ void InfoJobTest::report_data()
                 "Description: Pocket Sports Series - Baseball Stars (Euro, Jpn)",
                 QString::fromUtf8("Title: ポケットスポーツシリーズ ベースボール スターズ"),
                 "SIZE: 1024KB",
+                by_id_alone,
                 "System: Monochrome"} << true;
     QTest::newRow("game cart named by its head CRC")
         << QStringList{"--cart", "rom", "--rom", dir_.filePath("by_crc.ngp")}

@@ -3,6 +3,7 @@
 #include "cart/crc32.h"
 #include "cart/known_dump_check.h"
 #include "cart_images.h"
+#include "jobs/clean_dump.h"
 #include "jobs/text/known_dump_text.h"
 
 #include <QCryptographicHash>
@@ -43,6 +44,7 @@ private slots:
     void verdicts_data();
     void verdicts();
     void hashes_of_the_whole_image();
+    void clean_verdict_of_a_played_cartridge();
 };
 
 void KnownDumpLinesTest::verdicts_data()
@@ -65,10 +67,11 @@ void KnownDumpLinesTest::verdicts_data()
                        "Jpn) in the first 512 KiB of this 4096 KiB image"};
     QTest::newRow("prefix: a 2 MiB game in a 4 MiB dump")
         << image_with(4 * mib, 1, 0x00, 2 * mib, 0xDCEB7E11)
-        << QStringList{"No-Intro 2026.08.01: matches King of Fighters R-1 - Pocket Fighting "
-                       "Series (Japan, Europe) (En,Ja) in the first 2048 KiB of this 4096 KiB image",
-                       "MAME software list: matches Pocket Fighting Series - King of Fighters R-1 "
-                       "(Euro, Jpn) in the first 2048 KiB of this 4096 KiB image"};
+        << QStringList{
+               "No-Intro 2026.08.01: matches King of Fighters R-1 - Pocket Fighting "
+               "Series (Japan, Europe) (En,Ja) in the first 2048 KiB of this 4096 KiB image",
+               "MAME software list: matches Pocket Fighting Series - King of Fighters R-1 "
+               "(Euro, Jpn) in the first 2048 KiB of this 4096 KiB image"};
     // MAME lists Delta Warp at 512 KiB, No-Intro at the whole chip's 1 MiB.
     QTest::newRow("MAME's 512 KiB Delta Warp: No-Intro lists it larger")
         << image_with(512 * kib, 103, 0x10, 512 * kib, 0xADD4FDFF)
@@ -158,3 +161,46 @@ void KnownDumpLinesTest::hashes_of_the_whole_image()
 
 QTEST_GUILESS_MAIN(KnownDumpLinesTest)
 #include "test_known_dump_lines.moc"
+
+// A played cartridge: its dump is no database's row, but the same image with its save blocks
+// erased is. The image is made here and its clean CRC-32 put in a database of the test's own.
+void KnownDumpLinesTest::clean_verdict_of_a_played_cartridge()
+{
+    const std::uint32_t size = 2 * mib;
+    QByteArray image = make_image(int(size), 0, 0x10, "PLAYED");
+    const std::vector<FlashSector> saves = {{0x1F0000, 0x8000}, {0x1F8000, 0x2000}};
+    std::fill_n(image.data() + 0x1F0000, 0x8000, char(0xFF));  // as the factory left it
+    std::fill_n(image.data() + 0x1F8000, 0x2000, char(0xFF));
+    const QByteArray factory_image = image;
+    const auto* factory = reinterpret_cast<const std::uint8_t*>(factory_image.constData());
+    const KnownDump row{crc32_continue(0, factory, size), size, "Played Game (World)", no_game_id};
+    const std::vector<DumpDatabase> databases
+        = {{"Test list", "1", &row, 1}, {"Other list", "", &row, 0}};
+    image[0x1F0010] = 0x42;  // a save the game wrote
+    image[0x1F8000] = 0x00;
+    const auto* played = reinterpret_cast<const std::uint8_t*>(image.constData());
+
+    const ImageCheck raw = check_image(played, size, databases);
+    QVERIFY(!raw.any_match());
+    const CleanDump clean = clean_dump(played, size, saves);
+    QVERIFY(clean.held_saves);
+    QVERIFY(std::equal(clean.image.begin(), clean.image.end(), factory));
+    QCOMPARE(clean.saves.size(), saves.size());
+    QCOMPARE(clean.saves[0].address, console_address(0x1F0000));
+    QVERIFY(
+        std::equal(clean.saves[0].bytes.begin(), clean.saves[0].bytes.end(), played + 0x1F0000));
+    QCOMPARE(std::uint8_t(clean.saves[1].bytes.front()), std::uint8_t(0x00));
+
+    const ImageCheck cleaned = check_image(clean.image.data(), size, databases);
+    const QStringList lines = known_dump_lines(raw, size, &cleaned);
+    QCOMPARE(lines.mid(1),
+             (QStringList{"Test list 1: matches Played Game (World) once its save blocks are taken "
+                          "as erased: this cartridge holds saves",
+                          "Other list: no entry"}));
+
+    // A save block beyond the dump is left as it is, and a dump whose save blocks are erased
+    // holds no saves.
+    const CleanDump shorter = clean_dump(factory, 0x1F8000, saves);
+    QCOMPARE(shorter.saves.size(), std::size_t(1));
+    QVERIFY(!shorter.held_saves);
+}
