@@ -151,7 +151,12 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
 #ifdef Q_OS_WIN
+    // Those outlive a run, as does the registry: each run starts with neither holding Harvell's.
     QStandardPaths::setTestModeEnabled(true);
+    for (const auto where :
+         {QStandardPaths::GenericDataLocation, QStandardPaths::GenericConfigLocation})
+        QDir(QStandardPaths::writableLocation(where) + "/Harvell").removeRecursively();
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Harvell", "Harvell").clear();
 #endif
     QCoreApplication app(argc, argv);
     AppPlacesTest test;
