@@ -72,8 +72,13 @@ QString escaped_title(const QByteArray& title)
     return escaped_bytes(title, [](int) { return false; });
 }
 
-QString title_folder_name(const QByteArray& title)
+QString title_folder_name(const QByteArray& header_title)
 {
+    // Headers pad their titles with blanks: the padding is no part of the name, and earlier
+    // versions named the folder without it, so a game's copies stay in one folder.
+    QByteArray title = header_title;
+    while (title.endsWith(' '))
+        title.chop(1);
     const int last = int(title.size()) - 1;
     // Leading and trailing dots and blanks: Windows drops the trailing ones, a leading dot hides
     // the folder elsewhere.

@@ -16,9 +16,10 @@ QString safe_file_name(const QString& name);
 // in any byte read differently.
 QString escaped_title(const QByteArray& title);
 
-// A header title as one folder name on every platform, distinct for every distinct title: as
-// escaped_title(), with the characters Windows forbids in a name, leading and trailing dots and
-// blanks and the last character of a device name also escaped. Empty for an empty title.
+// A header title as one folder name on every platform, distinct for every distinct title but
+// for the blanks that pad it (dropped): as escaped_title(), with the characters Windows forbids
+// in a name, leading and trailing dots and leading blanks and the last character of a device
+// name also escaped. Empty for an empty title.
 QString title_folder_name(const QByteArray& title);
 
 }  // namespace harvell

@@ -65,7 +65,9 @@ private slots:
         QTest::newRow("a title's control bytes and path characters")
             << titled("A/B:\x01?", noon) << "A_x2FB_x3A_x01_x3F";
         QTest::newRow("a title's leading and trailing dots and blanks")
-            << titled(". A. ", noon) << "_x2E_x20A_x2E_x20";
+            << titled(". A. ", noon) << "_x2E_x20A_x2E";
+        // The blanks that pad a title: no part of its name, as earlier versions named it.
+        QTest::newRow("a title padded with blanks") << titled("ASTEROIDS   ", noon) << "ASTEROIDS";
         QTest::newRow("a title that is an escape") << titled("NEO_xF5", noon) << "NEO_x5FxF5";
         QTest::newRow("a title that is a device name") << titled("aux", noon) << "au_x78";
         QTest::newRow("an empty title") << titled("", noon) << "Unknown game";
@@ -89,8 +91,9 @@ private slots:
     // keep their saves apart.
     void distinct_titles_get_distinct_folders()
     {
+        // (The blanks that pad a title are no part of it: "NEO " is "NEO".)
         const QList<QByteArray> titles{"NEO\xF5", "NEO\xF6", "NEO_xF5", "NEO_x5FxF5",
-                                       "NEO",     "NEO ",    "NEO.",    "NEO\x01"};
+                                       "NEO",     " NEO",    "NEO.",    "NEO\x01"};
         QTemporaryDir dir;
         const SaveVault vault(dir.path());
         QSet<QString> folders;
