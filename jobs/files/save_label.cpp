@@ -1,5 +1,7 @@
 #include "jobs/files/save_label.h"
 
+#include "cart/visible_text.h"
+
 #include "jobs/files/safe_name.h"
 #include "jobs/files/user_files.h"
 #include "jobs/text/job_text.h"
@@ -52,7 +54,13 @@ std::optional<SaveGame> game_from(const QJsonValue& value)
 
 QString SaveGame::shown() const
 {
-    return name.isEmpty() ? escaped_title(title) : name;
+    if (!name.isEmpty())
+        return name;
+    // Shown as every header text is, without the blanks that pad it.
+    QByteArray unpadded = title;
+    while (unpadded.endsWith(' '))
+        unpadded.chop(1);
+    return visible_bytes(unpadded);
 }
 
 SaveGame save_game_of(const CartInfo& info)

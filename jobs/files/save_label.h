@@ -23,7 +23,7 @@ struct SaveGame {
     QString name;      // the catalogue's name; empty where the catalogue does not know the game
 
     bool same_game(const SaveGame& other) const { return id == other.id && title == other.title; }
-    // The catalogue's name, else the title made readable.
+    // The catalogue's name, else the title as header texts are shown (visible_bytes()).
     QString shown() const;
 };
 

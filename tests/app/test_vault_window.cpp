@@ -97,7 +97,7 @@ private slots:
         auto* list = window.findChild<QTreeWidget*>("vault_list");
         QVERIFY(list);
         QCOMPARE(list->topLevelItemCount(), 3);
-        QCOMPARE(list->topLevelItem(0)->text(0), QString("NEO_xF5"));
+        QCOMPARE(list->topLevelItem(0)->text(0), QString("NEO\\xF5"));
         QCOMPARE(list->topLevelItem(1)->text(0), QString("Pocket Tennis (Euro, Jpn)"));
         QCOMPARE(list->topLevelItem(2)->text(0), QString("Old"));
         QCOMPARE(texts(list->topLevelItem(0)->child(0)),

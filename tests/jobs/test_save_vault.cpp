@@ -119,14 +119,14 @@ private slots:
                  QByteArray("NEO\xF5"
                             "CUP"));
         QCOMPARE(read->game->id, 7);
-        QCOMPARE(read->game->shown(), QString("NEO_xF5CUP"));
+        QCOMPARE(read->game->shown(), QString("NEO\\xF5CUP"));
         QCOMPARE(read->taken, noon);
         QCOMPARE(int(read->made_by), int(MadeBy::restore));
         QCOMPARE(read->source, QString("/saves/old.ngf"));
         QCOMPARE(read->blocks_with_data, (std::vector<std::uint32_t>{0x1F0000, 0x3FA000}));
         const std::vector<VaultFile> files = vault.files();
         QCOMPARE(files.size(), std::size_t(1));
-        QCOMPARE(files.front().game, QString("NEO_xF5CUP"));
+        QCOMPARE(files.front().game, QString("NEO\\xF5CUP"));
     }
 
     // The same bytes as the newest copy are not stored again; other bytes are, also within the
