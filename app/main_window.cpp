@@ -4,6 +4,7 @@
 #include "app/cartridge_view.h"
 #include "app/console.h"
 #include "app/file_names.h"
+#include "jobs/file_preview.h"
 #include "jobs/files/save_vault.h"
 #include "jobs/job.h"
 #include "jobs/session.h"
@@ -170,6 +171,16 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
             == QMessageBox::Yes;
     };
 
+    ask_erase = [this](const EraseQuestion& question) {
+        QMessageBox box(QMessageBox::Question, question.title, question.text,
+                        QMessageBox::Cancel, this);
+        QPushButton* go = box.addButton(question.action, QMessageBox::AcceptRole);
+        box.setDefaultButton(QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        box.exec();
+        return box.clickedButton() == go;
+    };
+
     reset_progress();
     startup_info();
     set_idle(true);
@@ -260,33 +271,87 @@ void MainWindow::open_vault_folder()
 
 void MainWindow::start(const JobKind& job, const QString& folder)
 {
-    JobRequest request;
+    if (refused_before_file(job))
+        return;
+    QString file;
     if (job.file != JobFile::none) {
-        request.file = ask_file(job, folder);
-        if (request.file.isEmpty())
+        file = ask_file(job, folder);
+        if (file.isEmpty())
             return;
         // Some platform dialogs ignore the default suffix.
         if (job.file == JobFile::rom_out)
-            request.file = with_default_suffix(request.file, dump_suffix());
+            file = with_default_suffix(file, dump_suffix());
         else if (job.file == JobFile::save_out)
-            request.file = with_default_suffix(request.file, QStringLiteral("ngf"));
+            file = with_default_suffix(file, QStringLiteral("ngf"));
     }
+    start_with_file(job, file);
+}
+
+void MainWindow::start_with_file(const JobKind& job, const QString& file)
+{
+    if (running_job_ || refused_before_file(job) || !may_erase(job, file))
+        return;
+    JobRequest request;
+    request.file = file;
     request.check = job.takes(&JobRequest::check) && verify_check->isChecked();
+    run(job, request);
+}
+
+// Flash on a cartridge shown as one that cannot be written is refused before a file is chosen.
+bool MainWindow::refused_before_file(const JobKind& job)
+{
+    const QString why = job.id == JobId::flash ? flash_refusal(shown_ ? &*shown_ : nullptr)
+                                               : QString();
+    if (why.isEmpty())
+        return false;
+    show_line(why);
+    console->print_separator();
+    return true;
+}
+
+// A job that erases asks first, saying what it will erase; a file it cannot read asks nothing
+// (the job refuses it in its own words).
+bool MainWindow::may_erase(const JobKind& job, const QString& file)
+{
+    const JobResult* shown = shown_ ? &*shown_ : nullptr;
+    std::optional<EraseQuestion> question;
+    if (job.id == JobId::flash) {
+        const RomPreview preview = preview_rom_file(file);
+        if (preview.read)
+            question = flash_question(shown, file, preview);
+    } else if (job.id == JobId::save_restore) {
+        const SavePreview preview = preview_save_file(file);
+        if (preview.read)
+            question = restore_question(shown, file, preview);
+    }
+    if (!question || ask_erase(*question))
+        return true;
+    show_line(tr("Cancelled: nothing was erased or written."));
+    console->print_separator();
+    return false;
+}
+
+void MainWindow::run(const JobKind& job, const JobRequest& request)
+{
     if (job.has(JobTrait::names_game))
         game_.reset();
-
     Job* run = make_job(job, request);
+    // One that writes acts on the cartridge shown, or on none: another put in since is refused.
+    if (job.has(JobTrait::writes_cartridge) && shown_)
+        run->expect_cartridge(shown_->header);
     connect(run, &Job::line_reported, this, &MainWindow::show_line);
     connect(run, &Job::progress_changed, this, &MainWindow::show_progress);
-    connect(run, &Job::finished, this,
-            [this, &job](const JobResult& result) { job_finished(job, result); });
+    const QString file = request.file;
+    connect(run, &Job::finished, this, [this, &job, file](const JobResult& result) {
+        job_finished(job, result, file);
+    });
     reset_progress();
     set_idle(false);
     running_job_ = &job;
     running_ = start_job(run);
 }
 
-void MainWindow::job_finished(const JobKind& job, const JobResult& result)
+void MainWindow::job_finished(const JobKind& job, const JobResult& result, const QString& file)
 {
     running_job_ = nullptr;
     if (job.has(JobTrait::names_game))
@@ -307,7 +372,19 @@ void MainWindow::job_finished(const JobKind& job, const JobResult& result)
         if (result.succeeded)
             show_info_result(result);
         else
-            picture->show_map(CartridgeMap());
+            show_info_result(JobResult());
+    }
+    // Another cartridge than the one shown: Info shows it, then the job asks again.
+    if (result.cartridge_changed) {
+        after_info_ = [this, &job, file] { start_with_file(job, file); };
+        run(job_kind(JobId::info), JobRequest());
+        return;
+    }
+    if (job.has(JobTrait::names_game)) {
+        const std::function<void()> next = std::move(after_info_);
+        after_info_ = nullptr;
+        if (next && result.succeeded)
+            next();
     }
 }
 
@@ -316,6 +393,10 @@ void MainWindow::job_finished(const JobKind& job, const JobResult& result)
 void MainWindow::show_info_result(const JobResult& result)
 {
     game_ = result.game;
+    if (result.succeeded)
+        shown_ = result;
+    else
+        shown_.reset();
     picture->show_map(result.map);
 }
 

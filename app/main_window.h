@@ -5,6 +5,7 @@
 // read-back box are remembered between runs.
 #pragma once
 
+#include "app/erase_question.h"
 #include "jobs/job_result.h"
 #include "jobs/job_table.h"
 
@@ -65,6 +66,9 @@ public:
     // Asked when the window is closed while a job that writes the cartridge runs, which closing
     // stops; true closes it. It opens a question box; tests put their own answer in.
     std::function<bool()> ask_close_while_writing;
+    // Asked before a job erases the cartridge (a flash, a restore); true goes ahead. It opens a
+    // question box whose default is Cancel; tests put their own answer in.
+    std::function<bool(const EraseQuestion& question)> ask_erase;
     // Makes the job object of one run: the job table's own on the window's session; tests put
     // theirs in.
     std::function<Job*(const JobKind& job, const JobRequest& request)> make_job;
@@ -73,6 +77,8 @@ public slots:
     void show_line(const QString& text);  // one plain line of a job, shown as it is
     // Starts a job of the table, asking for its file in a dialog that opens in `folder`.
     void start(const harvell::JobKind& job, const QString& folder = QStringLiteral("."));
+    // Starts a job of the table on `file`, chosen already, through the same questions.
+    void start_with_file(const harvell::JobKind& job, const QString& file);
     // A restore from the copies the vault keeps of the game the last Info found.
     void restore_from_vault();
     void open_vault_folder();
@@ -89,7 +95,10 @@ protected:
 
 private:
     void startup_info();
-    void job_finished(const JobKind& job, const JobResult& result);
+    void job_finished(const JobKind& job, const JobResult& result, const QString& file);
+    void run(const JobKind& job, const JobRequest& request);
+    bool may_erase(const JobKind& job, const QString& file);
+    bool refused_before_file(const JobKind& job);
     void show_info_result(const JobResult& result);
     QString ask_file_in_dialog(const JobKind& job, const QString& folder);
     QString vault_folder_of_game() const;
@@ -106,6 +115,10 @@ private:
     // The game the last Info identified, which the Dump dialog names its file and picks its
     // suffix after; none after any other Info.
     std::optional<GameFound> game_;
+    // What the window shows of the cartridge: the last Info's result, or that of the last job
+    // that wrote it, when it succeeded. A job that writes acts only on the cartridge shown.
+    std::optional<JobResult> shown_;
+    std::function<void()> after_info_;  // what the Info under way leads to, when it succeeds
 
     Console* console;
     CartridgeView* picture;

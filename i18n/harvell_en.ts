@@ -2,6 +2,23 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>EraseQuestionText</name>
+    <message numerus="yes">
+        <source>%n save blocks that hold data will be erased; a copy of them goes to the vault first.</source>
+        <translation>
+            <numerusform>%n save block that holds data will be erased; a copy of it goes to the vault first.</numerusform>
+            <numerusform>%n save blocks that hold data will be erased; a copy of them goes to the vault first.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n save blocks that hold data will be rewritten; a copy of them goes to the vault first.</source>
+        <translation>
+            <numerusform>%n save block that holds data will be rewritten; a copy of it goes to the vault first.</numerusform>
+            <numerusform>%n save blocks that hold data will be rewritten; a copy of them goes to the vault first.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>EraseText</name>
     <message numerus="yes">
         <source>The erase at %1 failed: the flash chip did not become ready within %n seconds, and was reset.</source>

@@ -101,6 +101,89 @@
     </message>
 </context>
 <context>
+    <name>EraseQuestionText</name>
+    <message>
+        <source>%1 (Color)</source>
+        <translation>%1（カラー）</translation>
+    </message>
+    <message>
+        <source>The cartridge has not been read yet: what it holds is not known.</source>
+        <translation>カートリッジはまだ読み取られていないため、内容は不明です。</translation>
+    </message>
+    <message>
+        <source>The cartridge holds no game.</source>
+        <translation>カートリッジにはゲームがありません。</translation>
+    </message>
+    <message>
+        <source>The cartridge holds %1.</source>
+        <translation>カートリッジには %1 が入っています。</translation>
+    </message>
+    <message>
+        <source>No save block that holds data is erased.</source>
+        <translation>データのあるセーブブロックは消去されません。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n save blocks that hold data will be erased; a copy of them goes to the vault first.</source>
+        <translation>
+            <numerusform>データのあるセーブブロック %n 個が消去されます。先にその写しを保管庫に残します。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The cartridge in the reader is a game cartridge, which cannot be written: Flash needs a rewritable flash cartridge.</source>
+        <translation>リーダーのカートリッジはゲームカートリッジで、書き込めません。書き込みには書き換え可能なフラッシュカートリッジが必要です。</translation>
+    </message>
+    <message>
+        <source>The cartridge in the reader was sold with its game: its flash chips protect the game, which no flash can change. Flash needs a rewritable flash cartridge.</source>
+        <translation>リーダーのカートリッジはゲーム付きで販売されたもので、フラッシュチップがゲームを保護しているため書き換えられません。書き込みには書き換え可能なフラッシュカートリッジが必要です。</translation>
+    </message>
+    <message>
+        <source>The file %1 holds %2, %3.</source>
+        <translation>ファイル %1 には %2 が入っています（%3）。</translation>
+    </message>
+    <message>
+        <source>The file %1 holds no game header, %2.</source>
+        <translation>ファイル %1 にはゲームのヘッダーがありません（%2）。</translation>
+    </message>
+    <message>
+        <source>Flashing erases and rewrites the parts of the cartridge that differ from the file.</source>
+        <translation>書き込みでは、カートリッジのうちファイルと異なる部分を消去して書き直します。</translation>
+    </message>
+    <message>
+        <source>The file holds a build of the same game: the saves the cartridge holds are kept where the file leaves them room.</source>
+        <translation>ファイルは同じゲームのビルドです。カートリッジのセーブは、ファイルが空けている場所に残ります。</translation>
+    </message>
+    <message>
+        <source>Flash the cartridge?</source>
+        <translation>カートリッジに書き込みますか？</translation>
+    </message>
+    <message>
+        <source>&amp;Flash</source>
+        <translation>書き込む(&amp;F)</translation>
+    </message>
+    <message>
+        <source>The saves in %1 go into the cartridge&apos;s save blocks.</source>
+        <translation>%1 のセーブをカートリッジのセーブブロックに書き込みます。</translation>
+    </message>
+    <message>
+        <source>The blocks they go into hold no data.</source>
+        <translation>書き込み先のブロックにはデータがありません。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n save blocks that hold data will be rewritten; a copy of them goes to the vault first.</source>
+        <translation>
+            <numerusform>データのあるセーブブロック %n 個が書き直されます。先にその写しを保管庫に残します。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Restore the saves?</source>
+        <translation>セーブを復元しますか？</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>復元する(&amp;R)</translation>
+    </message>
+</context>
+<context>
     <name>EraseText</name>
     <message numerus="yes">
         <source>The erase at %1 failed: the flash chip did not become ready within %n seconds, and was reset.</source>
@@ -868,6 +951,10 @@
         <source>The cartridge is partly erased and nothing was written: flash it again before use.</source>
         <translation>カートリッジは一部が消去された状態で、何も書き込んでいません: 使う前にもう一度書き込んでください。</translation>
     </message>
+    <message>
+        <source>Verified: the cartridge holds the file (%1 KiB compared).</source>
+        <translation>検証済み：カートリッジの内容はファイルと一致しています（%1 KiB を比較）。</translation>
+    </message>
 </context>
 <context>
     <name>harvell::InfoJob</name>
@@ -937,6 +1024,10 @@
     <message>
         <source>&gt;Failure!</source>
         <translation>&gt;失敗！</translation>
+    </message>
+    <message>
+        <source>The cartridge in the reader is not the one shown: another was put in since. Nothing was erased or written.</source>
+        <translation>リーダーのカートリッジは表示中のものではありません。別のカートリッジに差し替えられています。何も消去・書き込みしていません。</translation>
     </message>
 </context>
 <context>
@@ -1019,6 +1110,10 @@ Close the window anyway?</source>
         <source>Press %1  to flash cartridge !</source>
         <extracomment>%1 is the Flash button&apos;s caption.</extracomment>
         <translation>%1 を押すとカートリッジに書き込みます！</translation>
+    </message>
+    <message>
+        <source>Cancelled: nothing was erased or written.</source>
+        <translation>取り消しました。何も消去・書き込みしていません。</translation>
     </message>
 </context>
 <context>

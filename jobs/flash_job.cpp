@@ -82,6 +82,9 @@ JobResult FlashJob::run()
     const CheckOutcome checked = options_.check ? check_image(cart) : CheckOutcome::matches;
     if (checked == CheckOutcome::unfinished)
         return failed();
+    if (options_.check && checked == CheckOutcome::matches)
+        emit line_reported(tr("Verified: the cartridge holds the file (%1 KiB compared).")
+                               .arg((plan_.check_bytes() + 1023) / 1024));
     emit progress_changed(100, 100);
     return checked == CheckOutcome::matches ? succeeded(probe) : failed();
 }
@@ -134,7 +137,10 @@ JobResult FlashJob::succeeded(const CartridgeProbe& probe) const
     const std::uint32_t game_size = file_game_ && file_game_->found ? file_game_->size : 0;
     const std::vector<FlashSector> saves = save_blocks(probe, game_size).blocks;
     if (file_game_)
-        result.game = GameFound{game_name(*file_game_), is_color(*file_game_)};
+        result.game = game_found(*file_game_);
+    result.cartridge = cartridge_type(probe);
+    result.header = QByteArray(reinterpret_cast<const char*>(image_.data()),
+                               int(header_block_size));
     result.map = lay_out_cartridge(probe, saves, file_game_ ? &*file_game_ : nullptr);
     for (const FlashSector& block : saves) {
         const std::vector<std::uint8_t> bytes = held_after(block);

@@ -7,6 +7,7 @@
 #include "device/flash_ops.h"
 #include "jobs/job_result.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -76,11 +77,22 @@ protected:
     bool open_cartridge(CartridgeSession& cart, const QString& consequence,
                         const QString& short_read_line = QString());
 
+public:
+    // The job is to act only on the cartridge whose header (chip 0's first block) is `header`,
+    // the one the front end showed: open_cartridge() refuses any other, before anything is
+    // erased or written, and the result says so (JobResult::cartridge_changed). Set before the
+    // run starts.
+    void expect_cartridge(const QByteArray& header) { expected_header_ = header; }
+
 private:
     Session& session_;
     std::unique_ptr<FileLock> reader_lock_;  // held from take_reader() to the end of the run
     bool stop_seen_ = false;
     bool wait_announced_ = false;  // the long wait under way was said
+    QByteArray expected_header_;   // empty: any cartridge
+    bool cartridge_changed_ = false;
+    QString reader_folder_;  // the reader take_reader() found, as its line names it
+    QString reader_firmware_;
 };
 
 // Moves `job` (no parent) into a new thread and starts it there. The thread ends after the

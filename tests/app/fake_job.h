@@ -29,6 +29,8 @@ struct FakeScript {
     QString last_file;
     // The map a run that succeeds gives, as a job that wrote the cartridge draws what it left.
     harvell::CartridgeMap map;
+    // Runs that find another cartridge than the one expected, before the others succeed.
+    std::atomic<int> changed_cartridge{0};
 };
 
 class FakeJob : public harvell::Job {
@@ -47,6 +49,13 @@ protected:
         {
             QMutexLocker lock(&script_.mutex);
             script_.last_file = file_;
+        }
+        if (script_.changed_cartridge > 0) {
+            --script_.changed_cartridge;
+            ++script_.ended;
+            harvell::JobResult changed = harvell::JobResult::failure();
+            changed.cartridge_changed = true;
+            return changed;
         }
         emit line_reported(script_.line_prefix + file_);
         for (int i = 1; i <= script_.more_lines; ++i)
@@ -88,6 +97,9 @@ public:
 
     static QString line() { return QStringLiteral("info report"); }
 
+    harvell::CartridgeType cartridge = harvell::CartridgeType::flash;
+    QByteArray header = QByteArrayLiteral("header");
+
 protected:
     harvell::JobResult run() override
     {
@@ -95,8 +107,13 @@ protected:
         if (reports_ == Reports::nothing)
             return harvell::JobResult::failure();
         harvell::JobResult result = harvell::JobResult::success();
-        result.game = harvell::GameFound{game_, reports_ == Reports::color};
+        harvell::GameFound game;
+        game.name = game_;
+        game.color = reports_ == Reports::color;
+        result.game = game;
         result.map = map_;
+        result.cartridge = cartridge;
+        result.header = header;
         return result;
     }
 

@@ -9,7 +9,10 @@
 #include "os_platform.h"
 #include "window_parts.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QColor>
 #include <QDir>
 #include <QFileDialog>
@@ -91,6 +94,8 @@ struct Window {
     QStringList opened_folders;      // folders shown in the file manager
     int close_questions = 0;         // times closing the window asked first
     bool close_answer = true;        // and what the user answered
+    QList<harvell::EraseQuestion> erase_questions;  // asked before a job erased the cartridge
+    bool erase_answer = true;                       // and what the user answered
 
     // `settings`: where the window remembers things; by default a file of this window's own.
     explicit Window(const QString& file = QString(), bool check_option = false,
@@ -107,6 +112,10 @@ struct Window {
             return file;
         };
         gui->open_folder = [this](const QString& folder) { opened_folders << folder; };
+        gui->ask_erase = [this](const harvell::EraseQuestion& question) {
+            erase_questions << question;
+            return erase_answer;
+        };
         gui->ask_close_while_writing = [this] {
             ++close_questions;
             return close_answer;
@@ -684,6 +693,104 @@ private slots:
         QCOMPARE(console_lines(*w.parts.console), startup_lines + added);
         // The stop came after the job's last step: it succeeded, and the bar is full.
         QVERIFY(bar(w.parts) == (Bar{0, 200, 200}));
+    }
+
+    // Flash on a cartridge shown as one that cannot be written says why, without a file dialog.
+    void flash_refused_before_the_file_dialog_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("game cartridge") << int(harvell::CartridgeType::game) << true;
+        QTest::newRow("sold with its game") << int(harvell::CartridgeType::sold_with_game) << true;
+        QTest::newRow("flash cartridge") << int(harvell::CartridgeType::flash) << false;
+    }
+    void flash_refused_before_the_file_dialog()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, refused);
+        Window w(QStringLiteral(HARVELL_ROM_FIXTURES "/asteroids_neo.ngp"));
+        w.info = [&w, type] {
+            auto* job = new FakeInfoJob(w.session, FakeInfoJob::Reports::color, "Game", flash_map());
+            job->cartridge = harvell::CartridgeType(type);
+            return job;
+        };
+        w.parts.info_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        const int before = console_lines(*w.parts.console).size();
+        w.parts.flash_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QCOMPARE(w.dialog_folders.isEmpty(), refused);
+        QCOMPARE(w.erase_questions.size(), refused ? 0 : 1);
+        QTRY_COMPARE(w.flash_script.runs.load(), refused ? 0 : 1);
+        if (refused) {
+            const QStringList added = console_lines(*w.parts.console).mid(before);
+            QCOMPARE(added.size(), 2);
+            QVERIFY2(added[0].contains("Flash needs a rewritable flash cartridge."),
+                     qPrintable(added[0]));
+            QCOMPARE(added[1], QStringLiteral("<hr>"));
+        }
+    }
+
+    // Flash and a restore ask first, naming the file; Cancel starts no job.
+    void erasing_jobs_ask_first_data()
+    {
+        QTest::addColumn<bool>("flash");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("flash, cancelled") << true << false;
+        QTest::newRow("flash, confirmed") << true << true;
+        QTest::newRow("restore, cancelled") << false << false;
+        QTest::newRow("restore, confirmed") << false << true;
+    }
+    void erasing_jobs_ask_first()
+    {
+        QFETCH(bool, flash);
+        QFETCH(bool, answer);
+        QTemporaryDir dir;
+        // One record of four bytes at the console's address of chip 0's block 0x1F8000.
+        const QString saves = dir.filePath("saves.ngf");
+        QFile ngf(saves);
+        QVERIFY(ngf.open(QIODevice::WriteOnly));
+        ngf.write(QByteArray::fromHex("53000100140000000080" "3f000400000001020304"));
+        ngf.close();
+        const QString file = flash ? QStringLiteral(HARVELL_ROM_FIXTURES "/asteroids_neo.ngp")
+                                   : saves;
+        Window w(file);
+        w.erase_answer = answer;
+        if (flash)
+            w.parts.flash_button->click();
+        else
+            w.gui->findChild<QAction*>(QStringLiteral("save_restore_action"))->trigger();
+        FakeScript& script = flash ? w.flash_script : w.restore_script;
+        QCOMPARE(w.erase_questions.size(), 1);
+        QVERIFY2(w.erase_questions[0].text.contains(QFileInfo(file).fileName()),
+                 qPrintable(w.erase_questions[0].text));
+        QVERIFY2(w.erase_questions[0].text.contains("has not been read yet"),
+                 qPrintable(w.erase_questions[0].text));
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QTest::qWait(50);
+        QCOMPARE(script.runs.load(), answer ? 1 : 0);
+        if (!answer)
+            QCOMPARE(console_lines(*w.parts.console).mid(startup_lines.size()),
+                     (QStringList{"Cancelled: nothing was erased or written.", "<hr>"}));
+    }
+
+    // A job that finds another cartridge than the one shown ends without touching it; the
+    // window shows the new one (an Info) and asks again.
+    void another_cartridge_is_shown_and_asked_about_again()
+    {
+        Window w(QStringLiteral(HARVELL_ROM_FIXTURES "/asteroids_neo.ngp"));
+        w.info = [&w] {
+            return new FakeInfoJob(w.session, FakeInfoJob::Reports::color, "Game", flash_map());
+        };
+        w.parts.info_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        w.flash_script.changed_cartridge = 1;
+        w.parts.flash_button->click();
+        QTRY_COMPARE(w.info_runs, 2);
+        QTRY_COMPARE(w.erase_questions.size(), 2);
+        QTRY_COMPARE(w.flash_script.runs.load(), 2);
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QCOMPARE(w.flash_script.last_file, QStringLiteral(HARVELL_ROM_FIXTURES "/asteroids_neo.ngp"));
     }
 
     // Every run is a job of its own: a Dump pressed as soon as the window is idle starts, and

@@ -57,8 +57,17 @@ struct Window {
     QTemporaryDir settings;
     MainWindow gui{session, WindowOptions{false, settings.filePath("settings.ini")}};
     WindowParts parts{gui};
+    // The questions asked before the cartridge is erased, each answered yes.
+    QList<harvell::EraseQuestion> erase_questions;
 
-    Window() { session.set_listed_drives(drives_listed_in_environment()); }
+    Window()
+    {
+        session.set_listed_drives(drives_listed_in_environment());
+        gui.ask_erase = [this](const harvell::EraseQuestion& question) {
+            erase_questions << question;
+            return true;
+        };
+    }
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 // (beside DUMP_FILE: the dump with one byte changed) through the open dialog, and the Saves menu backs the saves up into
 // saves.ngf there and restores them, each ending in ">Success!".
 // The runner compares the cartridge with flash.ngp. Exit 0 when every check passed.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QColor>
@@ -24,6 +25,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -162,13 +164,21 @@ void start_from_menu(QWidget* window, const char* verb)
 
 // Starts a job with `start`, answers its file dialog with `file` as a user does (the name typed
 // into the dialog's name box, then Enter; the dialog is modal inside the click, so a timer
-// answers it) and waits for the window to be idle again. The console's lines the job added.
+// answers it), confirms the question a job that erases asks next, and waits for the window to
+// be idle again. The console's lines the job added.
 QStringList run_with_file(QWidget* window, QTextEdit* console, const char* verb,
                           const QString& file, const std::function<void()>& start)
 {
     QTimer answer;
     bool answered = false;
     QObject::connect(&answer, &QTimer::timeout, [&answered, &file] {
+        if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            for (QAbstractButton* go : question->buttons())
+                if (question->buttonRole(go) == QMessageBox::AcceptRole) {
+                    go->click();
+                    return;
+                }
+        }
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog || answered)
             return;
@@ -189,9 +199,9 @@ QStringList run_with_file(QWidget* window, QTextEdit* console, const char* verb,
     start();
     check(QTest::qWaitFor([&answered] { return answered; }, 30000),
           QString("%1: the file dialog came up").arg(verb));
-    answer.stop();
     check(QTest::qWaitFor([window] { return idle(window); }, 300000),
           QString("%1: the job ended").arg(verb));
+    answer.stop();
     return console_lines(console).mid(before);
 }
 
