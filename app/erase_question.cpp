@@ -21,7 +21,9 @@ struct EraseQuestionText {
 
 QString game_text(const GameFound& game)
 {
-    return game.color ? EraseQuestionText::tr("%1 (Color)").arg(game.name) : game.name;
+    // A header's title is padded with blanks.
+    const QString name = game.name.trimmed();
+    return game.color ? EraseQuestionText::tr("%1 (Color)").arg(name) : name;
 }
 
 QString cartridge_sentence(const JobResult* shown)

@@ -80,6 +80,7 @@ int main(int argc, char* argv[])
     });
     harvell::WindowOptions options;
     options.check = line.check;
+    options.watch_drives = true;
     harvell::MainWindow window(session, options);
     window.show();
     const int result = app.exec();

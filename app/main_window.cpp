@@ -3,7 +3,9 @@
 #include "app/about.h"
 #include "app/cartridge_view.h"
 #include "app/console.h"
+#include "app/drive_watch.h"
 #include "app/file_names.h"
+#include "app/reader_status.h"
 #include "jobs/file_preview.h"
 #include "jobs/files/save_vault.h"
 #include "jobs/job.h"
@@ -18,6 +20,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -26,6 +29,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -78,7 +82,14 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
     console->setObjectName(QStringLiteral("console"));
     picture = new CartridgeView(this);
     picture->setObjectName(QStringLiteral("cartridge_view"));
+    reader_status = new QLabel(this);
+    reader_status->setObjectName(QStringLiteral("reader_status"));
+    reader_status->setWordWrap(true);
+    reader_status->setTextFormat(Qt::PlainText);
+    reader_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    reader_status->hide();  // until something is known
     console_column->addSpacing(12);
+    console_column->addWidget(reader_status);
     console_column->addWidget(picture);
     console_column->addWidget(console, 1);
     grid->addLayout(console_column, 0, 0);
@@ -184,6 +195,11 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
     reset_progress();
     startup_info();
     set_idle(true);
+    if (options_.watch_drives) {
+        connect(new DriveWatch(this), &DriveWatch::drives_changed, this,
+                &MainWindow::drives_changed);
+        QTimer::singleShot(0, this, &MainWindow::drives_changed);
+    }
     if (!restoreGeometry(settings()->value(QStringLiteral("window_geometry")).toByteArray())) {
         const QScreen* shown_on = screen() ? screen() : QGuiApplication::primaryScreen();
         resize(shown_on ? first_size().boundedTo(shown_on->availableGeometry().size())
@@ -331,7 +347,7 @@ bool MainWindow::may_erase(const JobKind& job, const QString& file)
     return false;
 }
 
-void MainWindow::run(const JobKind& job, const JobRequest& request)
+void MainWindow::run(const JobKind& job, const JobRequest& request, bool quiet)
 {
     if (job.has(JobTrait::names_game))
         game_.reset();
@@ -339,11 +355,13 @@ void MainWindow::run(const JobKind& job, const JobRequest& request)
     // One that writes acts on the cartridge shown, or on none: another put in since is refused.
     if (job.has(JobTrait::writes_cartridge) && shown_)
         run->expect_cartridge(shown_->header);
-    connect(run, &Job::line_reported, this, &MainWindow::show_line);
-    connect(run, &Job::progress_changed, this, &MainWindow::show_progress);
+    if (!quiet) {
+        connect(run, &Job::line_reported, this, &MainWindow::show_line);
+        connect(run, &Job::progress_changed, this, &MainWindow::show_progress);
+    }
     const QString file = request.file;
-    connect(run, &Job::finished, this, [this, &job, file](const JobResult& result) {
-        job_finished(job, result, file);
+    connect(run, &Job::finished, this, [this, &job, file, quiet](const JobResult& result) {
+        job_finished(job, result, file, quiet);
     });
     reset_progress();
     set_idle(false);
@@ -351,9 +369,16 @@ void MainWindow::run(const JobKind& job, const JobRequest& request)
     running_ = start_job(run);
 }
 
-void MainWindow::job_finished(const JobKind& job, const JobResult& result, const QString& file)
+void MainWindow::job_finished(const JobKind& job, const JobResult& result, const QString& file,
+                              bool quiet)
 {
     running_job_ = nullptr;
+    if (quiet) {
+        quiet_info_finished(result);
+        return;
+    }
+    if (job.has(JobTrait::names_game) || job.has(JobTrait::writes_cartridge))
+        show_reader(result);
     if (job.has(JobTrait::names_game))
         show_info_result(result);
     if (job.ends_with_result_line(result.succeeded)) {
@@ -383,9 +408,64 @@ void MainWindow::job_finished(const JobKind& job, const JobResult& result, const
     if (job.has(JobTrait::names_game)) {
         const std::function<void()> next = std::move(after_info_);
         after_info_ = nullptr;
-        if (next && result.succeeded)
+        if (next && result.succeeded) {
             next();
+            return;
+        }
     }
+    if (look_again_)
+        drives_changed();
+}
+
+void MainWindow::drives_changed()
+{
+    // A job's own look at the reader comes first; this one follows it.
+    if (running_job_) {
+        look_again_ = true;
+        return;
+    }
+    look_again_ = false;
+    if (!reader_folder_.isEmpty()) {
+        if (Session::reader_still_at(reader_folder_))
+            return;  // another drive came or went
+        const QString gone = reader_removed_status(reader_folder_);
+        reader_folder_.clear();
+        show_info_result(JobResult());
+        reader_status->setText(gone);
+        reader_status->show();
+        show_line(gone);
+        console->print_separator();
+        return;  // the next drive that comes is looked at
+    }
+    reader_status->setText(reader_looking_status());
+    reader_status->show();
+    run(job_kind(JobId::info), JobRequest(), true);
+}
+
+// A quiet Info: its report is the status area and the picture; the console hears nothing but
+// that a reader came.
+void MainWindow::quiet_info_finished(const JobResult& result)
+{
+    show_info_result(result);
+    const bool came = !result.reader_folder.isEmpty();
+    if (came || reader_status->text() == reader_looking_status())
+        show_reader(result);
+    if (came) {
+        show_line(tr("Reader found at %1.").arg(result.reader_folder));
+        console->print_separator();
+    }
+    end_progress(result.succeeded);
+    set_idle(true);
+    if (look_again_)
+        drives_changed();
+}
+
+// What the status area shows after a job that looked at the reader.
+void MainWindow::show_reader(const JobResult& result)
+{
+    reader_folder_ = result.reader_folder;
+    reader_status->setText(harvell::reader_status(result));
+    reader_status->show();
 }
 
 // What an Info found: the game the Dump dialog proposes, and the picture (none when it found no

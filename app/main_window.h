@@ -20,6 +20,7 @@ class QCheckBox;
 class QCloseEvent;
 class QGridLayout;
 class QHBoxLayout;
+class QLabel;
 class QProgressBar;
 class QSettings;
 class QPushButton;
@@ -38,6 +39,9 @@ struct WindowOptions {
     // Where the window keeps what it remembers between runs (the verify box, its size and
     // position); empty: the user's own settings.
     QString settings_file;
+    // Looks for the reader by itself, at start and whenever a drive comes or goes, and shows
+    // what a quiet Info found (main() turns it on).
+    bool watch_drives = false;
 };
 
 class MainWindow : public QWidget {
@@ -89,14 +93,20 @@ public slots:
     void show_progress(int done, int total);
     // Idle: the job buttons enabled and Stop disabled; busy: the other way round.
     void set_idle(bool idle);
+    // A drive came or went: the reader shown is checked for (nothing is read), and where none
+    // is shown, a quiet Info looks for one. Waits for a job under way.
+    void drives_changed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void startup_info();
-    void job_finished(const JobKind& job, const JobResult& result, const QString& file);
-    void run(const JobKind& job, const JobRequest& request);
+    void job_finished(const JobKind& job, const JobResult& result, const QString& file,
+                      bool quiet);
+    void run(const JobKind& job, const JobRequest& request, bool quiet = false);
+    void quiet_info_finished(const JobResult& result);
+    void show_reader(const JobResult& result);
     bool may_erase(const JobKind& job, const QString& file);
     bool refused_before_file(const JobKind& job);
     void show_info_result(const JobResult& result);
@@ -119,9 +129,12 @@ private:
     // that wrote it, when it succeeded. A job that writes acts only on the cartridge shown.
     std::optional<JobResult> shown_;
     std::function<void()> after_info_;  // what the Info under way leads to, when it succeeds
+    QString reader_folder_;    // where the reader shown is; empty: none shown
+    bool look_again_ = false;  // a drive came or went while a job ran
 
     Console* console;
     CartridgeView* picture;
+    QLabel* reader_status;  // what is plugged in, as the last look found it
     QGridLayout* grid;
     QVBoxLayout* console_column;
     QVBoxLayout* button_column;

@@ -414,6 +414,68 @@
     </message>
 </context>
 <context>
+    <name>ReaderStatusText</name>
+    <message>
+        <source>Flash cartridge, %1</source>
+        <extracomment>%1 is its size, such as &quot;4096 KiB&quot;.</extracomment>
+        <translation>フラッシュカートリッジ、%1</translation>
+    </message>
+    <message>
+        <source>Cartridge sold with its game, %1</source>
+        <translation>ゲーム付きで販売されたカートリッジ、%1</translation>
+    </message>
+    <message>
+        <source>Game cartridge</source>
+        <translation>ゲームカートリッジ</translation>
+    </message>
+    <message>
+        <source>No cartridge in the reader</source>
+        <translation>リーダーにカートリッジがありません</translation>
+    </message>
+    <message>
+        <source>What the cartridge holds is not known: press Info.</source>
+        <translation>カートリッジの内容は不明です。「情報」を押してください。</translation>
+    </message>
+    <message>
+        <source>No game</source>
+        <translation>ゲームなし</translation>
+    </message>
+    <message>
+        <source>%1 (Color)</source>
+        <translation>%1（カラー）</translation>
+    </message>
+    <message>
+        <source>Save blocks with data: %1 of %2</source>
+        <translation>データのあるセーブブロック: %2 個中 %1 個</translation>
+    </message>
+    <message>
+        <source>Save blocks with data: %1 of %2 (%3 not read)</source>
+        <translation>データのあるセーブブロック: %2 個中 %1 個（%3 個は未読）</translation>
+    </message>
+    <message>
+        <source>No reader: plug one in, and it is shown here.</source>
+        <translation>リーダーがありません。接続するとここに表示されます。</translation>
+    </message>
+    <message>
+        <source>Reader %1 at %2</source>
+        <extracomment>%1 is the reader&apos;s firmware, %2 the folder of its drive.</extracomment>
+        <translation>リーダー %1（%2）</translation>
+    </message>
+    <message>
+        <source>The reader at %1 was removed.</source>
+        <translation>%1 のリーダーが取り外されました。</translation>
+    </message>
+    <message>
+        <source>A drive came: looking for the reader...</source>
+        <translation>ドライブが接続されました。リーダーを探しています...</translation>
+    </message>
+    <message>
+        <source>%1, %2 in the catalogue</source>
+        <extracomment>%1 is the game&apos;s name, %2 its size.</extracomment>
+        <translation>%1、カタログでは %2</translation>
+    </message>
+</context>
+<context>
     <name>ReaderText</name>
     <message>
         <source>no volume label</source>
@@ -1114,6 +1176,10 @@ Close the window anyway?</source>
     <message>
         <source>Cancelled: nothing was erased or written.</source>
         <translation>取り消しました。何も消去・書き込みしていません。</translation>
+    </message>
+    <message>
+        <source>Reader found at %1.</source>
+        <translation>%1 にリーダーが見つかりました。</translation>
     </message>
 </context>
 <context>

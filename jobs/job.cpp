@@ -23,8 +23,10 @@ Job::~Job() = default;
 void Job::execute()
 {
     JobResult result = run();
-    result.reader_folder = reader_folder_;
-    result.reader_firmware = reader_firmware_;
+    if (!reader_folder_.isEmpty()) {
+        result.reader_folder = reader_folder_;
+        result.reader_firmware = reader_firmware_;
+    }
     result.cartridge_changed = result.cartridge_changed || cartridge_changed_;
     // Free the reader before anyone hears that the run is over and starts the next job.
     reader_lock_.reset();

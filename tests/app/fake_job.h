@@ -99,13 +99,17 @@ public:
 
     harvell::CartridgeType cartridge = harvell::CartridgeType::flash;
     QByteArray header = QByteArrayLiteral("header");
+    QString reader_folder;  // where it says it found the reader; empty: it found none
 
 protected:
     harvell::JobResult run() override
     {
         emit line_reported(line());
-        if (reports_ == Reports::nothing)
-            return harvell::JobResult::failure();
+        if (reports_ == Reports::nothing) {
+            harvell::JobResult none = harvell::JobResult::failure();
+            none.reader_folder = reader_folder;
+            return none;
+        }
         harvell::JobResult result = harvell::JobResult::success();
         harvell::GameFound game;
         game.name = game_;
@@ -114,6 +118,8 @@ protected:
         result.map = map_;
         result.cartridge = cartridge;
         result.header = header;
+        result.reader_folder = reader_folder;
+        result.reader_firmware = QStringLiteral("NGP-FAKE");
         return result;
     }
 

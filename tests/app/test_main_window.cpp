@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QColor>
 #include <QDir>
 #include <QFileDialog>
@@ -791,6 +792,64 @@ private slots:
         QTRY_COMPARE(w.flash_script.runs.load(), 2);
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
         QCOMPARE(w.flash_script.last_file, QStringLiteral(HARVELL_ROM_FIXTURES "/asteroids_neo.ngp"));
+    }
+
+    // A drive that comes starts a quiet Info: the status area and the picture show what it
+    // found, the console only that a reader came. A drive change that leaves the reader sends
+    // nothing; once it is gone, the status says so and the picture is taken down.
+    void drive_changes_show_the_reader_coming_and_going()
+    {
+        QTemporaryDir drive;
+        const QString status_file = drive.filePath(QStringLiteral("V-DRIVER.DMP"));
+        QVERIFY(QFile(status_file).open(QIODevice::WriteOnly));
+        Window w;
+        w.info = [&w, &drive] {
+            auto* job = new FakeInfoJob(w.session, FakeInfoJob::Reports::color, "GAME", flash_map());
+            job->reader_folder = drive.path();
+            return job;
+        };
+        auto* status = w.gui->findChild<QLabel*>(QStringLiteral("reader_status"));
+        QVERIFY(status);
+        w.gui->drives_changed();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QCOMPARE(w.info_runs, 1);
+        QCOMPARE(status->text().split('\n').first(), "Reader NGP-FAKE at " + drive.path());
+        QVERIFY(w.parts.picture->isVisibleTo(w.gui.get()));
+        QCOMPARE(console_lines(*w.parts.console).mid(startup_lines.size()),
+                 (QStringList{"Reader found at " + drive.path() + ".", "<hr>"}));
+
+        w.gui->drives_changed();  // another drive
+        QTest::qWait(50);
+        QCOMPARE(w.info_runs, 1);
+
+        QVERIFY(QFile::remove(status_file));
+        w.gui->drives_changed();
+        QCOMPARE(status->text(), "The reader at " + drive.path() + " was removed.");
+        QVERIFY(!w.parts.picture->isVisibleTo(w.gui.get()));
+        QCOMPARE(w.info_runs, 1);
+        QCOMPARE(console_lines(*w.parts.console).mid(startup_lines.size() + 2),
+                 (QStringList{"The reader at " + drive.path() + " was removed.", "<hr>"}));
+
+        // No reader shown: the next change looks again.
+        w.gui->drives_changed();
+        QTRY_COMPARE(w.info_runs, 2);
+    }
+
+    // A drive that comes while a job runs is looked at once the job has ended.
+    void drive_change_during_a_job_waits_for_it()
+    {
+        Window w(QStringLiteral("cart.ngp"));
+        w.info = [&w] { return new FakeInfoJob(w.session, FakeInfoJob::Reports::nothing); };
+        w.dump_script.wait_for_stop = true;
+        w.parts.dump_button->click();
+        w.gui->drives_changed();
+        QTest::qWait(50);
+        QCOMPARE(w.info_runs, 0);
+        w.parts.stop_button->click();
+        QTRY_COMPARE(w.info_runs, 1);
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        auto* status = w.gui->findChild<QLabel*>(QStringLiteral("reader_status"));
+        QCOMPARE(status->text(), QStringLiteral("No reader: plug one in, and it is shown here."));
     }
 
     // Every run is a job of its own: a Dump pressed as soon as the window is idle starts, and
