@@ -5,7 +5,9 @@
 #include "app/console.h"
 #include "app/drive_watch.h"
 #include "app/file_names.h"
+#include "app/picture_area.h"
 #include "app/reader_status.h"
+#include "app/screen_fit.h"
 #include "jobs/file_preview.h"
 #include "jobs/files/save_vault.h"
 #include "jobs/job.h"
@@ -28,6 +30,8 @@
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QShowEvent>
+#include <QSplitter>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -88,10 +92,17 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
     reader_status->setTextFormat(Qt::PlainText);
     reader_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
     reader_status->hide();  // until something is known
+    picture_area = new PictureArea(picture, this);
+    picture_area->setObjectName(QStringLiteral("picture_area"));
+    splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("splitter"));
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(picture_area);
+    splitter->addWidget(console);
+    splitter->setStretchFactor(1, 1);
     console_column->addSpacing(12);
     console_column->addWidget(reader_status);
-    console_column->addWidget(picture);
-    console_column->addWidget(console, 1);
+    console_column->addWidget(splitter, 1);
     grid->addLayout(console_column, 0, 0);
 
     progress_bar = new QProgressBar(this);
@@ -200,11 +211,46 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
                 &MainWindow::drives_changed);
         QTimer::singleShot(0, this, &MainWindow::drives_changed);
     }
-    if (!restoreGeometry(settings()->value(QStringLiteral("window_geometry")).toByteArray())) {
-        const QScreen* shown_on = screen() ? screen() : QGuiApplication::primaryScreen();
-        resize(shown_on ? first_size().boundedTo(shown_on->availableGeometry().size())
-                        : first_size());
-    }
+    splitter->restoreState(settings()->value(QStringLiteral("splitter_state")).toByteArray());
+    if (!restoreGeometry(settings()->value(QStringLiteral("window_geometry")).toByteArray()))
+        resize(first_size());
+    fit_on_screen();
+}
+
+// The window's size and place, first or remembered, are kept inside the screen's available
+// area, frame included: a size remembered on a larger screen, or at a smaller scale, would
+// leave the progress bar and Stop out of reach.
+void MainWindow::fit_on_screen()
+{
+    const QScreen* shown_on = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown_on)
+        return;
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins framed(inner.left() - frame.left(), inner.top() - frame.top(),
+                          frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    const QRect available = shown_on->availableGeometry();
+    // Until the window manager has framed the window its frame is not known: the size leaves
+    // room for a large one, and the place is left as it is until then.
+    const bool framed_known = isVisible() && frame != inner;
+    const QSize size = harvell::fit_on_screen(inner, framed_known ? framed : assumed_frame(),
+                                              available, minimumSizeHint())
+                           .size();
+    if (size != inner.size())
+        resize(size);
+    if (!isVisible())
+        return;
+    const QRect fitted = harvell::fit_on_screen(QRect(inner.topLeft(), size), framed, available,
+                                                minimumSizeHint());
+    if (fitted.topLeft() != inner.topLeft())
+        move(fitted.topLeft() - QPoint(framed.left(), framed.top()));
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The frame is known once the window manager has framed the window.
+    QTimer::singleShot(0, this, &MainWindow::fit_on_screen);
 }
 
 MainWindow::~MainWindow()
@@ -483,10 +529,13 @@ void MainWindow::show_info_result(const JobResult& result)
 QSize MainWindow::first_size() const
 {
     QSize size = sizeHint();
-    // The layout leaves out the picture while it is hidden, before an Info.
-    if (!picture->isVisibleTo(this))
+    // The layout leaves out the picture and the status while they are hidden, before an Info:
+    // the status's four lines, and the picture with the splitter's handle.
+    if (!picture_area->isVisibleTo(this))
         size.rheight()
-            += picture->two_chip_height(console->sizeHint().width()) + console_column->spacing();
+            += picture->two_chip_height(console->sizeHint().width()) + splitter->handleWidth();
+    if (!reader_status->isVisibleTo(this))
+        size.rheight() += 4 * reader_status->fontMetrics().lineSpacing() + console_column->spacing();
     return size;
 }
 
@@ -500,6 +549,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     settings()->setValue(QStringLiteral("window_geometry"), saveGeometry());
+    settings()->setValue(QStringLiteral("splitter_state"), splitter->saveState());
     QWidget::closeEvent(event);
 }
 

@@ -21,6 +21,8 @@ class QCloseEvent;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QShowEvent;
+class QSplitter;
 class QProgressBar;
 class QSettings;
 class QPushButton;
@@ -31,6 +33,7 @@ namespace harvell {
 
 class CartridgeView;
 class Console;
+class PictureArea;
 class Session;
 
 struct WindowOptions {
@@ -99,6 +102,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void startup_info();
@@ -113,6 +117,7 @@ private:
     QString ask_file_in_dialog(const JobKind& job, const QString& folder);
     QString vault_folder_of_game() const;
     QString dump_suffix() const;
+    void fit_on_screen();
     void reset_progress();
     void end_progress(bool succeeded);
     void stop();
@@ -134,6 +139,8 @@ private:
 
     Console* console;
     CartridgeView* picture;
+    PictureArea* picture_area;  // the picture, in the splitter above the console
+    QSplitter* splitter;
     QLabel* reader_status;  // what is plugged in, as the last look found it
     QGridLayout* grid;
     QVBoxLayout* console_column;

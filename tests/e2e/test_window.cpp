@@ -5,6 +5,7 @@
 #include "app/about.h"
 #include "app/cartridge_view.h"
 #include "app/main_window.h"
+#include "app/screen_fit.h"
 #include "button_pattern.h"
 #include "cart/ngf_file.h"
 #include "cart_images.h"
@@ -414,7 +415,10 @@ void WindowTest::whole_results_in_view_at_first()
     const QString target = dir_.filePath("in_view.ngp");
     Window w;
     w.gui.ask_file = [&target](const JobKind&, const QString&) { return target; };
-    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    // Bounded by the screen, with room for a frame the window manager has not drawn yet.
+    const QMargins frame = harvell::assumed_frame();
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size()
+        - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     QCOMPARE(w.gui.size(), w.gui.first_size().boundedTo(screen));
     w.gui.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.gui));
