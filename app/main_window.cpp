@@ -6,6 +6,7 @@
 #include "app/drive_watch.h"
 #include "app/file_names.h"
 #include "app/picture_area.h"
+#include "app/progress_text.h"
 #include "app/reader_status.h"
 #include "app/screen_fit.h"
 #include "jobs/file_preview.h"
@@ -58,6 +59,16 @@ QString object_name(const JobKind& job, const char* suffix)
         + QLatin1Char('_') + QLatin1String(suffix);
 }
 
+QString normal_bar_style()
+{
+    return QStringLiteral("color: blue;selection-background-color: green;");
+}
+
+QString ended_badly_bar_style()
+{
+    return QStringLiteral("color: blue;selection-background-color: #C03030;");
+}
+
 QPushButton* command_button(const QString& caption, const QString& name, int minimum_height,
                             QWidget* window)
 {
@@ -107,13 +118,16 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
 
     progress_bar = new QProgressBar(this);
     progress_bar->setObjectName(QStringLiteral("progress_bar"));
-    progress_bar->setStyleSheet(QStringLiteral("color: blue;selection-background-color: green;"));
     progress_row->addWidget(progress_bar);
 
     stop_button = new QPushButton(tr("Stop"), this);
     stop_button->setObjectName(QStringLiteral("stop_button"));
     progress_row->addWidget(stop_button);
     console_column->addLayout(progress_row);
+    progress_status = new QLabel(this);
+    progress_status->setObjectName(QStringLiteral("progress_status"));
+    progress_status->setTextFormat(Qt::PlainText);
+    console_column->addWidget(progress_status);
 
     // The job table's buttons, spaced, then About right under the last; the Saves menu under
     // About holds the table's other jobs for the window.
@@ -404,6 +418,10 @@ void MainWindow::run(const JobKind& job, const JobRequest& request, bool quiet)
     if (!quiet) {
         connect(run, &Job::line_reported, this, &MainWindow::show_line);
         connect(run, &Job::progress_changed, this, &MainWindow::show_progress);
+        connect(run, &Job::phase_changed, this, &MainWindow::show_phase);
+        phase_.reset();
+        progress_status->clear();
+        job_clock_.start();
     }
     const QString file = request.file;
     connect(run, &Job::finished, this, [this, &job, file, quiet](const JobResult& result) {
@@ -423,6 +441,7 @@ void MainWindow::job_finished(const JobKind& job, const JobResult& result, const
         quiet_info_finished(result);
         return;
     }
+    end_status(result);
     if (job.has(JobTrait::names_game) || job.has(JobTrait::writes_cartridge))
         show_reader(result);
     if (job.has(JobTrait::names_game))
@@ -610,10 +629,33 @@ void MainWindow::show_progress(int done, int total)
     progress_bar->setMinimum(0);
     progress_bar->setMaximum(total);
     progress_bar->setValue(done);
+    // A phase's end is marked as a whole count of its own: the last line of it stays.
+    if (phase_ && done < total)
+        progress_status->setText(progress_line(*phase_, done, total, phase_clock_.elapsed()));
+}
+
+void MainWindow::show_phase(JobPhase phase)
+{
+    phase_ = phase;
+    phase_clock_.start();
+    progress_bar->setFormat(bar_format(phase));
+    progress_status->setText(progress_line(phase, 0, 0, 0));
+}
+
+// The bar of a job that did not succeed looks it: its text says so, and its part done is red.
+void MainWindow::end_status(const JobResult& result)
+{
+    phase_.reset();
+    progress_status->setText(
+        finished_line(result.succeeded, result.stopped, job_clock_.elapsed()));
+    progress_bar->setFormat(bar_end_format(result.succeeded, result.stopped));
+    progress_bar->setStyleSheet(result.succeeded ? normal_bar_style() : ended_badly_bar_style());
 }
 
 void MainWindow::reset_progress()
 {
+    progress_bar->setFormat(QStringLiteral("%p%"));
+    progress_bar->setStyleSheet(normal_bar_style());
     progress_bar->setMinimum(0);
     progress_bar->setMaximum(1);
     progress_bar->setValue(0);

@@ -6,9 +6,11 @@
 #pragma once
 
 #include "app/erase_question.h"
+#include "jobs/job.h"
 #include "jobs/job_result.h"
 #include "jobs/job_table.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -120,6 +122,8 @@ private:
     void fit_on_screen();
     void reset_progress();
     void end_progress(bool succeeded);
+    void show_phase(JobPhase phase);
+    void end_status(const JobResult& result);
     void stop();
     std::unique_ptr<QSettings> settings() const;
 
@@ -142,6 +146,10 @@ private:
     PictureArea* picture_area;  // the picture, in the splitter above the console
     QSplitter* splitter;
     QLabel* reader_status;  // what is plugged in, as the last look found it
+    QLabel* progress_status;  // under the bar: the phase under way, then how the job ended
+    std::optional<JobPhase> phase_;  // of the job under way, once it named one
+    QElapsedTimer phase_clock_;      // since the phase began
+    QElapsedTimer job_clock_;        // since the job began
     QGridLayout* grid;
     QVBoxLayout* console_column;
     QVBoxLayout* button_column;

@@ -29,6 +29,37 @@
     </message>
 </context>
 <context>
+    <name>ProgressText</name>
+    <message numerus="yes">
+        <source>Erasing: %1 of %n sectors</source>
+        <translation>
+            <numerusform>Erasing: %1 of %n sector</numerusform>
+            <numerusform>Erasing: %1 of %n sectors</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading the saves: %1 of %n blocks</source>
+        <translation>
+            <numerusform>Reading the saves: %1 of %n block</numerusform>
+            <numerusform>Reading the saves: %1 of %n blocks</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restoring: %1 of %n blocks</source>
+        <translation>
+            <numerusform>Restoring: %1 of %n block</numerusform>
+            <numerusform>Restoring: %1 of %n blocks</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds</source>
+        <translation>
+            <numerusform>%n second</numerusform>
+            <numerusform>%n seconds</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ReaderText</name>
     <message numerus="yes">
         <source>Drives examined: %1.</source>

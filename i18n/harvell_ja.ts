@@ -414,6 +414,107 @@
     </message>
 </context>
 <context>
+    <name>ProgressText</name>
+    <message>
+        <source>Reading: %1 of %2 KiB</source>
+        <translation>読み取り中: %2 KiB 中 %1 KiB</translation>
+    </message>
+    <message>
+        <source>Writing: %1 of %2 KiB</source>
+        <translation>書き込み中: %2 KiB 中 %1 KiB</translation>
+    </message>
+    <message>
+        <source>Checking: %1 of %2 KiB</source>
+        <translation>検証中: %2 KiB 中 %1 KiB</translation>
+    </message>
+    <message numerus="yes">
+        <source>Erasing: %1 of %n sectors</source>
+        <translation>
+            <numerusform>消去中: %n セクター中 %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading the saves: %1 of %n blocks</source>
+        <translation>
+            <numerusform>セーブ読み取り中: %n ブロック中 %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restoring: %1 of %n blocks</source>
+        <translation>
+            <numerusform>復元中: %n ブロック中 %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Reading %p%</source>
+        <translation>読み取り中 %p%</translation>
+    </message>
+    <message>
+        <source>Erasing %p%</source>
+        <translation>消去中 %p%</translation>
+    </message>
+    <message>
+        <source>Writing %p%</source>
+        <translation>書き込み中 %p%</translation>
+    </message>
+    <message>
+        <source>Checking %p%</source>
+        <translation>検証中 %p%</translation>
+    </message>
+    <message>
+        <source>Reading the saves %p%</source>
+        <translation>セーブ読み取り中 %p%</translation>
+    </message>
+    <message>
+        <source>Restoring %p%</source>
+        <translation>復元中 %p%</translation>
+    </message>
+    <message>
+        <source>Done %p%</source>
+        <translation>完了 %p%</translation>
+    </message>
+    <message>
+        <source>Stopped at %p%</source>
+        <translation>停止 %p%</translation>
+    </message>
+    <message>
+        <source>Failed at %p%</source>
+        <translation>失敗 %p%</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 分 %2 秒</translation>
+    </message>
+    <message>
+        <source>%1, %2 left</source>
+        <extracomment>%1 is what is done, %2 the time left.</extracomment>
+        <translation>%1、残り %2</translation>
+    </message>
+    <message>
+        <source>%1, %2 KiB/s, %3 left</source>
+        <extracomment>%1 is what is done, %2 the rate in KiB a second, %3 the time left.</extracomment>
+        <translation>%1、%2 KiB/秒、残り %3</translation>
+    </message>
+    <message>
+        <source>Done in %1.</source>
+        <translation>%1 で完了しました。</translation>
+    </message>
+    <message>
+        <source>Stopped after %1.</source>
+        <translation>%1 で停止しました。</translation>
+    </message>
+    <message>
+        <source>Failed after %1.</source>
+        <translation>%1 で失敗しました。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds</source>
+        <translation>
+            <numerusform>%n 秒</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ReaderStatusText</name>
     <message>
         <source>Flash cartridge, %1</source>

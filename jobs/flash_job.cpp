@@ -221,6 +221,7 @@ void FlashJob::report_image(std::uint32_t size)
 bool FlashJob::plan_from_cartridge(CartridgeSession& cart, std::uint32_t size)
 {
     emit line_reported(tr("Reading the cartridge to compare it with the file, please wait..."));
+    emit phase_changed(JobPhase::reading);
     const std::uint32_t end = flash_area_end(size);
     cartridge_.assign(end, 0);
     QElapsedTimer timer;
@@ -261,6 +262,7 @@ bool FlashJob::erase(CartridgeSession& cart)
     if (plan_.erases.empty())
         return true;
     emit line_reported(tr("Cartridge is not empty,please wait erase..."));
+    emit phase_changed(JobPhase::erasing);
     const WaitHooks hooks = chip_wait_hooks();
     const QString partly_erased
         = tr("The cartridge is now partly erased: flash it again before use.");
@@ -330,6 +332,7 @@ bool FlashJob::write_image(CartridgeSession& cart)
     const std::uint32_t total = plan_.write_bytes();
     std::uint32_t sent = 0;
     std::vector<std::uint8_t> first;  // the write from address 0, header enciphered
+    emit phase_changed(JobPhase::writing);
     emit progress_changed(0, int(total));
     QElapsedTimer timer;
     timer.start();
@@ -382,6 +385,7 @@ void FlashJob::report_plan()
 FlashJob::CheckOutcome FlashJob::check_image(CartridgeSession& cart)
 {
     emit line_reported(tr("check data,please wait."));
+    emit phase_changed(JobPhase::checking);
     std::vector<std::uint8_t> reply(check_chunk);
     const std::uint32_t total = plan_.check_bytes();
     std::uint32_t checked = 0;

@@ -16,6 +16,7 @@ Job::Job(Session& session)
     : session_(session)
 {
     qRegisterMetaType<harvell::JobResult>();
+    qRegisterMetaType<harvell::JobPhase>();
 }
 
 Job::~Job() = default;

@@ -21,6 +21,10 @@ class CartridgeSession;
 class FileLock;
 class Session;
 
+// What a job is doing, for a front end that names it with the progress. The progress of a phase
+// counts bytes, but erasing's counts sectors and the save jobs' count save blocks.
+enum class JobPhase { reading, erasing, writing, checking, reading_saves, restoring };
+
 class Job : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +36,8 @@ signals:
     void line_reported(const QString& line);
     // `done` of `total` units of the phase under way; 0 of 0 while there is nothing to count.
     void progress_changed(int done, int total);
+    // A new phase begins; the progress that follows is its own.
+    void phase_changed(harvell::JobPhase phase);
     // The run is over, the reader is free again: what it came to. Once per run, last.
     void finished(const harvell::JobResult& result);
 
@@ -100,3 +106,5 @@ private:
 QThread* start_job(Job* job);
 
 }  // namespace harvell
+
+Q_DECLARE_METATYPE(harvell::JobPhase)

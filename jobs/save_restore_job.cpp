@@ -75,6 +75,7 @@ JobResult SaveRestoreJob::run()
     result.map = lay_out_cartridge(probe, facts.saves.blocks, facts.game ? &*facts.game : nullptr);
     const int count = int(touched_.size());
     int tally[3] = {};  // blocks left, programmed only, erased
+    emit phase_changed(JobPhase::restoring);
     for (int i = 0; i < count; ++i) {
         // Between blocks: a block whose erase has finished is always programmed and checked.
         // A stop while the chip is still erasing ends the wait there (restore_block).

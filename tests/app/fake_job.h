@@ -60,6 +60,7 @@ protected:
         emit line_reported(script_.line_prefix + file_);
         for (int i = 1; i <= script_.more_lines; ++i)
             emit line_reported(QStringLiteral("line %1").arg(i));
+        emit phase_changed(harvell::JobPhase::writing);
         emit progress_changed(50, 200);
         while ((script_.wait_for_stop && !stop_requested())
                || (script_.hold_after_stop && stop_requested()))

@@ -794,6 +794,50 @@ private slots:
         QCOMPARE(w.flash_script.last_file, QStringLiteral(HARVELL_ROM_FIXTURES "/asteroids_neo.ngp"));
     }
 
+    // The bar names the phase under way and the line under it says how far it is; at the end
+    // both say how the job ended, and a bar that did not end well looks different.
+    void progress_names_the_phase_and_the_end_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("done") << false << true << "Done %p%" << "Done in ";
+        QTest::newRow("failed") << false << false << "Failed at %p%" << "Failed after ";
+        QTest::newRow("stopped") << true << false << "Stopped at %p%" << "Stopped after ";
+    }
+    void progress_names_the_phase_and_the_end()
+    {
+        QFETCH(bool, stop);
+        QFETCH(bool, result);
+        QFETCH(QString, bar);
+        QFETCH(QString, line);
+        Window w(QStringLiteral("cart.ngp"));
+        w.dump_script.wait_for_stop = true;
+        w.dump_script.result = result;
+        w.dump_script.stop_result = true;
+        auto* status = w.gui->findChild<QLabel*>(QStringLiteral("progress_status"));
+        QVERIFY(status);
+        const QString normal = w.parts.progress_bar->styleSheet();
+        w.parts.dump_button->click();
+        QTRY_COMPARE(w.parts.progress_bar->format(), QStringLiteral("Writing %p%"));
+        QTRY_VERIFY2(status->text().startsWith("Writing: "), qPrintable(status->text()));
+        if (stop)
+            w.parts.stop_button->click();
+        else
+            w.dump_script.wait_for_stop = false;
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QCOMPARE(w.parts.progress_bar->format(), bar);
+        QVERIFY2(status->text().startsWith(line), qPrintable(status->text()));
+        QCOMPARE(w.parts.progress_bar->styleSheet() == normal, result);
+        // The next job starts with a plain bar.
+        w.dump_script.wait_for_stop = true;
+        w.parts.dump_button->click();
+        QCOMPARE(w.parts.progress_bar->styleSheet(), normal);
+        w.parts.stop_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+    }
+
     // A drive that comes starts a quiet Info: the status area and the picture show what it
     // found, the console only that a reader came. A drive change that leaves the reader sends
     // nothing; once it is gone, the status says so and the picture is taken down.

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -165,6 +166,11 @@ void FlashWindowTest::flash_button()
                             "they were."};
     expected << check_lines << ">Success!"
              << "<hr>";
+    // The line under the bar ends with the job's time.
+    auto* status = w.gui.findChild<QLabel*>(QStringLiteral("progress_status"));
+    QVERIFY(status);
+    QVERIFY2(status->text().startsWith("Done in "), qPrintable(status->text()));
+    QCOMPARE(w.parts.progress_bar->format(), QStringLiteral("Done %p%"));
     // Asked once before the erase, naming the file; nothing shown of the cartridge yet.
     QCOMPARE(w.erase_questions.size(), 1);
     QVERIFY(w.erase_questions[0].text.contains(QFileInfo(image_).fileName()));
