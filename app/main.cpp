@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <QString>
 #include <QStringList>
@@ -83,6 +84,11 @@ int main(int argc, char* argv[])
     options.watch_drives = true;
     harvell::MainWindow window(session, options);
     window.show();
+    // harvell FILE: offered once the window has looked at the reader, so that the questions
+    // name the cartridge.
+    const QString file = harvell::file_argument(line, QApplication::arguments());
+    if (!file.isEmpty())
+        QTimer::singleShot(0, &window, [&window, file] { window.offer_file(file); });
     const int result = app.exec();
     // The window was closed: a job still running is stopped and waited for before anything
     // it reports to is destroyed. One blocked in a read the reader never answers cannot be

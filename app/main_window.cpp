@@ -5,6 +5,7 @@
 #include "app/console.h"
 #include "app/drive_watch.h"
 #include "app/file_names.h"
+#include "app/manual_link.h"
 #include "app/picture_area.h"
 #include "app/progress_text.h"
 #include "app/reader_status.h"
@@ -14,9 +15,14 @@
 #include "jobs/job.h"
 #include "jobs/session.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDate>
 #include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,7 +31,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -37,6 +45,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace harvell {
 
@@ -86,7 +96,9 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
       options_(options)
 {
     QThread::currentThread()->setPriority(QThread::NormalPriority);
-    setWindowTitle(tr("Harvell %1").arg(QStringLiteral(HARVELL_VERSION)));
+    title_ = tr("Harvell %1").arg(QStringLiteral(HARVELL_VERSION));
+    setWindowTitle(title_);
+    setAcceptDrops(true);
 
     grid = new QGridLayout(this);
     console_column = new QVBoxLayout;
@@ -138,6 +150,8 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
         QPushButton* button = command_button(job_table_text(job.caption),
                                              object_name(job, "button"), button_height(job), this);
         connect(button, &QPushButton::clicked, this, [this, &job] { start(job); });
+        if (job.id == JobId::info)
+            button->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
         button_column->addSpacing(12);
         button_column->addWidget(button);
         job_buttons_ << button;
@@ -160,6 +174,7 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
     saves_menu->addAction(tr("Open the vault folder"), this, &MainWindow::open_vault_folder)
         ->setObjectName(QStringLiteral("open_vault_folder_action"));
     saves_button->setMenu(saves_menu);
+    build_menu_bar(saves_menu);
     button_column->addWidget(saves_button);
     job_buttons_ << saves_button;
     verify_check = new QCheckBox(tr("Verify after flashing"), this);
@@ -197,6 +212,7 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
     };
     open_folder
         = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
+    open_url = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
     ask_close_while_writing = [this] {
         return QMessageBox::question(
                    this, tr("Cartridge being written"),
@@ -267,6 +283,140 @@ void MainWindow::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, &MainWindow::fit_on_screen);
 }
 
+// File (Dump, Flash, the recent files, Quit), Saves (the Saves button's own menu, so that what
+// is added to one is in both) and Help. Each menu and entry has its mnemonic; the jobs have
+// their shortcuts (Info's is on its button).
+void MainWindow::build_menu_bar(QMenu* saves_menu)
+{
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("menu_bar"));
+    grid->setMenuBar(bar);
+
+    QMenu* file = bar->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("file_menu"));
+    QAction* dump = file->addAction(tr("&Dump..."), this, [this] { start(job_kind(JobId::dump)); });
+    dump->setObjectName(QStringLiteral("dump_menu_action"));
+    dump->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    QAction* flash
+        = file->addAction(tr("&Flash..."), this, [this] { start(job_kind(JobId::flash)); });
+    flash->setObjectName(QStringLiteral("flash_menu_action"));
+    flash->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    job_actions_ << dump << flash;
+    recent_menu_ = file->addMenu(tr("&Recent files"));
+    recent_menu_->setObjectName(QStringLiteral("recent_menu"));
+    connect(recent_menu_, &QMenu::aboutToShow, this, &MainWindow::fill_recent_menu);
+    fill_recent_menu();
+    file->addSeparator();
+    QAction* quit = file->addAction(tr("&Quit"), this, &QWidget::close);
+    quit->setObjectName(QStringLiteral("quit_action"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    saves_menu->setTitle(tr("&Saves"));
+    bar->addMenu(saves_menu);
+
+    QMenu* help = bar->addMenu(tr("&Help"));
+    help->setObjectName(QStringLiteral("help_menu"));
+    QAction* manual = help->addAction(tr("The &manual (on the web site)"), this,
+                                      [this] { open_url(QString::fromLatin1(manual_url)); });
+    manual->setObjectName(QStringLiteral("manual_action"));
+    QAction* about_action = help->addAction(tr("&About Harvell"), this, &MainWindow::about);
+    about_action->setObjectName(QStringLiteral("about_action"));
+    about_action->setShortcut(QKeySequence(Qt::Key_F1));
+}
+
+// The files last flashed or restored, newest first; each starts its job again.
+void MainWindow::fill_recent_menu()
+{
+    recent_menu_->clear();
+    const QStringList files = settings()->value(QStringLiteral("recent_files")).toStringList();
+    for (const QString& file : files)
+        recent_menu_->addAction(QDir::toNativeSeparators(file), this,
+                                [this, file] { offer_file(file); });
+    recent_menu_->setEnabled(!files.isEmpty() && !running_job_);
+}
+
+void MainWindow::remember_file(const JobKind& job, const QString& file)
+{
+    const std::unique_ptr<QSettings> kept = settings();
+    kept->setValue(QStringLiteral("folders/%1").arg(QString::fromLatin1(job.verb)),
+                   QFileInfo(file).absolutePath());
+    if (job.id != JobId::flash && job.id != JobId::save_restore)
+        return;
+    constexpr int recent_files = 8;
+    QStringList files = kept->value(QStringLiteral("recent_files")).toStringList();
+    const QString absolute = QFileInfo(file).absoluteFilePath();
+    files.removeAll(absolute);
+    files.prepend(absolute);
+    kept->setValue(QStringLiteral("recent_files"), QStringList(files.mid(0, recent_files)));
+}
+
+QString MainWindow::remembered_folder(const JobKind& job) const
+{
+    const QString folder
+        = settings()
+              ->value(QStringLiteral("folders/%1").arg(QString::fromLatin1(job.verb)))
+              .toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+void MainWindow::offer_file(const QString& file)
+{
+    if (running_job_) {
+        offered_ = file;
+        return;
+    }
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix == QLatin1String("ngf")) {
+        start_with_file(job_kind(JobId::save_restore), file);
+    } else if (is_rom_suffix(suffix)) {
+        start_with_file(job_kind(JobId::flash), file);
+    } else {
+        show_line(tr("%1 is neither a ROM file (.ngp, .ngpc, .ngc) nor a save file (.ngf): "
+                     "nothing was started.")
+                      .arg(QDir::toNativeSeparators(file)));
+        console->print_separator();
+    }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.first().isLocalFile() && !running_job_)
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    const QString file = urls.first().toLocalFile();
+    // The questions open after the drop has ended.
+    QTimer::singleShot(0, this, [this, file] { offer_file(file); });
+}
+
+// A job that took a while and ended while the user was elsewhere: the task bar is asked to
+// show it, and the title says how it ended until the window is active again.
+void MainWindow::tell_when_inactive(const JobResult& result)
+{
+    constexpr qint64 a_while_ms = 5000;
+    if (isActiveWindow() || job_clock_.elapsed() < a_while_ms)
+        return;
+    QApplication::alert(this);
+    //: The window's title after a job that ended while the window was not active: %1 is the
+    //: job's result line, %2 the version.
+    setWindowTitle(tr("%1 Harvell %2")
+                       .arg(Job::result_line(result.succeeded), QStringLiteral(HARVELL_VERSION)));
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        setWindowTitle(title_);
+    QWidget::changeEvent(event);
+}
+
 MainWindow::~MainWindow()
 {
     // A job still blocked in a read after the grace period is left behind: the program is
@@ -311,6 +461,10 @@ QString MainWindow::ask_file_in_dialog(const JobKind& job, const QString& folder
         QFileDialog dialog(this, tr("Save File."), folder, save_file_filter());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("ngf"));
+        const QString proposed = game_ ? proposed_backup_file(game_->name, QDate::currentDate())
+                                       : QString();
+        if (!proposed.isEmpty())
+            dialog.selectFile(proposed);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     }
     }
@@ -351,9 +505,10 @@ void MainWindow::start(const JobKind& job, const QString& folder)
         return;
     QString file;
     if (job.file != JobFile::none) {
-        file = ask_file(job, folder);
+        file = ask_file(job, folder.isEmpty() ? remembered_folder(job) : folder);
         if (file.isEmpty())
             return;
+        remember_file(job, file);
         // Some platform dialogs ignore the default suffix.
         if (job.file == JobFile::rom_out)
             file = with_default_suffix(file, dump_suffix());
@@ -370,6 +525,8 @@ void MainWindow::start_with_file(const JobKind& job, const QString& file)
     JobRequest request;
     request.file = file;
     request.check = job.takes(&JobRequest::check) && verify_check->isChecked();
+    if (!file.isEmpty())
+        remember_file(job, file);
     run(job, request);
 }
 
@@ -419,6 +576,11 @@ void MainWindow::run(const JobKind& job, const JobRequest& request, bool quiet)
         connect(run, &Job::line_reported, this, &MainWindow::show_line);
         connect(run, &Job::progress_changed, this, &MainWindow::show_progress);
         connect(run, &Job::phase_changed, this, &MainWindow::show_phase);
+        // The button that started the job keeps the focus once it is enabled again; until
+        // then the console has it, so that a key meant for the button presses nothing else.
+        job_focus_ = job_buttons_.contains(qobject_cast<QPushButton*>(focusWidget()))
+            ? focusWidget()
+            : nullptr;
         phase_.reset();
         progress_status->clear();
         job_clock_.start();
@@ -428,6 +590,8 @@ void MainWindow::run(const JobKind& job, const JobRequest& request, bool quiet)
         job_finished(job, result, file, quiet);
     });
     reset_progress();
+    if (job_focus_)
+        console->setFocus();
     set_idle(false);
     running_job_ = &job;
     running_ = start_job(run);
@@ -442,6 +606,7 @@ void MainWindow::job_finished(const JobKind& job, const JobResult& result, const
         return;
     }
     end_status(result);
+    tell_when_inactive(result);
     if (job.has(JobTrait::names_game) || job.has(JobTrait::writes_cartridge))
         show_reader(result);
     if (job.has(JobTrait::names_game))
@@ -480,6 +645,8 @@ void MainWindow::job_finished(const JobKind& job, const JobResult& result, const
     }
     if (look_again_)
         drives_changed();
+    else if (!offered_.isEmpty())
+        offer_file(std::exchange(offered_, QString()));
 }
 
 void MainWindow::drives_changed()
@@ -523,6 +690,8 @@ void MainWindow::quiet_info_finished(const JobResult& result)
     set_idle(true);
     if (look_again_)
         drives_changed();
+    else if (!offered_.isEmpty())
+        offer_file(std::exchange(offered_, QString()));
 }
 
 // What the status area shows after a job that looked at the reader.
@@ -676,7 +845,15 @@ void MainWindow::set_idle(bool idle)
 {
     for (QPushButton* button : job_buttons_)
         button->setEnabled(idle);
+    for (QAction* action : job_actions_)
+        action->setEnabled(idle);
+    if (recent_menu_)
+        recent_menu_->setEnabled(idle && !recent_menu_->isEmpty());
     stop_button->setEnabled(!idle);
+    if (idle && job_focus_) {
+        job_focus_->setFocus();
+        job_focus_ = nullptr;
+    }
 }
 
 }  // namespace harvell

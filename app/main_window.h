@@ -23,6 +23,10 @@ class QCloseEvent;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QDragEnterEvent;
+class QDropEvent;
+class QEvent;
+class QMenu;
 class QShowEvent;
 class QSplitter;
 class QProgressBar;
@@ -70,6 +74,8 @@ public:
     // Asks for the file of a job, in a dialog that opens in `folder`; an empty name means the
     // user cancelled. It opens the platform's file dialogs; tests put their own answers in.
     std::function<QString(const JobKind& job, const QString& folder)> ask_file;
+    // Opens a web page (the manual) in the user's browser; tests put their own in.
+    std::function<void(const QString& url)> open_url;
     // Shows a folder to the user (the system's file manager); tests put their own in.
     std::function<void(const QString& folder)> open_folder;
     // Asked when the window is closed while a job that writes the cartridge runs, which closing
@@ -85,9 +91,13 @@ public:
 public slots:
     void show_line(const QString& text);  // one plain line of a job, shown as it is
     // Starts a job of the table, asking for its file in a dialog that opens in `folder`.
-    void start(const harvell::JobKind& job, const QString& folder = QStringLiteral("."));
+    // Empty `folder`: the one this kind of file was last chosen in.
+    void start(const harvell::JobKind& job, const QString& folder = QString());
     // Starts a job of the table on `file`, chosen already, through the same questions.
     void start_with_file(const harvell::JobKind& job, const QString& file);
+    // A file dropped on the window or named on the command line: a ROM file is offered for
+    // flashing, a save file (.ngf) for restoring, through the same questions as the buttons.
+    void offer_file(const QString& file);
     // A restore from the copies the vault keeps of the game the last Info found.
     void restore_from_vault();
     void open_vault_folder();
@@ -104,6 +114,9 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -120,6 +133,11 @@ private:
     QString vault_folder_of_game() const;
     QString dump_suffix() const;
     void fit_on_screen();
+    void build_menu_bar(QMenu* saves_menu);
+    void fill_recent_menu();
+    void remember_file(const JobKind& job, const QString& file);
+    QString remembered_folder(const JobKind& job) const;
+    void tell_when_inactive(const JobResult& result);
     void reset_progress();
     void end_progress(bool succeeded);
     void show_phase(JobPhase phase);
@@ -160,6 +178,11 @@ private:
     QPushButton* saves_button;  // its menu holds the jobs the table places there
     QCheckBox* verify_check;    // the read-back check, read when a job that takes it starts
     QList<QPushButton*> job_buttons_;
+    QList<QAction*> job_actions_;   // the menu bar's, enabled as the buttons are
+    QMenu* recent_menu_ = nullptr;  // the files last flashed or restored
+    QPointer<QWidget> job_focus_;   // the button that started the job under way
+    QString title_;                 // the window's own title, without a job's result
+    QString offered_;  // a file offered while a job ran (the first look at the reader), next
 };
 
 }  // namespace harvell

@@ -749,14 +749,6 @@
         <translation>余分な引数 &apos;%1&apos;。</translation>
     </message>
     <message>
-        <source>Usage: harvell [options]</source>
-        <translation>使い方: harvell [オプション]</translation>
-    </message>
-    <message>
-        <source>HARVELL_DRIVES names the reader&apos;s folder when the drive scan cannot find it.</source>
-        <translation>ドライブの探索でリーダーが見つからない場合は、HARVELL_DRIVES でリーダーのフォルダーを指定します。</translation>
-    </message>
-    <message>
         <source>Unexpected value after &apos;%1&apos;.</source>
         <translation>&apos;%1&apos; の後に不要な値があります。</translation>
     </message>
@@ -772,6 +764,16 @@
         <source>Unknown options: %1.</source>
         <extracomment>%1 lists the options, separated by commas.</extracomment>
         <translation>不明なオプション: %1。</translation>
+    </message>
+    <message>
+        <source>Usage: harvell [options] [FILE]</source>
+        <translation>使い方: harvell [オプション] [ファイル]</translation>
+    </message>
+    <message>
+        <source>FILE, a ROM file or a save file (.ngf), is offered for flashing or restoring, through the same questions as the buttons.
+HARVELL_DRIVES names the reader&apos;s folder when the drive scan cannot find it.</source>
+        <translation>ファイル（ROM ファイルまたはセーブファイル .ngf）を指定すると、ボタンと同じ確認を経て書き込みまたは復元を行います。
+ドライブの探索でリーダーが見つからない場合は、HARVELL_DRIVES でリーダーのフォルダーを指定します。</translation>
     </message>
 </context>
 <context>
@@ -1281,6 +1283,51 @@ Close the window anyway?</source>
     <message>
         <source>Reader found at %1.</source>
         <translation>%1 にリーダーが見つかりました。</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>ファイル(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Dump...</source>
+        <translation>吸い出し(&amp;D)...</translation>
+    </message>
+    <message>
+        <source>&amp;Flash...</source>
+        <translation>書き込み(&amp;F)...</translation>
+    </message>
+    <message>
+        <source>&amp;Recent files</source>
+        <translation>最近使ったファイル(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>終了(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>&amp;Saves</source>
+        <translation>セーブ(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+        <source>The &amp;manual (on the web site)</source>
+        <translation>マニュアル（ウェブサイト）(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;About Harvell</source>
+        <translation>Harvell について(&amp;A)</translation>
+    </message>
+    <message>
+        <source>%1 is neither a ROM file (.ngp, .ngpc, .ngc) nor a save file (.ngf): nothing was started.</source>
+        <translation>%1 は ROM ファイル（.ngp、.ngpc、.ngc）でもセーブファイル（.ngf）でもありません。何も開始していません。</translation>
+    </message>
+    <message>
+        <source>%1 Harvell %2</source>
+        <extracomment>The window&apos;s title after a job that ended while the window was not active: %1 is the job&apos;s result line, %2 the version.</extracomment>
+        <translation>%1 Harvell %2</translation>
     </message>
 </context>
 <context>

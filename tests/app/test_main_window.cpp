@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -19,11 +21,14 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
 
 #include <memory>
@@ -944,6 +949,162 @@ private slots:
         QTest::keyClick(w.parts.console, Qt::Key_Escape);
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
         QVERIFY(w.dump_script.saw_stop);
+    }
+
+    // The focus stays on the button that started a job: Space after an Info runs Info again,
+    // not About. The shortcuts start their jobs.
+    void focus_stays_on_the_starting_button_and_shortcuts_start_jobs()
+    {
+        Window w(QStringLiteral("cart.ngp"));
+        w.info = [&w] { return new FakeInfoJob(w.session, FakeInfoJob::Reports::nothing); };
+        w.gui->show();
+        QApplication::setActiveWindow(w.gui.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.gui.get()));
+        w.parts.info_button->setFocus();
+        QTest::keyClick(w.parts.info_button, Qt::Key_Space);
+        QTRY_COMPARE(w.info_runs, 1);
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QCOMPARE(QApplication::focusWidget(), w.parts.info_button);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_COMPARE(w.info_runs, 2);
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+
+        const std::pair<Qt::Key, FakeScript*> keys[] = {{Qt::Key_D, &w.dump_script},
+                                                        {Qt::Key_F, &w.flash_script}};
+        for (const auto& [key, script] : keys) {
+            QTest::keyClick(w.gui.get(), key, Qt::ControlModifier);
+            QTRY_COMPARE(script->runs.load(), 1);
+            QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        }
+        QTest::keyClick(w.gui.get(), Qt::Key_I, Qt::ControlModifier);
+        QTRY_COMPARE(w.info_runs, 3);
+    }
+
+    // The menu bar: File holds Dump, Flash, the recent files and Quit; Saves is the Saves
+    // button's own menu; Help the manual and About. Its job entries are off while a job runs.
+    void menu_bar_holds_the_jobs()
+    {
+        Window w(QStringLiteral("cart.ngp"));
+        QStringList opened_urls;
+        w.gui->open_url = [&opened_urls](const QString& url) { opened_urls << url; };
+        auto* bar = w.gui->findChild<QMenuBar*>(QStringLiteral("menu_bar"));
+        QVERIFY(bar);
+        QStringList titles;
+        for (QAction* action : bar->actions())
+            titles << action->text();
+        QCOMPARE(titles, (QStringList{"&File", "&Saves", "&Help"}));
+        QCOMPARE(bar->actions()[1]->menu(), w.parts.saves_button->menu());
+        auto* file = w.gui->findChild<QMenu*>(QStringLiteral("file_menu"));
+        QStringList entries;
+        for (QAction* action : file->actions())
+            if (!action->isSeparator())
+                entries << action->text();
+        QCOMPARE(entries, (QStringList{"&Dump...", "&Flash...", "&Recent files", "&Quit"}));
+
+        w.flash_script.wait_for_stop = true;
+        auto* flash = w.gui->findChild<QAction*>(QStringLiteral("flash_menu_action"));
+        flash->trigger();
+        QCOMPARE(button_pattern(w.parts), QStringLiteral("busy"));
+        QVERIFY(!flash->isEnabled());
+        QVERIFY(!w.gui->findChild<QAction*>(QStringLiteral("dump_menu_action"))->isEnabled());
+        w.parts.stop_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QVERIFY(flash->isEnabled());
+        QCOMPARE(w.flash_script.last_file, QStringLiteral("cart.ngp"));
+
+        w.gui->findChild<QAction*>(QStringLiteral("manual_action"))->trigger();
+        QCOMPARE(opened_urls.size(), 1);
+        QVERIFY(opened_urls[0].startsWith("https://"));
+    }
+
+    // A dropped file, or one named on the command line, goes through the same questions as the
+    // buttons: a ROM file to Flash, a save file to a restore, anything else to neither.
+    void dropped_files_are_offered_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("job");  // empty: none
+        QTest::newRow("a ROM file") << "game.ngp" << "flash";
+        QTest::newRow("a Color ROM file, upper case") << "GAME.NGC" << "flash";
+        QTest::newRow("a save file") << "saves.ngf" << "save-restore";
+        QTest::newRow("something else") << "notes.txt" << QString();
+    }
+    void dropped_files_are_offered()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, job);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(name);
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        // A valid save file of one record, and for the others bytes the preview reads.
+        written.write(name.endsWith("ngf") ? QByteArray::fromHex("53000100140000000080"
+                                                                 "3f000400000001020304")
+                                           : QByteArray(4096, '\0'));
+        written.close();
+        Window w;
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(w.gui.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.gui.get(), &drop);
+        FakeScript& script = job == "flash" ? w.flash_script : w.restore_script;
+        if (job.isEmpty()) {
+            QTRY_VERIFY(console_lines(*w.parts.console).join('\n').contains("is neither a ROM file"));
+            QCOMPARE(w.flash_script.runs + w.restore_script.runs, 0);
+            return;
+        }
+        QTRY_COMPARE(script.runs.load(), 1);
+        QCOMPARE(script.last_file, file);
+        QCOMPARE(w.erase_questions.size(), 1);
+        QVERIFY(w.dialog_folders.isEmpty());
+    }
+
+    // harvell FILE is offered as the window starts, while its first look at the reader may be
+    // under way: it waits for that job and is asked about then.
+    void a_file_offered_during_a_job_waits_for_it()
+    {
+        Window w(QStringLiteral("cart.ngp"));
+        w.dump_script.wait_for_stop = true;
+        w.parts.dump_button->click();
+        w.gui->offer_file(QStringLiteral(HARVELL_ROM_FIXTURES "/asteroids_neo.ngp"));
+        QTest::qWait(50);
+        QCOMPARE(w.erase_questions.size(), 0);
+        w.parts.stop_button->click();
+        QTRY_COMPARE(w.flash_script.runs.load(), 1);
+        QCOMPARE(w.erase_questions.size(), 1);
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+    }
+
+    // Each file dialog opens where a file of its kind was last chosen, also in the next run;
+    // the files flashed are in File > Recent files.
+    void file_dialogs_remember_their_folders()
+    {
+        QTemporaryDir dir;
+        const QString settings = dir.filePath("settings.ini");
+        QVERIFY(QDir(dir.path()).mkpath("roms"));
+        const QString rom = dir.filePath("roms/cart.ngp");
+        {
+            Window w(rom, false, settings);
+            w.parts.flash_button->click();
+            QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+            w.parts.dump_button->click();
+            QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+            QCOMPARE(w.dialog_folders, (QStringList{QDir::homePath(), QDir::homePath()}));
+        }
+        Window next(rom, false, settings);
+        next.parts.flash_button->click();
+        QTRY_COMPARE(button_pattern(next.parts), QStringLiteral("idle"));
+        next.gui->findChild<QAction*>(QStringLiteral("save_backup_action"))->trigger();
+        QTRY_COMPARE(button_pattern(next.parts), QStringLiteral("idle"));
+        QCOMPARE(next.dialog_folders, (QStringList{dir.filePath("roms"), QDir::homePath()}));
+        auto* recent = next.gui->findChild<QMenu*>(QStringLiteral("recent_menu"));
+        QVERIFY(recent);
+        emit recent->aboutToShow();
+        QCOMPARE(recent->actions().size(), 1);
+        QCOMPARE(recent->actions()[0]->text(), QDir::toNativeSeparators(rom));
     }
 
     // The Saves button's menu, popped up and chosen from with the keyboard as a user does: each
