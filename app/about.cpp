@@ -1,8 +1,13 @@
 #include "app/about.h"
 
+#include "app/manual_link.h"
+#include "jobs/text/known_dump_text.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace harvell {
@@ -34,6 +39,29 @@ About::About(QWidget* parent)
 
     auto* licence_label = new QLabel(QString::fromUtf8(licence_line), group_box);
     group_layout->addWidget(licence_label);
+
+    // What it is made with: Qt, and the game data the dumps are checked against.
+    QStringList made_with{tr("Qt %1").arg(QString::fromLatin1(qVersion()))};
+    made_with << database_lines();
+    auto* versions_label = new QLabel(made_with.join(QLatin1Char('\n')), group_box);
+    versions_label->setObjectName(QStringLiteral("versions_label"));
+    versions_label->setTextFormat(Qt::PlainText);
+    versions_label->setWordWrap(true);
+    group_layout->addWidget(versions_label);
+
+    const QUrl manual = manual_link();
+    auto* manual_label = new QLabel(group_box);
+    manual_label->setObjectName(QStringLiteral("manual_label"));
+    if (manual.isEmpty()) {
+        manual_label->setText(tr("The manual: man harvell"));
+    } else {
+        manual_label->setTextFormat(Qt::RichText);
+        manual_label->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                                  .arg(manual.toString().toHtmlEscaped(),
+                                       tr("The manual").toHtmlEscaped()));
+        manual_label->setOpenExternalLinks(true);
+    }
+    group_layout->addWidget(manual_label);
 
     // A list of two items, the second with a note on a line of its own.
     description_label

@@ -316,9 +316,14 @@ void MainWindow::build_menu_bar(QMenu* saves_menu)
 
     QMenu* help = bar->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("help_menu"));
-    QAction* manual = help->addAction(tr("The &manual (on the web site)"), this,
-                                      [this] { open_url(QString::fromLatin1(manual_url)); });
+    const QUrl manual_file = manual_link();
+    QAction* manual = help->addAction(tr("The &manual"), this,
+                                      [this, manual_file] { open_url(manual_file.toString()); });
     manual->setObjectName(QStringLiteral("manual_action"));
+    // Without the README installed, the manual is the manual page.
+    manual->setEnabled(!manual_file.isEmpty());
+    if (manual_file.isEmpty())
+        manual->setToolTip(tr("The manual is the manual page: man harvell."));
     QAction* about_action = help->addAction(tr("&About Harvell"), this, &MainWindow::about);
     about_action->setObjectName(QStringLiteral("about_action"));
     about_action->setShortcut(QKeySequence(Qt::Key_F1));
@@ -686,7 +691,8 @@ void MainWindow::quiet_info_finished(const JobResult& result)
         show_line(tr("Reader found at %1.").arg(result.reader_folder));
         console->print_separator();
     }
-    end_progress(result.succeeded);
+    // Nothing the user started: the bar shows nothing of it.
+    reset_progress();
     set_idle(true);
     if (look_again_)
         drives_changed();

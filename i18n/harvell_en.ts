@@ -29,6 +29,23 @@
     </message>
 </context>
 <context>
+    <name>KnownDumpText</name>
+    <message numerus="yes">
+        <source>%1: %n dumps</source>
+        <translation>
+            <numerusform>%1: %n dump</numerusform>
+            <numerusform>%1: %n dumps</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 %2: %n dumps</source>
+        <translation>
+            <numerusform>%1 %2: %n dump</numerusform>
+            <numerusform>%1 %2: %n dumps</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ProgressText</name>
     <message numerus="yes">
         <source>Erasing: %1 of %n sectors</source>

@@ -361,6 +361,18 @@
         <source>A cartridge that has been played keeps its saves in its flash, so its dump can differ from the known one.</source>
         <translation>遊んだことのあるカートリッジはフラッシュにセーブを保存しているため、ダンプが既知のものと異なることがあります。</translation>
     </message>
+    <message numerus="yes">
+        <source>%1: %n dumps</source>
+        <translation>
+            <numerusform>%1: %n 件</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 %2: %n dumps</source>
+        <translation>
+            <numerusform>%1 %2: %n 件</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>LanguageText</name>
@@ -826,6 +838,18 @@ HARVELL_DRIVES names the reader&apos;s folder when the drive scan cannot find it
     <message>
         <source>Close</source>
         <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Qt %1</source>
+        <translation>Qt %1</translation>
+    </message>
+    <message>
+        <source>The manual: man harvell</source>
+        <translation>マニュアル: man harvell</translation>
+    </message>
+    <message>
+        <source>The manual</source>
+        <translation>マニュアル</translation>
     </message>
 </context>
 <context>
@@ -1313,10 +1337,6 @@ Close the window anyway?</source>
         <translation>ヘルプ(&amp;H)</translation>
     </message>
     <message>
-        <source>The &amp;manual (on the web site)</source>
-        <translation>マニュアル（ウェブサイト）(&amp;M)</translation>
-    </message>
-    <message>
         <source>&amp;About Harvell</source>
         <translation>Harvell について(&amp;A)</translation>
     </message>
@@ -1328,6 +1348,14 @@ Close the window anyway?</source>
         <source>%1 Harvell %2</source>
         <extracomment>The window&apos;s title after a job that ended while the window was not active: %1 is the job&apos;s result line, %2 the version.</extracomment>
         <translation>%1 Harvell %2</translation>
+    </message>
+    <message>
+        <source>The &amp;manual</source>
+        <translation>マニュアル(&amp;M)</translation>
+    </message>
+    <message>
+        <source>The manual is the manual page: man harvell.</source>
+        <translation>マニュアルはマニュアルページです: man harvell</translation>
     </message>
 </context>
 <context>

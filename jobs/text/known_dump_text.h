@@ -13,4 +13,8 @@ struct ImageCheck;
 // `size`: the image's size in bytes.
 QStringList known_dump_lines(const ImageCheck& check, std::uint32_t size);
 
+// One line per database the program carries, with its version where it has one and how many
+// dumps it lists, as an About box names them.
+QStringList database_lines();
+
 }  // namespace harvell

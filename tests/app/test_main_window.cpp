@@ -1012,9 +1012,11 @@ private slots:
         QVERIFY(flash->isEnabled());
         QCOMPARE(w.flash_script.last_file, QStringLiteral("cart.ngp"));
 
-        w.gui->findChild<QAction*>(QStringLiteral("manual_action"))->trigger();
-        QCOMPARE(opened_urls.size(), 1);
-        QVERIFY(opened_urls[0].startsWith("https://"));
+        // The test program has no README beside it: the manual is the manual page.
+        auto* manual = w.gui->findChild<QAction*>(QStringLiteral("manual_action"));
+        QVERIFY(!manual->isEnabled());
+        manual->trigger();
+        QVERIFY(opened_urls.isEmpty());
     }
 
     // A dropped file, or one named on the command line, goes through the same questions as the
