@@ -717,7 +717,15 @@ void MainWindow::show_info_result(const JobResult& result)
         shown_ = result;
     else
         shown_.reset();
+    const bool appearing = picture->isHidden() && !result.map.empty();
     picture->show_map(result.map);
+    // A picture that comes gets its whole height where the window has it, the console the
+    // rest; afterwards the split is the user's.
+    // Once the layout has settled (the status above may have come with it).
+    if (appearing)
+        QTimer::singleShot(0, this, [this] {
+            splitter->setSizes({picture_area->whole_height(), splitter->height()});
+        });
 }
 
 QSize MainWindow::first_size() const

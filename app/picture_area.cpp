@@ -35,11 +35,31 @@ QSize PictureArea::minimumSizeHint() const
     return QSize(picture_->minimumSizeHint().width(), 4 * fontMetrics().lineSpacing());
 }
 
+void PictureArea::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    fit_height();
+}
+
+int PictureArea::whole_height() const
+{
+    return picture_->heightForWidth(viewport()->width()) + 2 * frameWidth();
+}
+
+void PictureArea::fit_height()
+{
+    // Before the layout has given it a width, the picture's height means nothing yet.
+    if (viewport()->width() >= picture_->minimumSizeHint().width() && whole_height() > 0)
+        setMaximumHeight(whole_height());
+}
+
 bool PictureArea::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == picture_) {
-        if (event->type() == QEvent::ShowToParent)
+        if (event->type() == QEvent::ShowToParent) {
+            fit_height();
             show();
+        }
         else if (event->type() == QEvent::HideToParent)
             hide();
     }

@@ -16,11 +16,17 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The whole picture's height at the width the area has now.
+    int whole_height() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Never taller than the whole picture at its width: the console gets what is left.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fit_height();
+
     CartridgeView* picture_;
 };
 

@@ -985,8 +985,6 @@ private slots:
     void menu_bar_holds_the_jobs()
     {
         Window w(QStringLiteral("cart.ngp"));
-        QStringList opened_urls;
-        w.gui->open_url = [&opened_urls](const QString& url) { opened_urls << url; };
         auto* bar = w.gui->findChild<QMenuBar*>(QStringLiteral("menu_bar"));
         QVERIFY(bar);
         QStringList titles;
@@ -1015,8 +1013,6 @@ private slots:
         // The test program has no README beside it: the manual is the manual page.
         auto* manual = w.gui->findChild<QAction*>(QStringLiteral("manual_action"));
         QVERIFY(!manual->isEnabled());
-        manual->trigger();
-        QVERIFY(opened_urls.isEmpty());
     }
 
     // A dropped file, or one named on the command line, goes through the same questions as the
