@@ -234,6 +234,9 @@ void drive_window()
         QString("the start-up hints are drawn in the console (%1 text pixels)").arg(start_pixels));
     save_screenshots(window, "start");
 
+    // The window looks at the reader by itself as it starts; Info is pressed once that is over.
+    check(QTest::qWaitFor([window] { return idle(window); }, 120000),
+          "the window's own first look at the reader ends");
     const int before_info = console_lines(console).size();
     const QString system_line = report_line("GameReportText", "System: Color");
     QTest::mouseClick(button(window, caption("info")), Qt::LeftButton);
