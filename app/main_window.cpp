@@ -114,6 +114,8 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
     reader_status->setWordWrap(true);
     reader_status->setTextFormat(Qt::PlainText);
     reader_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The lines' own height: the room the window has to spare goes to the splitter.
+    reader_status->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     reader_status->hide();  // until something is known
     picture_area = new PictureArea(picture, this);
     picture_area->setObjectName(QStringLiteral("picture_area"));
@@ -139,6 +141,8 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
     progress_status = new QLabel(this);
     progress_status->setObjectName(QStringLiteral("progress_status"));
     progress_status->setTextFormat(Qt::PlainText);
+    progress_status->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    progress_bar->setSizePolicy(progress_bar->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     console_column->addWidget(progress_status);
 
     // The job table's buttons, spaced, then About right under the last; the Saves menu under

@@ -254,8 +254,9 @@ void drive_window()
           "Info reports the reader and the cartridge: " + info.join('|'));
     QTest::qWait(100);
     const int info_pixels = text_pixels(console);
-    check(info_pixels > start_pixels,
-          QString("the Info report is drawn (%1 text pixels)").arg(info_pixels));
+    // The picture above the console came with the report, so the console shows fewer lines
+    // than at start: drawn text is what counts.
+    check(info_pixels >= 50, QString("the Info report is drawn (%1 text pixels)").arg(info_pixels));
     save_screenshots(window, "info");
 
     const QStringList dump = run_with_file(window, console, "dump", dump_file,
