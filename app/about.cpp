@@ -1,8 +1,14 @@
 #include "app/about.h"
 
+#include "app/manual_link.h"
+#include "jobs/text/known_dump_text.h"
+
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace harvell {
@@ -50,7 +56,34 @@ About::About(QWidget* parent)
     description_label->setWordWrap(true);
     group_layout->addWidget(description_label);
 
-    main_layout->addWidget(group_box);
+    // Beside the box (the dialog stays as low as it was): what it is made with (Qt, and the
+    // game data the dumps are checked against) and where the manual is.
+    auto* top_row = new QHBoxLayout;
+    auto* made_with_column = new QVBoxLayout;
+    top_row->addWidget(group_box);
+    top_row->addLayout(made_with_column);
+    main_layout->addLayout(top_row);
+    QStringList made_with{tr("Qt %1").arg(QString::fromLatin1(qVersion()))};
+    made_with << database_lines();
+    auto* versions_label = new QLabel(made_with.join(QLatin1Char('\n')), this);
+    versions_label->setObjectName(QStringLiteral("versions_label"));
+    versions_label->setTextFormat(Qt::PlainText);
+    made_with_column->addWidget(versions_label);
+
+    const QUrl manual = manual_link();
+    auto* manual_label = new QLabel(this);
+    manual_label->setObjectName(QStringLiteral("manual_label"));
+    if (manual.isEmpty()) {
+        manual_label->setText(tr("The manual: man harvell"));
+    } else {
+        manual_label->setTextFormat(Qt::RichText);
+        manual_label->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                                  .arg(manual.toString().toHtmlEscaped(),
+                                       tr("The manual").toHtmlEscaped()));
+        manual_label->setOpenExternalLinks(true);
+    }
+    made_with_column->addWidget(manual_label);
+    made_with_column->addStretch(1);
 
     close_button = new QPushButton(tr("Close"), this);
     close_button->setObjectName(QStringLiteral("close_button"));

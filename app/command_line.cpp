@@ -121,10 +121,20 @@ QString unknown_arguments(const WindowCommandLine& line, const QStringList& left
         //: %1 lists the options, separated by commas.
         problems << WindowCommandLine::tr("Unknown options: %1.")
                         .arg(unknown.join(QStringLiteral(", ")));
+    // The first operand left is the file; any other is unexpected.
+    left_over.removeOne(file_argument(line, left));
     for (const QString& operand : line.operands)
         if (left_over.removeOne(operand))
             problems << WindowCommandLine::tr("Unexpected argument '%1'.").arg(operand);
     return problems.join(QLatin1Char(' '));
+}
+
+QString file_argument(const WindowCommandLine& line, const QStringList& left)
+{
+    for (const QString& argument : left.mid(1))
+        if (line.operands.contains(argument))
+            return argument;
+    return QString();
 }
 
 QString help_text()
@@ -134,9 +144,11 @@ QString help_text()
     // installed.
     const QString options = p.parser.helpText().section(QLatin1Char('\n'), 1);
     return QStringLiteral("%1\n%2\n%3\n")
-        .arg(WindowCommandLine::tr("Usage: harvell [options]"), options,
-             WindowCommandLine::tr("HARVELL_DRIVES names the reader's folder when the drive scan "
-                                   "cannot find it."));
+        .arg(WindowCommandLine::tr("Usage: harvell [options] [FILE]"), options,
+             WindowCommandLine::tr("FILE, a ROM file or a save file (.ngf), is offered for "
+                                   "flashing or restoring, through the same questions as the "
+                                   "buttons.\nHARVELL_DRIVES names the reader's folder when the "
+                                   "drive scan cannot find it."));
 }
 
 }  // namespace harvell

@@ -1,4 +1,5 @@
-// The window's command line: the read-back check, the language, help, the version, and the
+// The window's command line: the read-back check, the language, help, the version, a file to
+// flash or restore, and the
 // arguments the program does not know. It is read once, before QApplication exists (--help and
 // --version need no display); QApplication then takes Qt's own options (-style, -platform) out
 // of the arguments, and what is unknown to both is reported.
@@ -33,6 +34,10 @@ WindowCommandLine read_command_line(const QStringList& arguments);
 // QApplication left of the arguments (QApplication::arguments()). In the language installed
 // now; empty when everything was known. Reported and ignored.
 QString unknown_arguments(const WindowCommandLine& line, const QStringList& left);
+
+// The file named on the line (harvell FILE), offered for flashing or restoring: the first
+// operand QApplication left; empty when none.
+QString file_argument(const WindowCommandLine& line, const QStringList& left);
 
 // The text --help prints. Needs a QCoreApplication.
 QString help_text();

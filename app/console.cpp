@@ -125,6 +125,12 @@ QSize Console::sizeHint() const
                  hint_lines * metrics.lineSpacing() + frame);
 }
 
+QSize Console::minimumSizeHint() const
+{
+    const int frame = 2 * frameWidth() + 2 * int(document()->documentMargin());
+    return QSize(minimumWidth(), least_lines * QFontMetrics(font()).lineSpacing() + frame);
+}
+
 void Console::resizeEvent(QResizeEvent* event)
 {
     QTextEdit::resizeEvent(event);

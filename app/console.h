@@ -16,6 +16,9 @@ public:
 
     // Room for a whole Info report or dump result, as long as the screen allows.
     QSize sizeHint() const override;
+    // Never fewer than this many lines, however small the window is made.
+    static constexpr int least_lines = 8;
+    QSize minimumSizeHint() const override;
 
 protected:
     // A console that shrinks (the picture appearing above it) keeps its end in view.

@@ -56,4 +56,20 @@ QString proposed_dump_file(const QString& game, const QString& suffix)
     return name.isEmpty() ? QString() : name + QLatin1Char('.') + suffix;
 }
 
+QString proposed_backup_file(const QString& game, const QDate& day)
+{
+    if (game.trimmed().isEmpty())
+        return QString();
+    return proposed_dump_file(
+        QStringLiteral("%1 %2").arg(game.trimmed(), day.toString(Qt::ISODate)),
+        QStringLiteral("ngf"));
+}
+
+bool is_rom_suffix(const QString& suffix)
+{
+    const QString lower = suffix.toLower();
+    return lower == QLatin1String("ngp") || lower == QLatin1String("ngpc")
+        || lower == QLatin1String("ngc");
+}
+
 }  // namespace harvell

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <QString>
 #include <QStringList>
@@ -82,8 +83,14 @@ int main(int argc, char* argv[])
     });
     harvell::WindowOptions options;
     options.check = line.check;
+    options.watch_drives = true;
     harvell::MainWindow window(session, options);
     window.show();
+    // harvell FILE: offered once the window has looked at the reader, so that the questions
+    // name the cartridge.
+    const QString file = harvell::file_argument(line, QApplication::arguments());
+    if (!file.isEmpty())
+        QTimer::singleShot(0, &window, [&window, file] { window.offer_file(file); });
     const int result = app.exec();
     // The window was closed: a job still running is stopped and waited for before anything
     // it reports to is destroyed. One blocked in a read the reader never answers cannot be

@@ -2,12 +2,77 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>EraseQuestionText</name>
+    <message numerus="yes">
+        <source>%n save blocks that hold data will be erased; a copy of them goes to the vault first.</source>
+        <translation>
+            <numerusform>%n save block that holds data will be erased; a copy of it goes to the vault first.</numerusform>
+            <numerusform>%n save blocks that hold data will be erased; a copy of them goes to the vault first.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n save blocks that hold data will be rewritten; a copy of them goes to the vault first.</source>
+        <translation>
+            <numerusform>%n save block that holds data will be rewritten; a copy of it goes to the vault first.</numerusform>
+            <numerusform>%n save blocks that hold data will be rewritten; a copy of them goes to the vault first.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>EraseText</name>
     <message numerus="yes">
         <source>The erase at %1 failed: the flash chip did not become ready within %n seconds, and was reset.</source>
         <translation>
             <numerusform>The erase at %1 failed: the flash chip did not become ready within %n second, and was reset.</numerusform>
             <numerusform>The erase at %1 failed: the flash chip did not become ready within %n seconds, and was reset.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>KnownDumpText</name>
+    <message numerus="yes">
+        <source>%1: %n dumps</source>
+        <translation>
+            <numerusform>%1: %n dump</numerusform>
+            <numerusform>%1: %n dumps</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 %2: %n dumps</source>
+        <translation>
+            <numerusform>%1 %2: %n dump</numerusform>
+            <numerusform>%1 %2: %n dumps</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ProgressText</name>
+    <message numerus="yes">
+        <source>Erasing: %1 of %n sectors</source>
+        <translation>
+            <numerusform>Erasing: %1 of %n sector</numerusform>
+            <numerusform>Erasing: %1 of %n sectors</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading the saves: %1 of %n blocks</source>
+        <translation>
+            <numerusform>Reading the saves: %1 of %n block</numerusform>
+            <numerusform>Reading the saves: %1 of %n blocks</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restoring: %1 of %n blocks</source>
+        <translation>
+            <numerusform>Restoring: %1 of %n block</numerusform>
+            <numerusform>Restoring: %1 of %n blocks</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds</source>
+        <translation>
+            <numerusform>%n second</numerusform>
+            <numerusform>%n seconds</numerusform>
         </translation>
     </message>
 </context>

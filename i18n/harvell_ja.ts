@@ -242,6 +242,89 @@
     </message>
 </context>
 <context>
+    <name>EraseQuestionText</name>
+    <message>
+        <source>%1 (Color)</source>
+        <translation>%1（カラー）</translation>
+    </message>
+    <message>
+        <source>The cartridge has not been read yet: what it holds is not known.</source>
+        <translation>カートリッジはまだ読み取られていないため、内容は不明です。</translation>
+    </message>
+    <message>
+        <source>The cartridge holds no game.</source>
+        <translation>カートリッジにはゲームがありません。</translation>
+    </message>
+    <message>
+        <source>The cartridge holds %1.</source>
+        <translation>カートリッジには %1 が入っています。</translation>
+    </message>
+    <message>
+        <source>No save block that holds data is erased.</source>
+        <translation>データのあるセーブブロックは消去されません。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n save blocks that hold data will be erased; a copy of them goes to the vault first.</source>
+        <translation>
+            <numerusform>データのあるセーブブロック %n 個が消去されます。先にその写しを保管庫に残します。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The cartridge in the reader is a game cartridge, which cannot be written: Flash needs a rewritable flash cartridge.</source>
+        <translation>リーダーのカートリッジはゲームカートリッジで、書き込めません。書き込みには書き換え可能なフラッシュカートリッジが必要です。</translation>
+    </message>
+    <message>
+        <source>The cartridge in the reader was sold with its game: its flash chips protect the game, which no flash can change. Flash needs a rewritable flash cartridge.</source>
+        <translation>リーダーのカートリッジはゲーム付きで販売されたもので、フラッシュチップがゲームを保護しているため書き換えられません。書き込みには書き換え可能なフラッシュカートリッジが必要です。</translation>
+    </message>
+    <message>
+        <source>The file %1 holds %2, %3.</source>
+        <translation>ファイル %1 には %2 が入っています（%3）。</translation>
+    </message>
+    <message>
+        <source>The file %1 holds no game header, %2.</source>
+        <translation>ファイル %1 にはゲームのヘッダーがありません（%2）。</translation>
+    </message>
+    <message>
+        <source>Flashing erases and rewrites the parts of the cartridge that differ from the file.</source>
+        <translation>書き込みでは、カートリッジのうちファイルと異なる部分を消去して書き直します。</translation>
+    </message>
+    <message>
+        <source>The file holds a build of the same game: the saves the cartridge holds are kept where the file leaves them room.</source>
+        <translation>ファイルは同じゲームのビルドです。カートリッジのセーブは、ファイルが空けている場所に残ります。</translation>
+    </message>
+    <message>
+        <source>Flash the cartridge?</source>
+        <translation>カートリッジに書き込みますか？</translation>
+    </message>
+    <message>
+        <source>&amp;Flash</source>
+        <translation>書き込む(&amp;F)</translation>
+    </message>
+    <message>
+        <source>The saves in %1 go into the cartridge&apos;s save blocks.</source>
+        <translation>%1 のセーブをカートリッジのセーブブロックに書き込みます。</translation>
+    </message>
+    <message>
+        <source>The blocks they go into hold no data.</source>
+        <translation>書き込み先のブロックにはデータがありません。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n save blocks that hold data will be rewritten; a copy of them goes to the vault first.</source>
+        <translation>
+            <numerusform>データのあるセーブブロック %n 個が書き直されます。先にその写しを保管庫に残します。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Restore the saves?</source>
+        <translation>セーブを復元しますか？</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>復元する(&amp;R)</translation>
+    </message>
+</context>
+<context>
     <name>EraseText</name>
     <message numerus="yes">
         <source>The erase at %1 failed: the flash chip did not become ready within %n seconds, and was reset.</source>
@@ -447,6 +530,18 @@
         <source>%1: matches %2 once its save blocks are taken as erased: this cartridge holds saves</source>
         <translation>%1: セーブブロックを消去済みとみなすと %2 と一致。このカートリッジにはセーブがあります</translation>
     </message>
+    <message numerus="yes">
+        <source>%1: %n dumps</source>
+        <translation>
+            <numerusform>%1: %n 件</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 %2: %n dumps</source>
+        <translation>
+            <numerusform>%1 %2: %n 件</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>LanguageText</name>
@@ -501,6 +596,169 @@
         <source>%1  %2  %3 left</source>
         <extracomment>%1 is the bar and percentage, %2 the rate, %3 the time left (minutes:seconds).</extracomment>
         <translation>%1  %2  残り %3</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressText</name>
+    <message>
+        <source>Reading: %1 of %2 KiB</source>
+        <translation>読み取り中: %2 KiB 中 %1 KiB</translation>
+    </message>
+    <message>
+        <source>Writing: %1 of %2 KiB</source>
+        <translation>書き込み中: %2 KiB 中 %1 KiB</translation>
+    </message>
+    <message>
+        <source>Checking: %1 of %2 KiB</source>
+        <translation>検証中: %2 KiB 中 %1 KiB</translation>
+    </message>
+    <message numerus="yes">
+        <source>Erasing: %1 of %n sectors</source>
+        <translation>
+            <numerusform>消去中: %n セクター中 %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading the saves: %1 of %n blocks</source>
+        <translation>
+            <numerusform>セーブ読み取り中: %n ブロック中 %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restoring: %1 of %n blocks</source>
+        <translation>
+            <numerusform>復元中: %n ブロック中 %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Reading %p%</source>
+        <translation>読み取り中 %p%</translation>
+    </message>
+    <message>
+        <source>Erasing %p%</source>
+        <translation>消去中 %p%</translation>
+    </message>
+    <message>
+        <source>Writing %p%</source>
+        <translation>書き込み中 %p%</translation>
+    </message>
+    <message>
+        <source>Checking %p%</source>
+        <translation>検証中 %p%</translation>
+    </message>
+    <message>
+        <source>Reading the saves %p%</source>
+        <translation>セーブ読み取り中 %p%</translation>
+    </message>
+    <message>
+        <source>Restoring %p%</source>
+        <translation>復元中 %p%</translation>
+    </message>
+    <message>
+        <source>Done %p%</source>
+        <translation>完了 %p%</translation>
+    </message>
+    <message>
+        <source>Stopped at %p%</source>
+        <translation>停止 %p%</translation>
+    </message>
+    <message>
+        <source>Failed at %p%</source>
+        <translation>失敗 %p%</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds</source>
+        <translation>
+            <numerusform>%n 秒</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 分 %2 秒</translation>
+    </message>
+    <message>
+        <source>%1, %2 left</source>
+        <extracomment>%1 is what is done, %2 the time left.</extracomment>
+        <translation>%1、残り %2</translation>
+    </message>
+    <message>
+        <source>%1, %2 KiB/s, %3 left</source>
+        <extracomment>%1 is what is done, %2 the rate in KiB a second, %3 the time left.</extracomment>
+        <translation>%1、%2 KiB/秒、残り %3</translation>
+    </message>
+    <message>
+        <source>Done in %1.</source>
+        <translation>%1 で完了しました。</translation>
+    </message>
+    <message>
+        <source>Stopped after %1.</source>
+        <translation>%1 で停止しました。</translation>
+    </message>
+    <message>
+        <source>Failed after %1.</source>
+        <translation>%1 で失敗しました。</translation>
+    </message>
+</context>
+<context>
+    <name>ReaderStatusText</name>
+    <message>
+        <source>Flash cartridge, %1</source>
+        <extracomment>%1 is its size, such as &quot;4096 KiB&quot;.</extracomment>
+        <translation>フラッシュカートリッジ、%1</translation>
+    </message>
+    <message>
+        <source>Cartridge sold with its game, %1</source>
+        <translation>ゲーム付きで販売されたカートリッジ、%1</translation>
+    </message>
+    <message>
+        <source>Game cartridge</source>
+        <translation>ゲームカートリッジ</translation>
+    </message>
+    <message>
+        <source>No cartridge in the reader</source>
+        <translation>リーダーにカートリッジがありません</translation>
+    </message>
+    <message>
+        <source>What the cartridge holds is not known: press Info.</source>
+        <translation>カートリッジの内容は不明です。「情報」を押してください。</translation>
+    </message>
+    <message>
+        <source>No game</source>
+        <translation>ゲームなし</translation>
+    </message>
+    <message>
+        <source>%1 (Color)</source>
+        <translation>%1（カラー）</translation>
+    </message>
+    <message>
+        <source>%1, %2 in the catalogue</source>
+        <extracomment>%1 is the game&apos;s name, %2 its size.</extracomment>
+        <translation>%1、カタログでは %2</translation>
+    </message>
+    <message>
+        <source>Save blocks with data: %1 of %2</source>
+        <translation>データのあるセーブブロック: %2 個中 %1 個</translation>
+    </message>
+    <message>
+        <source>Save blocks with data: %1 of %2 (%3 not read)</source>
+        <translation>データのあるセーブブロック: %2 個中 %1 個（%3 個は未読）</translation>
+    </message>
+    <message>
+        <source>No reader: plug one in, and it is shown here.</source>
+        <translation>リーダーがありません。接続するとここに表示されます。</translation>
+    </message>
+    <message>
+        <source>Reader %1 at %2</source>
+        <extracomment>%1 is the reader&apos;s firmware, %2 the folder of its drive.</extracomment>
+        <translation>リーダー %1（%2）</translation>
+    </message>
+    <message>
+        <source>The reader at %1 was removed.</source>
+        <translation>%1 のリーダーが取り外されました。</translation>
+    </message>
+    <message>
+        <source>A drive came: looking for the reader...</source>
+        <translation>ドライブが接続されました。リーダーを探しています...</translation>
     </message>
 </context>
 <context>
@@ -691,14 +949,6 @@
         <translation>余分な引数 &apos;%1&apos;。</translation>
     </message>
     <message>
-        <source>Usage: harvell [options]</source>
-        <translation>使い方: harvell [オプション]</translation>
-    </message>
-    <message>
-        <source>HARVELL_DRIVES names the reader&apos;s folder when the drive scan cannot find it.</source>
-        <translation>ドライブの探索でリーダーが見つからない場合は、HARVELL_DRIVES でリーダーのフォルダーを指定します。</translation>
-    </message>
-    <message>
         <source>Unexpected value after &apos;%1&apos;.</source>
         <translation>&apos;%1&apos; の後に不要な値があります。</translation>
     </message>
@@ -714,6 +964,16 @@
         <source>Unknown options: %1.</source>
         <extracomment>%1 lists the options, separated by commas.</extracomment>
         <translation>不明なオプション: %1。</translation>
+    </message>
+    <message>
+        <source>Usage: harvell [options] [FILE]</source>
+        <translation>使い方: harvell [オプション] [ファイル]</translation>
+    </message>
+    <message>
+        <source>FILE, a ROM file or a save file (.ngf), is offered for flashing or restoring, through the same questions as the buttons.
+HARVELL_DRIVES names the reader&apos;s folder when the drive scan cannot find it.</source>
+        <translation>ファイル（ROM ファイルまたはセーブファイル .ngf）を指定すると、ボタンと同じ確認を経て書き込みまたは復元を行います。
+ドライブの探索でリーダーが見つからない場合は、HARVELL_DRIVES でリーダーのフォルダーを指定します。</translation>
     </message>
 </context>
 <context>
@@ -766,6 +1026,18 @@
     <message>
         <source>Close</source>
         <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Qt %1</source>
+        <translation>Qt %1</translation>
+    </message>
+    <message>
+        <source>The manual: man harvell</source>
+        <translation>マニュアル: man harvell</translation>
+    </message>
+    <message>
+        <source>The manual</source>
+        <translation>マニュアル</translation>
     </message>
 </context>
 <context>
@@ -1077,6 +1349,10 @@
         <source>The cartridge is partly erased and nothing was written: flash it again before use.</source>
         <translation>カートリッジは一部が消去された状態で、何も書き込んでいません: 使う前にもう一度書き込んでください。</translation>
     </message>
+    <message>
+        <source>Verified: the cartridge holds the file (%1 KiB compared).</source>
+        <translation>検証済み：カートリッジの内容はファイルと一致しています（%1 KiB を比較）。</translation>
+    </message>
 </context>
 <context>
     <name>harvell::InfoJob</name>
@@ -1146,6 +1422,10 @@
     <message>
         <source>&gt;Failure!</source>
         <translation>&gt;失敗！</translation>
+    </message>
+    <message>
+        <source>The cartridge in the reader is not the one shown: another was put in since. Nothing was erased or written.</source>
+        <translation>リーダーのカートリッジは表示中のものではありません。別のカートリッジに差し替えられています。何も消去・書き込みしていません。</translation>
     </message>
 </context>
 <context>
@@ -1270,6 +1550,63 @@ with each dump</source>
     <message>
         <source>Copies the last dump&apos;s report to the clipboard.</source>
         <translation>最後の吸い出しのレポートをクリップボードにコピーします。</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>ファイル(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Dump...</source>
+        <translation>吸い出し(&amp;D)...</translation>
+    </message>
+    <message>
+        <source>&amp;Flash...</source>
+        <translation>書き込み(&amp;F)...</translation>
+    </message>
+    <message>
+        <source>&amp;Recent files</source>
+        <translation>最近使ったファイル(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>終了(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>&amp;Saves</source>
+        <translation>セーブ(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+        <source>The &amp;manual</source>
+        <translation>マニュアル(&amp;M)</translation>
+    </message>
+    <message>
+        <source>The manual is the manual page: man harvell.</source>
+        <translation>マニュアルはマニュアルページです: man harvell</translation>
+    </message>
+    <message>
+        <source>&amp;About Harvell</source>
+        <translation>Harvell について(&amp;A)</translation>
+    </message>
+    <message>
+        <source>%1 is neither a ROM file (.ngp, .ngpc, .ngc) nor a save file (.ngf): nothing was started.</source>
+        <translation>%1 は ROM ファイル（.ngp、.ngpc、.ngc）でもセーブファイル（.ngf）でもありません。何も開始していません。</translation>
+    </message>
+    <message>
+        <source>%1 Harvell %2</source>
+        <extracomment>The window&apos;s title after a job that ended while the window was not active: %1 is the job&apos;s result line, %2 the version.</extracomment>
+        <translation>%1 Harvell %2</translation>
+    </message>
+    <message>
+        <source>Cancelled: nothing was erased or written.</source>
+        <translation>取り消しました。何も消去・書き込みしていません。</translation>
+    </message>
+    <message>
+        <source>Reader found at %1.</source>
+        <translation>%1 にリーダーが見つかりました。</translation>
     </message>
 </context>
 <context>

@@ -29,6 +29,34 @@ std::uint32_t CartridgeFacts::catalogue_size() const
     return game && game->found ? game->size : 0;
 }
 
+GameFound game_found(const CartInfo& game)
+{
+    GameFound found;
+    found.name = game_name(game);
+    found.color = is_color(game);
+    found.game_id = game.game_id;
+    found.header_title = game.header_title;
+    found.catalogue_size = game.found ? game.size : 0;
+    found.saves_of = save_game_of(game);
+    return found;
+}
+
+CartridgeType cartridge_type(const CartridgeProbe& probe)
+{
+    switch (probe.kind) {
+    case CartridgeKind::empty_slot: return CartridgeType::empty_slot;
+    case CartridgeKind::game: return CartridgeType::game;
+    case CartridgeKind::flash: return CartridgeType::flash;
+    case CartridgeKind::sold_with_game: return CartridgeType::sold_with_game;
+    }
+    return CartridgeType::unknown;
+}
+
+QByteArray header_bytes(const ChipBlock& block)
+{
+    return QByteArray(reinterpret_cast<const char*>(block.data()), int(block.size()));
+}
+
 CartridgeFacts learn_cartridge(const CartridgeProbe& probe)
 {
     CartridgeFacts facts;

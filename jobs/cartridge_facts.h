@@ -7,6 +7,7 @@
 #include "device/cartridge_probe.h"
 #include "device/save_blocks.h"
 #include "jobs/files/save_label.h"
+#include "jobs/job_result.h"
 
 #include <QString>
 
@@ -28,6 +29,13 @@ struct CartridgeFacts {
 };
 
 CartridgeFacts learn_cartridge(const CartridgeProbe& probe);
+
+// The game as a job's result names it.
+GameFound game_found(const CartInfo& game);
+// What the probe found, as a job's result gives it.
+CartridgeType cartridge_type(const CartridgeProbe& probe);
+// A chip block's bytes, as a job's result carries the header.
+QByteArray header_bytes(const ChipBlock& block);
 
 // The header block `head` identified; none when it holds no game header.
 std::optional<CartInfo> identify_header(const ChipBlock& head);

@@ -273,6 +273,7 @@ DumpJob::ReadResult DumpJob::read_image(CartridgeSession& cart, std::uint32_t si
     // Whole blocks: the last one may reach past the image's end.
     image_.assign((size + block_size - 1) / block_size * block_size, 0);
     std::uint8_t* image = image_.data();
+    emit phase_changed(JobPhase::reading);
     for (std::uint32_t offset = 0; offset < size; offset += block_size) {
         if (stop_requested())
             return ReadResult::stopped;

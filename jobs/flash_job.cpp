@@ -82,6 +82,9 @@ JobResult FlashJob::run()
     const CheckOutcome checked = options_.check ? check_image(cart) : CheckOutcome::matches;
     if (checked == CheckOutcome::unfinished)
         return failed();
+    if (options_.check && checked == CheckOutcome::matches)
+        emit line_reported(tr("Verified: the cartridge holds the file (%1 KiB compared).")
+                               .arg((plan_.check_bytes() + 1023) / 1024));
     emit progress_changed(100, 100);
     return checked == CheckOutcome::matches ? succeeded(probe) : failed();
 }
@@ -134,8 +137,10 @@ JobResult FlashJob::succeeded(const CartridgeProbe& probe) const
     const std::uint32_t game_size = file_game_ && file_game_->found ? file_game_->size : 0;
     const std::vector<FlashSector> saves = save_blocks(probe, game_size).blocks;
     if (file_game_)
-        result.game
-            = GameFound{game_name(*file_game_), is_color(*file_game_), save_game_of(*file_game_)};
+        result.game = game_found(*file_game_);
+    result.cartridge = cartridge_type(probe);
+    result.header = QByteArray(reinterpret_cast<const char*>(image_.data()),
+                               int(header_block_size));
     result.map = lay_out_cartridge(probe, saves, file_game_ ? &*file_game_ : nullptr);
     for (const FlashSector& block : saves) {
         const std::vector<std::uint8_t> bytes = held_after(block);
@@ -221,6 +226,7 @@ void FlashJob::report_image(std::uint32_t size)
 bool FlashJob::plan_from_cartridge(CartridgeSession& cart, std::uint32_t size)
 {
     emit line_reported(tr("Reading the cartridge to compare it with the file, please wait..."));
+    emit phase_changed(JobPhase::reading);
     const std::uint32_t end = flash_area_end(size);
     cartridge_.assign(end, 0);
     QElapsedTimer timer;
@@ -261,6 +267,7 @@ bool FlashJob::erase(CartridgeSession& cart)
     if (plan_.erases.empty())
         return true;
     emit line_reported(tr("Cartridge is not empty,please wait erase..."));
+    emit phase_changed(JobPhase::erasing);
     const WaitHooks hooks = chip_wait_hooks();
     const QString partly_erased
         = tr("The cartridge is now partly erased: flash it again before use.");
@@ -330,6 +337,7 @@ bool FlashJob::write_image(CartridgeSession& cart)
     const std::uint32_t total = plan_.write_bytes();
     std::uint32_t sent = 0;
     std::vector<std::uint8_t> first;  // the write from address 0, header enciphered
+    emit phase_changed(JobPhase::writing);
     emit progress_changed(0, int(total));
     QElapsedTimer timer;
     timer.start();
@@ -382,6 +390,7 @@ void FlashJob::report_plan()
 FlashJob::CheckOutcome FlashJob::check_image(CartridgeSession& cart)
 {
     emit line_reported(tr("check data,please wait."));
+    emit phase_changed(JobPhase::checking);
     std::vector<std::uint8_t> reply(check_chunk);
     const std::uint32_t total = plan_.check_bytes();
     std::uint32_t checked = 0;

@@ -70,7 +70,9 @@ JobResult InfoJob::run()
     // contents read (map_read_budget at most). No line; a stop ends the run as a failure.
     JobResult result = JobResult::success();
     if (facts.game)
-        result.game = GameFound{facts.game_name(), is_color(*facts.game), save_game_of(*facts.game)};
+        result.game = game_found(*facts.game);
+    result.cartridge = cartridge_type(probe);
+    result.header = header_bytes(probe.header);
     result.map = lay_out_cartridge(probe, facts.saves.blocks, facts.game ? &*facts.game : nullptr);
     if (stopped() || !read_save_contents(cart, result.map, [this] { return stop_requested(); }))
         return failed();

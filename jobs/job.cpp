@@ -1,6 +1,7 @@
 #include "jobs/job.h"
 
 #include "device/cartridge_session.h"
+#include "jobs/cartridge_facts.h"
 #include "jobs/session.h"
 #include "jobs/text/probe_text.h"
 #include "jobs/text/reader_text.h"
@@ -15,13 +16,19 @@ Job::Job(Session& session)
     : session_(session)
 {
     qRegisterMetaType<harvell::JobResult>();
+    qRegisterMetaType<harvell::JobPhase>();
 }
 
 Job::~Job() = default;
 
 void Job::execute()
 {
-    const JobResult result = run();
+    JobResult result = run();
+    if (!reader_folder_.isEmpty()) {
+        result.reader_folder = reader_folder_;
+        result.reader_firmware = reader_firmware_;
+    }
+    result.cartridge_changed = result.cartridge_changed || cartridge_changed_;
     // Free the reader before anyone hears that the run is over and starts the next job.
     reader_lock_.reset();
     emit finished(result);
@@ -53,6 +60,8 @@ bool Job::take_reader(const QString& not_found_line)
         return false;
     }
     reader_lock_ = std::move(lock.lock);
+    reader_folder_ = reader_folder_text(*reader);
+    reader_firmware_ = reader_firmware_text(*reader);
     emit line_reported(reader_line(*reader));
     return true;
 }
@@ -96,6 +105,13 @@ bool Job::open_cartridge(CartridgeSession& cart, const QString& consequence,
     const CartridgeProbe& probe = cart.open(chip_wait_hooks());
     if (probe.waited_for_erase)
         emit line_reported(waited_for_erase_line());
+    if (probe.ok() && !expected_header_.isEmpty()
+        && expected_header_ != header_bytes(probe.header)) {
+        cartridge_changed_ = true;
+        emit line_reported(tr("The cartridge in the reader is not the one shown: another was put "
+                              "in since. Nothing was erased or written."));
+        return false;
+    }
     if (probe.ok())
         return true;
     if (probe.outcome == ProbeOutcome::stopped)

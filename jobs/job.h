@@ -7,6 +7,7 @@
 #include "device/flash_ops.h"
 #include "jobs/job_result.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -20,6 +21,10 @@ class CartridgeSession;
 class FileLock;
 class Session;
 
+// What a job is doing, for a front end that names it with the progress. The progress of a phase
+// counts bytes, but erasing's counts sectors and the save jobs' count save blocks.
+enum class JobPhase { reading, erasing, writing, checking, reading_saves, restoring };
+
 class Job : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +36,8 @@ signals:
     void line_reported(const QString& line);
     // `done` of `total` units of the phase under way; 0 of 0 while there is nothing to count.
     void progress_changed(int done, int total);
+    // A new phase begins; the progress that follows is its own.
+    void phase_changed(harvell::JobPhase phase);
     // The run is over, the reader is free again: what it came to. Once per run, last.
     void finished(const harvell::JobResult& result);
 
@@ -76,11 +83,22 @@ protected:
     bool open_cartridge(CartridgeSession& cart, const QString& consequence,
                         const QString& short_read_line = QString());
 
+public:
+    // The job is to act only on the cartridge whose header (chip 0's first block) is `header`,
+    // the one the front end showed: open_cartridge() refuses any other, before anything is
+    // erased or written, and the result says so (JobResult::cartridge_changed). Set before the
+    // run starts.
+    void expect_cartridge(const QByteArray& header) { expected_header_ = header; }
+
 private:
     Session& session_;
     std::unique_ptr<FileLock> reader_lock_;  // held from take_reader() to the end of the run
     bool stop_seen_ = false;
     bool wait_announced_ = false;  // the long wait under way was said
+    QByteArray expected_header_;   // empty: any cartridge
+    bool cartridge_changed_ = false;
+    QString reader_folder_;  // the reader take_reader() found, as its line names it
+    QString reader_firmware_;
 };
 
 // Moves `job` (no parent) into a new thread and starts it there. The thread ends after the
@@ -88,3 +106,5 @@ private:
 QThread* start_job(Job* job);
 
 }  // namespace harvell
+
+Q_DECLARE_METATYPE(harvell::JobPhase)

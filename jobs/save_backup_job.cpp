@@ -44,6 +44,7 @@ JobResult SaveBackupJob::run()
     const int count = int(facts.saves.blocks.size());
     std::vector<SaveRecord> records;
     std::uint32_t total = 0;
+    emit phase_changed(JobPhase::reading_saves);
     for (int i = 0; i < count; ++i) {
         const FlashSector& block = facts.saves.blocks[std::size_t(i)];
         if (stop_requested()) {

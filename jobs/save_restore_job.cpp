@@ -87,11 +87,13 @@ JobResult SaveRestoreJob::run()
 
     JobResult result = JobResult::success();
     if (facts.game)
-        result.game
-            = GameFound{facts.game_name(), is_color(*facts.game), save_game_of(*facts.game)};
+        result.game = game_found(*facts.game);
+    result.cartridge = cartridge_type(probe);
+    result.header = header_bytes(probe.header);
     result.map = lay_out_cartridge(probe, facts.saves.blocks, facts.game ? &*facts.game : nullptr);
     const int count = int(touched_.size());
     int tally[3] = {};  // blocks left, programmed only, erased
+    emit phase_changed(JobPhase::restoring);
     for (int i = 0; i < count; ++i) {
         // Between blocks: a block whose erase has finished is always programmed and checked.
         // A stop while the chip is still erasing ends the wait there (restore_block).

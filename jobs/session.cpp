@@ -2,6 +2,9 @@
 
 #include "jobs/files/save_vault.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace harvell {
 
 namespace {
@@ -21,6 +24,13 @@ Discovery Session::find_reader()
     if (discovery_observer_)
         discovery_observer_(discovery);
     return discovery;
+}
+
+bool Session::reader_still_at(const QString& folder)
+{
+    return !folder.isEmpty()
+        && QFileInfo::exists(QDir(QDir::fromNativeSeparators(folder))
+                                 .filePath(QString::fromLatin1(status_file_name)));
 }
 
 }  // namespace harvell

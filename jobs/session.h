@@ -54,6 +54,10 @@ public:
     // Finds the reader the way the jobs do (label prefix "NGP").
     Discovery find_reader();
 
+    // Whether the reader a job found in `folder` (as JobResult::reader_folder gives it) is
+    // still there: its status file is. Nothing is read or sent.
+    static bool reader_still_at(const QString& folder);
+
 private:
     ReaderLink link_;
     std::vector<Drive> listed_drives_;

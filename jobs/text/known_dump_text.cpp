@@ -83,4 +83,18 @@ QStringList known_dump_lines(const ImageCheck& check, std::uint32_t size, const 
     return lines;
 }
 
+QStringList database_lines()
+{
+    QStringList lines;
+    for (const DumpDatabase& database : dump_databases()) {
+        const QString name = QString::fromUtf8(database.name);
+        const QString version = QString::fromUtf8(database.version);
+        lines << (version.isEmpty()
+                      ? KnownDumpText::tr("%1: %n dumps", nullptr, int(database.count)).arg(name)
+                      : KnownDumpText::tr("%1 %2: %n dumps", nullptr, int(database.count))
+                            .arg(name, version));
+    }
+    return lines;
+}
+
 }  // namespace harvell

@@ -23,4 +23,8 @@ QStringList verdict_lines(const ImageCheck& check, std::uint32_t size,
 // Whether `clean` matches a database that `check`'s image does not.
 bool clean_matches(const ImageCheck& check, const ImageCheck* clean);
 
+// One line per database the program carries, with its version where it has one and how many
+// dumps it lists, as an About box names them.
+QStringList database_lines();
+
 }  // namespace harvell

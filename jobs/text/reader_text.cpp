@@ -67,7 +67,17 @@ QString firmware_text(const std::string& firmware)
 QString reader_line(const ExaminedDrive& reader)
 {
     return ReaderText::tr("Reader: %1 at %2")
-        .arg(firmware_text(reader.firmware.value_or(std::string())), path_text(reader.root));
+        .arg(reader_firmware_text(reader), reader_folder_text(reader));
+}
+
+QString reader_folder_text(const ExaminedDrive& reader)
+{
+    return path_text(reader.root);
+}
+
+QString reader_firmware_text(const ExaminedDrive& reader)
+{
+    return firmware_text(reader.firmware.value_or(std::string()));
 }
 
 QString discovery_failure_detail(const Discovery& discovery)

@@ -12,6 +12,9 @@ QString firmware_text(const std::string& firmware);
 
 // "Reader: FIRMWARE at PATH", the path in the system's own separators.
 QString reader_line(const ExaminedDrive& reader);
+// The two parts of that line: the reader's folder and its firmware, as the line shows them.
+QString reader_folder_text(const ExaminedDrive& reader);
+QString reader_firmware_text(const ExaminedDrive& reader);
 
 // One line after a failed search: each removable drive that was examined and why it was not
 // taken, or that there was none.

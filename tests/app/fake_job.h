@@ -33,6 +33,8 @@ struct FakeScript {
     harvell::CartridgeMap map;
     // The report a run that succeeds gives, as a dump does.
     QString report;
+    // Runs that find another cartridge than the one expected, before the others succeed.
+    std::atomic<int> changed_cartridge{0};
 };
 
 class FakeJob : public harvell::Job {
@@ -54,9 +56,17 @@ protected:
             QMutexLocker lock(&script_.mutex);
             script_.last_file = file_;
         }
+        if (script_.changed_cartridge > 0) {
+            --script_.changed_cartridge;
+            ++script_.ended;
+            harvell::JobResult changed = harvell::JobResult::failure();
+            changed.cartridge_changed = true;
+            return changed;
+        }
         emit line_reported(script_.line_prefix + file_);
         for (int i = 1; i <= script_.more_lines; ++i)
             emit line_reported(QStringLiteral("line %1").arg(i));
+        emit phase_changed(harvell::JobPhase::writing);
         emit progress_changed(50, 200);
         while ((script_.wait_for_stop && !stop_requested())
                || (script_.hold_after_stop && stop_requested()))
@@ -102,16 +112,30 @@ public:
 
     static QString line() { return QStringLiteral("info report"); }
 
+    harvell::CartridgeType cartridge = harvell::CartridgeType::flash;
+    QByteArray header = QByteArrayLiteral("header");
+    QString reader_folder;  // where it says it found the reader; empty: it found none
+
 protected:
     harvell::JobResult run() override
     {
         emit line_reported(line());
-        if (reports_ == Reports::nothing)
-            return harvell::JobResult::failure();
+        if (reports_ == Reports::nothing) {
+            harvell::JobResult none = harvell::JobResult::failure();
+            none.reader_folder = reader_folder;
+            return none;
+        }
         harvell::JobResult result = harvell::JobResult::success();
-        result.game = harvell::GameFound{game_, reports_ == Reports::color,
-                                         harvell::SaveGame{game_.toLatin1(), 0, game_}};
+        harvell::GameFound game;
+        game.name = game_;
+        game.color = reports_ == Reports::color;
+        game.saves_of = harvell::SaveGame{game_.toLatin1(), 0, game_};
+        result.game = game;
         result.map = map_;
+        result.cartridge = cartridge;
+        result.header = header;
+        result.reader_folder = reader_folder;
+        result.reader_firmware = QStringLiteral("NGP-FAKE");
         return result;
     }
 

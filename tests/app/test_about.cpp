@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
@@ -40,6 +41,16 @@ private slots:
         const QStringList texts = label_texts(about);
         QVERIFY(texts.contains(QStringLiteral("Harvell " HARVELL_VERSION)));
         QVERIFY(texts.contains(QStringLiteral("Licence: GPL-3.0-or-later")));
+        // Qt's version and the game data's, and where the manual is (here no README is
+        // installed beside the program: the manual page).
+        const QStringList versions
+            = about.findChild<QLabel*>(QStringLiteral("versions_label"))->text().split('\n');
+        QCOMPARE(versions.value(0), QStringLiteral("Qt ") + qVersion());
+        QVERIFY2(versions.filter(QRegularExpression("^No-Intro 2026\\.08\\.01: \\d+ dumps$")).size() == 1,
+                 qPrintable(versions.join('|')));
+        QCOMPARE(versions.size(), 3);
+        QCOMPARE(about.findChild<QLabel*>(QStringLiteral("manual_label"))->text(),
+                 QStringLiteral("The manual: man harvell"));
         QVERIFY(!texts.join(QLatin1Char(' ')).contains(QLatin1String("example.")));
         for (const QLabel* label : about.findChildren<QLabel*>()) {
             const QSize needed = label->wordWrap()

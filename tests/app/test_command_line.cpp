@@ -49,14 +49,14 @@ private slots:
             << "Unknown options: chek, x.";
         QTest::newRow("no dash") << QStringList{"harvell", "check", "game.ngp"} << Request::run
                                  << false
-                                 << "Unexpected argument 'check'. Unexpected argument 'game.ngp'.";
+                                 << "Unexpected argument 'game.ngp'.";  // 'check' is the file
         QTest::newRow("program name is not an argument")
             << QStringList{"--help"} << Request::run << false << none;
         QTest::newRow("empty") << QStringList{} << Request::run << false << none;
         QTest::newRow("a value missing") << QStringList{"harvell", "--check", "--lang"}
                                          << Request::run << true << "Missing value after '--lang'.";
         QTest::newRow("every kind at once")
-            << QStringList{"harvell", "-check=1", "--chek", "stray", "--lang"} << Request::run
+            << QStringList{"harvell", "-check=1", "--chek", "file", "stray", "--lang"} << Request::run
             << true
             << "Unexpected value after '-check'. Missing value after '--lang'. Unknown option "
                "'chek'. Unexpected argument 'stray'.";
@@ -89,8 +89,8 @@ private slots:
             << QStringList{"harvell", "--reverse", "--chek", "-style=fusion"}
             << QStringList{"harvell", "--chek"} << "Unknown option 'chek'.";
         QTest::newRow("a stray argument that is also a value")
-            << QStringList{"harvell", "-style", "fusion", "fusion"}
-            << QStringList{"harvell", "fusion"} << "Unexpected argument 'fusion'.";
+            << QStringList{"harvell", "-style", "fusion", "fusion", "fusion"}
+            << QStringList{"harvell", "fusion", "fusion"} << "Unexpected argument 'fusion'.";
     }
 
     void qt_options_are_not_unknown()
@@ -99,6 +99,30 @@ private slots:
         QFETCH(QStringList, left);
         QFETCH(QString, unknown);
         QCOMPARE(harvell::unknown_arguments(harvell::read_command_line(args), left), unknown);
+    }
+
+    // harvell FILE: the first operand Qt left, not a value of Qt's options.
+    void file_argument_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("none") << QStringList{"harvell", "-check"} << QStringList{"harvell", "-check"}
+                              << QString();
+        QTest::newRow("a ROM file") << QStringList{"harvell", "game.ngp", "-check"}
+                                    << QStringList{"harvell", "game.ngp", "-check"} << "game.ngp";
+        QTest::newRow("after a Qt option's value")
+            << QStringList{"harvell", "-style", "fusion", "saves.ngf"}
+            << QStringList{"harvell", "saves.ngf"} << "saves.ngf";
+        QTest::newRow("after --") << QStringList{"harvell", "--", "-odd.ngp"}
+                                  << QStringList{"harvell", "--", "-odd.ngp"} << "-odd.ngp";
+    }
+    void file_argument()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, left);
+        QFETCH(QString, file);
+        QCOMPARE(harvell::file_argument(harvell::read_command_line(args), left), file);
     }
 
     // --lang in every form the programs take; its value, not the next option, even when that
@@ -132,7 +156,7 @@ private slots:
     void help_names_every_option()
     {
         const QString help = harvell::help_text();
-        QVERIFY2(help.startsWith("Usage: harvell [options]\n"), qPrintable(help));
+        QVERIFY2(help.startsWith("Usage: harvell [options] [FILE]\n"), qPrintable(help));
         for (const char* option : {"--check", "--help", "--version", "HARVELL_DRIVES"})
             QVERIFY2(help.contains(QLatin1String(option)), option);
     }

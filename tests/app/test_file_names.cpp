@@ -52,6 +52,31 @@ private slots:
         QFETCH(QString, proposed);
         QCOMPARE(harvell::proposed_dump_file(game, QStringLiteral("ngc")), proposed);
     }
+
+    // The backup dialog's name: the game and the day; nothing without a game.
+    void proposed_backup_file_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("a catalogue name") << "Delta Warp (Jpn)" << "Delta Warp (Jpn) 2026-12-31.ngf";
+        QTest::newRow("a padded header title") << "ASTEROIDS   " << "ASTEROIDS 2026-12-31.ngf";
+        QTest::newRow("path separators made safe") << "a/b" << "a b 2026-12-31.ngf";
+        QTest::newRow("no game") << "   " << QString();
+    }
+    void proposed_backup_file()
+    {
+        QFETCH(QString, game);
+        QFETCH(QString, proposed);
+        QCOMPARE(harvell::proposed_backup_file(game, QDate(2026, 12, 31)), proposed);
+    }
+
+    void rom_suffixes()
+    {
+        for (const char* suffix : {"ngp", "NGPC", "ngc"})
+            QVERIFY(harvell::is_rom_suffix(QString::fromLatin1(suffix)));
+        for (const char* suffix : {"ngf", "bin", "", "ngpx"})
+            QVERIFY(!harvell::is_rom_suffix(QString::fromLatin1(suffix)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFileNames)

@@ -14,16 +14,24 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QColor>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
 
 #include <memory>
@@ -97,6 +105,8 @@ struct Window {
     std::vector<bool> restore_other_games;  // each restore: whether another game's was asked
     int close_questions = 0;                // times closing the window asked first
     bool close_answer = true;               // and what the user answered
+    QList<harvell::EraseQuestion> erase_questions;  // asked before a job erased the cartridge
+    bool erase_answer = true;                       // and what the user answered
 
     // `settings`: where the window remembers things; by default a file of this window's own.
     explicit Window(const QString& file = QString(), bool check_option = false,
@@ -115,6 +125,10 @@ struct Window {
         gui->open_folder = [this](const QString& folder) { opened_folders << folder; };
         // The vault window closed at once, no copy restored.
         gui->show_vault = [](harvell::VaultWindow&) {};
+        gui->ask_erase = [this](const harvell::EraseQuestion& question) {
+            erase_questions << question;
+            return erase_answer;
+        };
         gui->ask_close_while_writing = [this] {
             ++close_questions;
             return close_answer;
@@ -758,6 +772,206 @@ private slots:
         QVERIFY(bar(w.parts) == (Bar{0, 200, 200}));
     }
 
+    // Flash on a cartridge shown as one that cannot be written says why, without a file dialog.
+    void flash_refused_before_the_file_dialog_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("game cartridge") << int(harvell::CartridgeType::game) << true;
+        QTest::newRow("sold with its game") << int(harvell::CartridgeType::sold_with_game) << true;
+        QTest::newRow("flash cartridge") << int(harvell::CartridgeType::flash) << false;
+    }
+    void flash_refused_before_the_file_dialog()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, refused);
+        Window w(QStringLiteral(HARVELL_ROM_FIXTURES "/asteroids_neo.ngp"));
+        w.info = [&w, type] {
+            auto* job = new FakeInfoJob(w.session, FakeInfoJob::Reports::color, "Game", flash_map());
+            job->cartridge = harvell::CartridgeType(type);
+            return job;
+        };
+        w.parts.info_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        const int before = console_lines(*w.parts.console).size();
+        w.parts.flash_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QCOMPARE(w.dialog_folders.isEmpty(), refused);
+        QCOMPARE(w.erase_questions.size(), refused ? 0 : 1);
+        QTRY_COMPARE(w.flash_script.runs.load(), refused ? 0 : 1);
+        if (refused) {
+            const QStringList added = console_lines(*w.parts.console).mid(before);
+            QCOMPARE(added.size(), 2);
+            QVERIFY2(added[0].contains("Flash needs a rewritable flash cartridge."),
+                     qPrintable(added[0]));
+            QCOMPARE(added[1], QStringLiteral("<hr>"));
+        }
+    }
+
+    // Flash and a restore ask first, naming the file; Cancel starts no job.
+    void erasing_jobs_ask_first_data()
+    {
+        QTest::addColumn<bool>("flash");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("flash, cancelled") << true << false;
+        QTest::newRow("flash, confirmed") << true << true;
+        QTest::newRow("restore, cancelled") << false << false;
+        QTest::newRow("restore, confirmed") << false << true;
+    }
+    void erasing_jobs_ask_first()
+    {
+        QFETCH(bool, flash);
+        QFETCH(bool, answer);
+        QTemporaryDir dir;
+        // One record of four bytes at the console's address of chip 0's block 0x1F8000.
+        const QString saves = dir.filePath("saves.ngf");
+        QFile ngf(saves);
+        QVERIFY(ngf.open(QIODevice::WriteOnly));
+        ngf.write(QByteArray::fromHex("53000100140000000080" "3f000400000001020304"));
+        ngf.close();
+        const QString file = flash ? QStringLiteral(HARVELL_ROM_FIXTURES "/asteroids_neo.ngp")
+                                   : saves;
+        Window w(file);
+        w.erase_answer = answer;
+        if (flash)
+            w.parts.flash_button->click();
+        else
+            w.gui->findChild<QAction*>(QStringLiteral("save_restore_action"))->trigger();
+        FakeScript& script = flash ? w.flash_script : w.restore_script;
+        QCOMPARE(w.erase_questions.size(), 1);
+        QVERIFY2(w.erase_questions[0].text.contains(QFileInfo(file).fileName()),
+                 qPrintable(w.erase_questions[0].text));
+        QVERIFY2(w.erase_questions[0].text.contains("has not been read yet"),
+                 qPrintable(w.erase_questions[0].text));
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QTest::qWait(50);
+        QCOMPARE(script.runs.load(), answer ? 1 : 0);
+        if (!answer)
+            QCOMPARE(console_lines(*w.parts.console).mid(startup_lines.size()),
+                     (QStringList{"Cancelled: nothing was erased or written.", "<hr>"}));
+    }
+
+    // A job that finds another cartridge than the one shown ends without touching it; the
+    // window shows the new one (an Info) and asks again.
+    void another_cartridge_is_shown_and_asked_about_again()
+    {
+        Window w(QStringLiteral(HARVELL_ROM_FIXTURES "/asteroids_neo.ngp"));
+        w.info = [&w] {
+            return new FakeInfoJob(w.session, FakeInfoJob::Reports::color, "Game", flash_map());
+        };
+        w.parts.info_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        w.flash_script.changed_cartridge = 1;
+        w.parts.flash_button->click();
+        QTRY_COMPARE(w.info_runs, 2);
+        QTRY_COMPARE(w.erase_questions.size(), 2);
+        QTRY_COMPARE(w.flash_script.runs.load(), 2);
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QCOMPARE(w.flash_script.last_file, QStringLiteral(HARVELL_ROM_FIXTURES "/asteroids_neo.ngp"));
+    }
+
+    // The bar names the phase under way and the line under it says how far it is; at the end
+    // both say how the job ended, and a bar that did not end well looks different.
+    void progress_names_the_phase_and_the_end_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("done") << false << true << "Done %p%" << "Done in ";
+        QTest::newRow("failed") << false << false << "Failed at %p%" << "Failed after ";
+        QTest::newRow("stopped") << true << false << "Stopped at %p%" << "Stopped after ";
+    }
+    void progress_names_the_phase_and_the_end()
+    {
+        QFETCH(bool, stop);
+        QFETCH(bool, result);
+        QFETCH(QString, bar);
+        QFETCH(QString, line);
+        Window w(QStringLiteral("cart.ngp"));
+        w.dump_script.wait_for_stop = true;
+        w.dump_script.result = result;
+        w.dump_script.stop_result = true;
+        auto* status = w.gui->findChild<QLabel*>(QStringLiteral("progress_status"));
+        QVERIFY(status);
+        const QString normal = w.parts.progress_bar->styleSheet();
+        w.parts.dump_button->click();
+        QTRY_COMPARE(w.parts.progress_bar->format(), QStringLiteral("Writing %p%"));
+        QTRY_VERIFY2(status->text().startsWith("Writing: "), qPrintable(status->text()));
+        if (stop)
+            w.parts.stop_button->click();
+        else
+            w.dump_script.wait_for_stop = false;
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QCOMPARE(w.parts.progress_bar->format(), bar);
+        QVERIFY2(status->text().startsWith(line), qPrintable(status->text()));
+        QCOMPARE(w.parts.progress_bar->styleSheet() == normal, result);
+        // The next job starts with a plain bar.
+        w.dump_script.wait_for_stop = true;
+        w.parts.dump_button->click();
+        QCOMPARE(w.parts.progress_bar->styleSheet(), normal);
+        w.parts.stop_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+    }
+
+    // A drive that comes starts a quiet Info: the status area and the picture show what it
+    // found, the console only that a reader came. A drive change that leaves the reader sends
+    // nothing; once it is gone, the status says so and the picture is taken down.
+    void drive_changes_show_the_reader_coming_and_going()
+    {
+        QTemporaryDir drive;
+        const QString status_file = drive.filePath(QStringLiteral("V-DRIVER.DMP"));
+        QVERIFY(QFile(status_file).open(QIODevice::WriteOnly));
+        Window w;
+        w.info = [&w, &drive] {
+            auto* job = new FakeInfoJob(w.session, FakeInfoJob::Reports::color, "GAME", flash_map());
+            job->reader_folder = drive.path();
+            return job;
+        };
+        auto* status = w.gui->findChild<QLabel*>(QStringLiteral("reader_status"));
+        QVERIFY(status);
+        w.gui->drives_changed();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QCOMPARE(w.info_runs, 1);
+        QCOMPARE(status->text().split('\n').first(), "Reader NGP-FAKE at " + drive.path());
+        QVERIFY(w.parts.picture->isVisibleTo(w.gui.get()));
+        QCOMPARE(console_lines(*w.parts.console).mid(startup_lines.size()),
+                 (QStringList{"Reader found at " + drive.path() + ".", "<hr>"}));
+
+        w.gui->drives_changed();  // another drive
+        QTest::qWait(50);
+        QCOMPARE(w.info_runs, 1);
+
+        QVERIFY(QFile::remove(status_file));
+        w.gui->drives_changed();
+        QCOMPARE(status->text(), "The reader at " + drive.path() + " was removed.");
+        QVERIFY(!w.parts.picture->isVisibleTo(w.gui.get()));
+        QCOMPARE(w.info_runs, 1);
+        QCOMPARE(console_lines(*w.parts.console).mid(startup_lines.size() + 2),
+                 (QStringList{"The reader at " + drive.path() + " was removed.", "<hr>"}));
+
+        // No reader shown: the next change looks again.
+        w.gui->drives_changed();
+        QTRY_COMPARE(w.info_runs, 2);
+    }
+
+    // A drive that comes while a job runs is looked at once the job has ended.
+    void drive_change_during_a_job_waits_for_it()
+    {
+        Window w(QStringLiteral("cart.ngp"));
+        w.info = [&w] { return new FakeInfoJob(w.session, FakeInfoJob::Reports::nothing); };
+        w.dump_script.wait_for_stop = true;
+        w.parts.dump_button->click();
+        w.gui->drives_changed();
+        QTest::qWait(50);
+        QCOMPARE(w.info_runs, 0);
+        w.parts.stop_button->click();
+        QTRY_COMPARE(w.info_runs, 1);
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        auto* status = w.gui->findChild<QLabel*>(QStringLiteral("reader_status"));
+        QCOMPARE(status->text(), QStringLiteral("No reader: plug one in, and it is shown here."));
+    }
+
     // Every run is a job of its own: a Dump pressed as soon as the window is idle starts, and
     // a Stop pressed during an earlier run does not reach it.
     void next_job_starts_right_after_the_result()
@@ -809,6 +1023,160 @@ private slots:
         QTest::keyClick(w.parts.console, Qt::Key_Escape);
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
         QVERIFY(w.dump_script.saw_stop);
+    }
+
+    // The focus stays on the button that started a job: Space after an Info runs Info again,
+    // not About. The shortcuts start their jobs.
+    void focus_stays_on_the_starting_button_and_shortcuts_start_jobs()
+    {
+        Window w(QStringLiteral("cart.ngp"));
+        w.info = [&w] { return new FakeInfoJob(w.session, FakeInfoJob::Reports::nothing); };
+        w.gui->show();
+        QApplication::setActiveWindow(w.gui.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.gui.get()));
+        w.parts.info_button->setFocus();
+        QTest::keyClick(w.parts.info_button, Qt::Key_Space);
+        QTRY_COMPARE(w.info_runs, 1);
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QCOMPARE(QApplication::focusWidget(), w.parts.info_button);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_COMPARE(w.info_runs, 2);
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+
+        const std::pair<Qt::Key, FakeScript*> keys[] = {{Qt::Key_D, &w.dump_script},
+                                                        {Qt::Key_F, &w.flash_script}};
+        for (const auto& [key, script] : keys) {
+            QTest::keyClick(w.gui.get(), key, Qt::ControlModifier);
+            QTRY_COMPARE(script->runs.load(), 1);
+            QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        }
+        QTest::keyClick(w.gui.get(), Qt::Key_I, Qt::ControlModifier);
+        QTRY_COMPARE(w.info_runs, 3);
+    }
+
+    // The menu bar: File holds Dump, Flash, the recent files and Quit; Saves is the Saves
+    // button's own menu; Help the manual and About. Its job entries are off while a job runs.
+    void menu_bar_holds_the_jobs()
+    {
+        Window w(QStringLiteral("cart.ngp"));
+        auto* bar = w.gui->findChild<QMenuBar*>(QStringLiteral("menu_bar"));
+        QVERIFY(bar);
+        QStringList titles;
+        for (QAction* action : bar->actions())
+            titles << action->text();
+        QCOMPARE(titles, (QStringList{"&File", "&Saves", "&Help"}));
+        QCOMPARE(bar->actions()[1]->menu(), w.parts.saves_button->menu());
+        auto* file = w.gui->findChild<QMenu*>(QStringLiteral("file_menu"));
+        QStringList entries;
+        for (QAction* action : file->actions())
+            if (!action->isSeparator())
+                entries << action->text();
+        QCOMPARE(entries, (QStringList{"&Dump...", "&Flash...", "&Recent files", "&Quit"}));
+
+        w.flash_script.wait_for_stop = true;
+        auto* flash = w.gui->findChild<QAction*>(QStringLiteral("flash_menu_action"));
+        flash->trigger();
+        QCOMPARE(button_pattern(w.parts), QStringLiteral("busy"));
+        QVERIFY(!flash->isEnabled());
+        QVERIFY(!w.gui->findChild<QAction*>(QStringLiteral("dump_menu_action"))->isEnabled());
+        w.parts.stop_button->click();
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+        QVERIFY(flash->isEnabled());
+        QCOMPARE(w.flash_script.last_file, QStringLiteral("cart.ngp"));
+
+        // The test program has no README beside it: the manual is the manual page.
+        auto* manual = w.gui->findChild<QAction*>(QStringLiteral("manual_action"));
+        QVERIFY(!manual->isEnabled());
+    }
+
+    // A dropped file, or one named on the command line, goes through the same questions as the
+    // buttons: a ROM file to Flash, a save file to a restore, anything else to neither.
+    void dropped_files_are_offered_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("job");  // empty: none
+        QTest::newRow("a ROM file") << "game.ngp" << "flash";
+        QTest::newRow("a Color ROM file, upper case") << "GAME.NGC" << "flash";
+        QTest::newRow("a save file") << "saves.ngf" << "save-restore";
+        QTest::newRow("something else") << "notes.txt" << QString();
+    }
+    void dropped_files_are_offered()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, job);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(name);
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        // A valid save file of one record, and for the others bytes the preview reads.
+        written.write(name.endsWith("ngf") ? QByteArray::fromHex("53000100140000000080"
+                                                                 "3f000400000001020304")
+                                           : QByteArray(4096, '\0'));
+        written.close();
+        Window w;
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(w.gui.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.gui.get(), &drop);
+        FakeScript& script = job == "flash" ? w.flash_script : w.restore_script;
+        if (job.isEmpty()) {
+            QTRY_VERIFY(console_lines(*w.parts.console).join('\n').contains("is neither a ROM file"));
+            QCOMPARE(w.flash_script.runs + w.restore_script.runs, 0);
+            return;
+        }
+        QTRY_COMPARE(script.runs.load(), 1);
+        QCOMPARE(script.last_file, file);
+        QCOMPARE(w.erase_questions.size(), 1);
+        QVERIFY(w.dialog_folders.isEmpty());
+    }
+
+    // harvell FILE is offered as the window starts, while its first look at the reader may be
+    // under way: it waits for that job and is asked about then.
+    void a_file_offered_during_a_job_waits_for_it()
+    {
+        Window w(QStringLiteral("cart.ngp"));
+        w.dump_script.wait_for_stop = true;
+        w.parts.dump_button->click();
+        w.gui->offer_file(QStringLiteral(HARVELL_ROM_FIXTURES "/asteroids_neo.ngp"));
+        QTest::qWait(50);
+        QCOMPARE(w.erase_questions.size(), 0);
+        w.parts.stop_button->click();
+        QTRY_COMPARE(w.flash_script.runs.load(), 1);
+        QCOMPARE(w.erase_questions.size(), 1);
+        QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+    }
+
+    // Each file dialog opens where a file of its kind was last chosen, also in the next run;
+    // the files flashed are in File > Recent files.
+    void file_dialogs_remember_their_folders()
+    {
+        QTemporaryDir dir;
+        const QString settings = dir.filePath("settings.ini");
+        QVERIFY(QDir(dir.path()).mkpath("roms"));
+        const QString rom = dir.filePath("roms/cart.ngp");
+        {
+            Window w(rom, false, settings);
+            w.parts.flash_button->click();
+            QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+            w.parts.dump_button->click();
+            QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
+            QCOMPARE(w.dialog_folders, (QStringList{QDir::homePath(), QDir::homePath()}));
+        }
+        Window next(rom, false, settings);
+        next.parts.flash_button->click();
+        QTRY_COMPARE(button_pattern(next.parts), QStringLiteral("idle"));
+        next.gui->findChild<QAction*>(QStringLiteral("save_backup_action"))->trigger();
+        QTRY_COMPARE(button_pattern(next.parts), QStringLiteral("idle"));
+        QCOMPARE(next.dialog_folders, (QStringList{dir.filePath("roms"), QDir::homePath()}));
+        auto* recent = next.gui->findChild<QMenu*>(QStringLiteral("recent_menu"));
+        QVERIFY(recent);
+        emit recent->aboutToShow();
+        QCOMPARE(recent->actions().size(), 1);
+        QCOMPARE(recent->actions()[0]->text(), QDir::toNativeSeparators(rom));
     }
 
     // The Saves button's menu, popped up and chosen from with the keyboard as a user does: each

@@ -132,7 +132,13 @@ void FlashCliTest::round_trip()
         QStringLiteral("^\\d+ of \\d+ sectors rewritten \\(0 erased, \\d+ programmed only\\), "
                        "\\d+ left as they were\\.$"));
     QCOMPARE(lines.filter(programmed).size(), 1);
-    QCOMPARE(lines.mid(lines.size() - 2), (QStringList{"check data,please wait.", ">Success!"}));
+    // Every 64 KiB sector the file reaches was programmed, so each is read back.
+    const int sectors_kib = (int(image.size()) + 0xFFFF) / 0x10000 * 64;
+    QCOMPARE(lines.mid(lines.size() - 3),
+             (QStringList{"check data,please wait.",
+                          QString("Verified: the cartridge holds the file (%1 KiB compared).")
+                              .arg(sectors_kib),
+                          ">Success!"}));
 
     const QString dumped_file = dir_.filePath("dumped.ngp");
     const CliRun dumped = run_cli({"--device", root, "dump", dumped_file});
@@ -162,7 +168,11 @@ void FlashCliTest::check_data()
     QTest::addColumn<QStringList>("check_lines");
     QTest::addColumn<int>("exit_code");
 
-    QTest::newRow("clean") << QStringList{} << QStringList{"check data,please wait.", ">Success!"}
+    QTest::newRow("clean") << QStringList{}
+                           << QStringList{"check data,please wait.",
+                                          "Verified: the cartridge holds the file (40 KiB "
+                                          "compared).",
+                                          ">Success!"}
                            << 0;
     QTest::newRow("corrupted writes")
         << QStringList{"--corrupt-writes"}

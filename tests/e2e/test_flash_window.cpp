@@ -15,6 +15,8 @@
 #include "os_platform.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -59,11 +61,17 @@ struct Window {
     Session session{harvell::test::os_platform()};
     MainWindow gui;
     WindowParts parts{gui};
+    // The questions asked before the cartridge is erased, each answered yes.
+    QList<harvell::EraseQuestion> erase_questions;
 
     Window(const std::string& reader_root, WindowOptions options)
         : gui(session, options)
     {
         session.set_device_dir(reader_root);
+        gui.ask_erase = [this](const harvell::EraseQuestion& question) {
+            erase_questions << question;
+            return true;
+        };
     }
 };
 
@@ -109,7 +117,8 @@ void FlashWindowTest::flash_button_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("box_left_unticked");  // by the user at the last run
     QTest::addColumn<QStringList>("check_lines");
-    const QStringList checked{"check data,please wait."};
+    const QStringList checked{"check data,please wait.",
+                              "Verified: the cartridge holds the file (256 KiB compared)."};
     QTest::newRow("plain: checked") << QStringList{} << false << checked;
     QTest::newRow("-check") << QStringList{"-check"} << false << checked;
     QTest::newRow("box left unticked")
@@ -157,6 +166,15 @@ void FlashWindowTest::flash_button()
                             "they were."};
     expected << check_lines << ">Success!"
              << "<hr>";
+    // The line under the bar ends with the job's time.
+    auto* status = w.gui.findChild<QLabel*>(QStringLiteral("progress_status"));
+    QVERIFY(status);
+    QVERIFY2(status->text().startsWith("Done in "), qPrintable(status->text()));
+    QCOMPARE(w.parts.progress_bar->format(), QStringLiteral("Done %p%"));
+    // Asked once before the erase, naming the file; nothing shown of the cartridge yet.
+    QCOMPARE(w.erase_questions.size(), 1);
+    QVERIFY(w.erase_questions[0].text.contains(QFileInfo(image_).fileName()));
+    QVERIFY(w.erase_questions[0].text.contains("has not been read yet"));
     QCOMPARE(new_lines(w.parts), expected);
     QCOMPARE(highest_max, area_size);  // the cartridge read before the flash
     // The bar stays where the flash ended: full.
@@ -211,8 +229,10 @@ void FlashWindowTest::flash_draws_the_picture()
     QVERIFY(!map.chips[0].blocks[1].game);
     QVERIFY(w.parts.picture->isVisibleTo(&w.gui));
     const QStringList flashed = new_lines(w.parts).mid(info_lines);
-    QCOMPARE(flashed.mid(flashed.size() - 3),
-             (QStringList{"check data,please wait.", ">Success!", "<hr>"}));
+    QCOMPARE(flashed.mid(flashed.size() - 4),
+             (QStringList{"check data,please wait.",
+                          "Verified: the cartridge holds the file (256 KiB compared).", ">Success!",
+                          "<hr>"}));
     int id_mode_commands = 0;
     for (const LogLine& line : reader->log())
         id_mode_commands
@@ -259,7 +279,9 @@ void FlashWindowTest::closing_the_window_during_a_flash()
                  (QStringList{"Erase finish. Time: Ns", "Flash finished. Time: Ns",
                               "4 of 4 sectors rewritten (4 erased, 0 programmed only), 0 left "
                               "as they were.",
-                              "check data,please wait.", ">Success!", "<hr>"}));
+                              "check data,please wait.",
+                              "Verified: the cartridge holds the file (256 KiB compared).",
+                              ">Success!", "<hr>"}));
         QCOMPARE(reader->log("erase").size(), std::size_t(4));  // 200000 bytes need 4 sectors
         QCOMPARE(reader->stop(), 0);
         return;

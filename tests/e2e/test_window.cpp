@@ -5,6 +5,7 @@
 #include "app/about.h"
 #include "app/cartridge_view.h"
 #include "app/main_window.h"
+#include "app/screen_fit.h"
 #include "button_pattern.h"
 #include "cart/ngf_file.h"
 #include "cart_images.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -58,10 +60,21 @@ QStringList new_lines(const WindowParts& w)
 struct Window {
     Session session{harvell::test::os_platform()};
     QTemporaryDir settings;
-    MainWindow gui{session, WindowOptions{false, settings.filePath("settings.ini")}};
+    MainWindow gui;
     WindowParts parts{gui};
+    // The questions asked before the cartridge is erased, each answered yes.
+    QList<harvell::EraseQuestion> erase_questions;
 
-    Window() { session.set_listed_drives(drives_listed_in_environment()); }
+    // `watch_drives`: it looks for the reader by itself, as main() has it.
+    explicit Window(bool watch_drives = false)
+        : gui(session, WindowOptions{false, settings.filePath("settings.ini"), watch_drives})
+    {
+        session.set_listed_drives(drives_listed_in_environment());
+        gui.ask_erase = [this](const harvell::EraseQuestion& question) {
+            erase_questions << question;
+            return true;
+        };
+    }
 };
 
 }  // namespace
@@ -87,6 +100,7 @@ private slots:
     void restore_redraws_the_picture();
     void another_games_saves_ask_first_data();
     void another_games_saves_ask_first();
+    void reader_plugged_in_and_removed_while_open();
 
 private:
     // Mounts a reader with `options` and makes HARVELL_DRIVES name it as a drive called NGP.
@@ -118,6 +132,41 @@ std::unique_ptr<EmulatedReader> WindowTest::plug_in(const QStringList& options)
     QFile::link(reader->root(), drive);
     qputenv("HARVELL_DRIVES", drive.toLocal8Bit());
     return reader;
+}
+
+// A window that watches the drives sees the reader come after it started, shows what a quiet
+// Info found without a button pressed (the emulator saw that Info's commands), and says so
+// when the reader goes, taking the picture down.
+void WindowTest::reader_plugged_in_and_removed_while_open()
+{
+    const QString drive = dir_.filePath("NGP");
+    QFile::remove(drive);
+    qputenv("HARVELL_DRIVES", drive.toLocal8Bit());
+    Window w(true);
+    auto* status = w.gui.findChild<QLabel*>(QStringLiteral("reader_status"));
+    QVERIFY(status);
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith("No reader"), job_bound_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
+
+    const auto reader = plug_in(
+        {"--cart", "flash", "--type", "0x85", "--rom", HARVELL_ROM_FIXTURES "/asteroids_neo.ngp"});
+    QVERIFY(reader->mounted());
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith("Reader NGP-EMU at " + drive),
+                             job_bound_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
+    QCOMPARE(status->text().split('\n'),
+             (QStringList{"Reader NGP-EMU at " + drive, "Flash cartridge, 4096 KiB",
+                          "ASTEROIDS (Color)", "Save blocks with data: 0 of 8"}));
+    QVERIFY(w.parts.picture->isVisibleTo(&w.gui));
+    QCOMPARE(new_lines(w.parts), (QStringList{"Reader found at " + drive + ".", "<hr>"}));
+    // The Info's probe: the chips were asked for their IDs.
+    QVERIFY(reader->log().filter("code=0208").size() > 0);
+
+    QCOMPARE(reader->stop(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith("The reader at " + drive + " was removed."),
+                             job_bound_ms);
+    QVERIFY(!w.parts.picture->isVisibleTo(&w.gui));
+    QVERIFY(new_lines(w.parts).contains("The reader at " + drive + " was removed."));
 }
 
 void WindowTest::info_button()
@@ -419,7 +468,10 @@ void WindowTest::whole_results_in_view_at_first()
     const QString target = dir_.filePath("in_view.ngp");
     Window w;
     w.gui.ask_file = [&target](const JobKind&, const QString&) { return target; };
-    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    // Bounded by the screen, with room for a frame the window manager has not drawn yet.
+    const QMargins frame = harvell::assumed_frame();
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size()
+        - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     QCOMPARE(w.gui.size(), w.gui.first_size().boundedTo(screen));
     w.gui.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.gui));

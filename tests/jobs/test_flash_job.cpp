@@ -176,6 +176,13 @@ int bytes_checked(const std::vector<LogLine>& log)
     return bytes;
 }
 
+// The line a check that found the cartridge holding the file ends with, `bytes` compared.
+QString verified_line(int bytes)
+{
+    return QString("Verified: the cartridge holds the file (%1 KiB compared).")
+        .arg((bytes + 1023) / 1024);
+}
+
 }  // namespace
 
 class FlashJobTest : public QObject {
@@ -213,6 +220,7 @@ private slots:
     void saves_of_the_same_game();
     void stop_while_the_cartridge_is_read();
     void cartridge_read_fails();
+    void another_cartridge_than_the_one_shown();
 
 private:
     QString image_file(int size);
@@ -228,6 +236,7 @@ private:
     // and the check want them whatever the cartridge holds. The flash from what the cartridge
     // holds is tested with it off.
     bool full_ = true;
+    QByteArray expected_header_;  // the cartridge the next run is told to expect; empty: any
 };
 
 void FlashJobTest::initTestCase()
@@ -240,6 +249,7 @@ void FlashJobTest::init()
     session_ = std::make_unique<Session>(harvell::test::os_platform());
     check_ = false;
     full_ = true;
+    expected_header_.clear();
 }
 
 void FlashJobTest::cleanup()
@@ -271,7 +281,10 @@ std::optional<FlashRun> FlashJobTest::flash(const QStringList& options, const QS
     }
     session_->set_device_dir(emulator.root());
     FlashRun run;
-    run.record = run_job(new FlashJob(*session_, file, FlashOptions{check_, full_}), hook);
+    auto* job = new FlashJob(*session_, file, FlashOptions{check_, full_});
+    if (!expected_header_.isEmpty())
+        job->expect_cartridge(expected_header_);
+    run.record = run_job(job, hook);
     drop_reader_line(run.record, QString::fromStdString(emulator.root()));
     run.log = emulator.log();
     if (emulator.stop() != 0)
@@ -282,6 +295,26 @@ std::optional<FlashRun> FlashJobTest::flash(const QStringList& options, const QS
     }
     run.cartridge = read_file(saved);
     return run;
+}
+
+// A run told to expect another cartridge's header refuses this one after the probe, before a
+// read, an erase or a write, and its result says so.
+void FlashJobTest::another_cartridge_than_the_one_shown()
+{
+    const int size = 64 * 1024;
+    const QString file = image_file(size);
+    expected_header_ = QByteArray(256, 'X');
+    const auto run = flash({}, file);
+    QVERIFY(run);
+    QCOMPARE(run->record.results, QList<int>{0});
+    QVERIFY(run->record.last.cartridge_changed);
+    QCOMPARE(run->record.lines,
+             (QStringList{"The cartridge in the reader is not the one shown: another was put in "
+                          "since. Nothing was erased or written."}));
+    QVERIFY(run->log.size() > 0);
+    for (const LogLine& line : run->log)
+        QVERIFY(line.kind != "erase" && !(line.kind == "block" && line.get("code") == "0408"));
+    QCOMPARE(run->cartridge.count(char(0xFF)), run->cartridge.size());
 }
 
 void FlashJobTest::saves_are_kept_before_the_erase_data()
@@ -382,9 +415,11 @@ void FlashJobTest::plan_by_size()
     QStringList lines = head_lines(file, size);
     lines << "Erase finish. Time: Ns"
           << "Flash finished. Time: Ns";
-    lines << (check ? "check data,please wait."
-                    : "The cartridge was written, not read back: nothing checked that it holds "
-                      "the file.");
+    if (check)
+        lines << "check data,please wait." << verified_line(size);  // a full flash checks the file
+    else
+        lines << "The cartridge was written, not read back: nothing checked that it holds the "
+                 "file.";
     QCOMPARE(timeless(record.lines), lines);
 
     // The emulator saw exactly the planned sectors erased, in order.
@@ -981,7 +1016,9 @@ void FlashJobTest::from_the_cartridge()
         if (!erases.isEmpty())
             lines << "Cartridge is not empty,please wait erase..."
                   << "Erase finish. Time: Ns";
-        lines << "Flash finished. Time: Ns" << summary << "check data,please wait.";
+        lines << "Flash finished. Time: Ns" << summary << "check data,please wait."
+              // Whole sectors were compared; a chip switch's 4 KiB read compares nothing.
+              << verified_line(checked - checked % 0x10000);
     }
     QCOMPARE(timeless(run->record.lines), lines);
     QCOMPARE(erase_lines(run->log), erases);

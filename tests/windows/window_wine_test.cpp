@@ -12,6 +12,7 @@
 // (beside DUMP_FILE: the dump with one byte changed) through the open dialog, and the Saves menu backs the saves up into
 // saves.ngf there and restores them, each ending in ">Success!".
 // The runner compares the cartridge with flash.ngp. Exit 0 when every check passed.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QColor>
@@ -24,6 +25,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -162,13 +164,21 @@ void start_from_menu(QWidget* window, const char* verb)
 
 // Starts a job with `start`, answers its file dialog with `file` as a user does (the name typed
 // into the dialog's name box, then Enter; the dialog is modal inside the click, so a timer
-// answers it) and waits for the window to be idle again. The console's lines the job added.
+// answers it), confirms the question a job that erases asks next, and waits for the window to
+// be idle again. The console's lines the job added.
 QStringList run_with_file(QWidget* window, QTextEdit* console, const char* verb,
                           const QString& file, const std::function<void()>& start)
 {
     QTimer answer;
     bool answered = false;
     QObject::connect(&answer, &QTimer::timeout, [&answered, &file] {
+        if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            for (QAbstractButton* go : question->buttons())
+                if (question->buttonRole(go) == QMessageBox::AcceptRole) {
+                    go->click();
+                    return;
+                }
+        }
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog || answered)
             return;
@@ -189,9 +199,9 @@ QStringList run_with_file(QWidget* window, QTextEdit* console, const char* verb,
     start();
     check(QTest::qWaitFor([&answered] { return answered; }, 30000),
           QString("%1: the file dialog came up").arg(verb));
-    answer.stop();
     check(QTest::qWaitFor([window] { return idle(window); }, 300000),
           QString("%1: the job ended").arg(verb));
+    answer.stop();
     return console_lines(console).mid(before);
 }
 
@@ -224,6 +234,9 @@ void drive_window()
         QString("the start-up hints are drawn in the console (%1 text pixels)").arg(start_pixels));
     save_screenshots(window, "start");
 
+    // The window looks at the reader by itself as it starts; Info is pressed once that is over.
+    check(QTest::qWaitFor([window] { return idle(window); }, 120000),
+          "the window's own first look at the reader ends");
     const int before_info = console_lines(console).size();
     const QString system_line = report_line("GameReportText", "System: Color");
     QTest::mouseClick(button(window, caption("info")), Qt::LeftButton);
@@ -241,8 +254,9 @@ void drive_window()
           "Info reports the reader and the cartridge: " + info.join('|'));
     QTest::qWait(100);
     const int info_pixels = text_pixels(console);
-    check(info_pixels > start_pixels,
-          QString("the Info report is drawn (%1 text pixels)").arg(info_pixels));
+    // The picture above the console came with the report, so the console shows fewer lines
+    // than at start: drawn text is what counts.
+    check(info_pixels >= 50, QString("the Info report is drawn (%1 text pixels)").arg(info_pixels));
     save_screenshots(window, "info");
 
     const QStringList dump = run_with_file(window, console, "dump", dump_file,
