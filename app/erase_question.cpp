@@ -54,6 +54,15 @@ bool same_game(const JobResult* shown, const std::optional<GameFound>& file)
         && shown->game->header_title == file->header_title;
 }
 
+// Whether the image holds anything but erased bytes in [address, address + size).
+bool holds_data(const QByteArray& image, std::uint32_t address, std::uint32_t size)
+{
+    const qsizetype from = std::min<qsizetype>(address, image.size());
+    const qsizetype to = std::min<qsizetype>(qsizetype(address) + size, image.size());
+    return std::any_of(image.constData() + from, image.constData() + to,
+                       [](char c) { return std::uint8_t(c) != 0xFF; });
+}
+
 QString erased_saves_sentence(int blocks)
 {
     if (blocks == 0)
@@ -90,8 +99,7 @@ QString flash_refusal(const JobResult* shown)
     return QString();
 }
 
-EraseQuestion flash_question(const JobResult* shown, const QString& file,
-                             const RomPreview& preview)
+EraseQuestion flash_question(const JobResult* shown, const QString& file, const RomPreview& preview)
 {
     QStringList text{cartridge_sentence(shown)};
     const QString size = size_text(preview.size);
@@ -102,8 +110,16 @@ EraseQuestion flash_question(const JobResult* shown, const QString& file,
     text << EraseQuestionText::tr("Flashing erases and rewrites the parts of the cartridge that "
                                   "differ from the file.");
     if (same_game(shown, preview.game)) {
-        text << EraseQuestionText::tr("The file holds a build of the same game: the saves the "
-                                      "cartridge holds are kept where the file leaves them room.");
+        // A build of the same game keeps a block's saves only where it leaves the block erased.
+        const QByteArray& image = preview.image;
+        const int overwritten = saves_with_data(shown, [&image](const MapBlock& block) {
+            return holds_data(image, block.address, block.size);
+        });
+        text << (overwritten == 0
+                     ? EraseQuestionText::tr("The file holds a build of the same game: the saves "
+                                             "the cartridge holds are kept where the file leaves "
+                                             "them room.")
+                     : erased_saves_sentence(overwritten));
     } else {
         const std::uint32_t end = preview.area_end;
         text << erased_saves_sentence(

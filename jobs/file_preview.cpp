@@ -20,6 +20,7 @@ RomPreview preview_rom_file(const QString& path)
     preview.read = true;
     preview.size = std::uint32_t(rom.bytes.size());
     preview.area_end = flash_area_end(preview.size);
+    preview.image = rom.bytes;
     // A file shorter than a header reads as erased bytes after its end, as the flash leaves it.
     ChipBlock head;
     head.fill(0xFF);

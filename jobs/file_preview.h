@@ -20,6 +20,7 @@ struct RomPreview {
     // The end of the area the flash rewrites: blocks from there on keep what they hold.
     std::uint32_t area_end = 0;
     std::optional<GameFound> game;  // none when it starts with no game header
+    QByteArray image;               // the file's bytes
 };
 
 RomPreview preview_rom_file(const QString& path);

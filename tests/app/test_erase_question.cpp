@@ -72,8 +72,7 @@ private slots:
                            "the vault first."}
             << QStringList{"same game"};
         QTest::newRow("a small file leaves the save blocks alone")
-            << std::optional<JobResult>(flash_cartridge(asteroids))
-            << rom(0x8000, 0x10000, other)
+            << std::optional<JobResult>(flash_cartridge(asteroids)) << rom(0x8000, 0x10000, other)
             << QStringList{"The file game.ngp holds SCROLL, 32 KiB.",
                            "No save block that holds data is erased."}
             << QStringList{erased};
@@ -83,6 +82,13 @@ private slots:
             << QStringList{"The file holds a build of the same game: the saves the cartridge "
                            "holds are kept where the file leaves them room."}
             << QStringList{erased};
+        harvell::RomPreview covering = rom(0x200000, 0x200000, asteroids);
+        covering.image = QByteArray(0x200000, char(0xFF));
+        covering.image[0x1FC010] = 0x42;  // in the block at 0x1FC000, which holds saves
+        QTest::newRow("a build of the same game that fills a block of saves")
+            << std::optional<JobResult>(flash_cartridge(asteroids)) << covering
+            << QStringList{"will be erased; a copy of them goes to the vault first."}
+            << QStringList{"same game"};
         QTest::newRow("the same name from another game id is another game")
             << std::optional<JobResult>(flash_cartridge(asteroids))
             << rom(0x200000, 0x200000, game("ASTEROIDS", 8, "ASTEROIDS"))
@@ -125,9 +131,8 @@ private slots:
         QTest::newRow("two records in one block count it once")
             << std::vector<std::uint32_t>{0x1F8000, 0x1F8100, 0x1FA000}
             << "1 save blocks that hold data will be rewritten";
-        QTest::newRow("into erased blocks")
-            << std::vector<std::uint32_t>{0x1F0000, 0x1FA000}
-            << "The blocks they go into hold no data.";
+        QTest::newRow("into erased blocks") << std::vector<std::uint32_t>{0x1F0000, 0x1FA000}
+                                            << "The blocks they go into hold no data.";
     }
     void restore_question()
     {
