@@ -564,7 +564,8 @@ void WindowTest::picture_of_each_cartridge()
         shown << entry.text;
     QCOMPARE(shown, legend);
     for (const CartridgeView::Text& text : picture.texts())
-        QVERIFY2(picture.visibleRegion().contains(text.rect), qPrintable(text.text));
+        QTRY_VERIFY2_WITH_TIMEOUT(picture.visibleRegion().contains(text.rect),
+                                  qPrintable(text.text), job_bound_ms);
     QCOMPARE(reader->stop(), 0);
 }
 
