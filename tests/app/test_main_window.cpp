@@ -14,14 +14,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QColor>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QColor>
-#include <QDir>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -438,7 +438,8 @@ private slots:
         QTemporaryDir dir;
         const QString settings = dir.filePath("settings.ini");
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        const QRect moved(screen.left() + 30, screen.top() + 20, 640, 470);
+        // Above the window's least size, with Qt 5 too.
+        const QRect moved(screen.left() + 30, screen.top() + 20, 640, 500);
         {
             Window first(QString(), false, settings);
             const QSize opened = first.gui->size();
@@ -787,7 +788,8 @@ private slots:
         QFETCH(bool, refused);
         Window w(QStringLiteral(HARVELL_ROM_FIXTURES "/asteroids_neo.ngp"));
         w.info = [&w, type] {
-            auto* job = new FakeInfoJob(w.session, FakeInfoJob::Reports::color, "Game", flash_map());
+            auto* job
+                = new FakeInfoJob(w.session, FakeInfoJob::Reports::color, "Game", flash_map());
             job->cartridge = harvell::CartridgeType(type);
             return job;
         };
@@ -827,10 +829,11 @@ private slots:
         const QString saves = dir.filePath("saves.ngf");
         QFile ngf(saves);
         QVERIFY(ngf.open(QIODevice::WriteOnly));
-        ngf.write(QByteArray::fromHex("53000100140000000080" "3f000400000001020304"));
+        ngf.write(QByteArray::fromHex("53000100140000000080"
+                                      "3f000400000001020304"));
         ngf.close();
-        const QString file = flash ? QStringLiteral(HARVELL_ROM_FIXTURES "/asteroids_neo.ngp")
-                                   : saves;
+        const QString file
+            = flash ? QStringLiteral(HARVELL_ROM_FIXTURES "/asteroids_neo.ngp") : saves;
         Window w(file);
         w.erase_answer = answer;
         if (flash)
@@ -867,7 +870,8 @@ private slots:
         QTRY_COMPARE(w.erase_questions.size(), 2);
         QTRY_COMPARE(w.flash_script.runs.load(), 2);
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
-        QCOMPARE(w.flash_script.last_file, QStringLiteral(HARVELL_ROM_FIXTURES "/asteroids_neo.ngp"));
+        QCOMPARE(w.flash_script.last_file,
+                 QStringLiteral(HARVELL_ROM_FIXTURES "/asteroids_neo.ngp"));
     }
 
     // The bar names the phase under way and the line under it says how far it is; at the end
@@ -878,9 +882,12 @@ private slots:
         QTest::addColumn<bool>("result");
         QTest::addColumn<QString>("bar");
         QTest::addColumn<QString>("line");
-        QTest::newRow("done") << false << true << "Done %p%" << "Done in ";
-        QTest::newRow("failed") << false << false << "Failed at %p%" << "Failed after ";
-        QTest::newRow("stopped") << true << false << "Stopped at %p%" << "Stopped after ";
+        QTest::newRow("done") << false << true << "Done %p%"
+                              << "Done in ";
+        QTest::newRow("failed") << false << false << "Failed at %p%"
+                                << "Failed after ";
+        QTest::newRow("stopped") << true << false << "Stopped at %p%"
+                                 << "Stopped after ";
     }
     void progress_names_the_phase_and_the_end()
     {
@@ -924,7 +931,8 @@ private slots:
         QVERIFY(QFile(status_file).open(QIODevice::WriteOnly));
         Window w;
         w.info = [&w, &drive] {
-            auto* job = new FakeInfoJob(w.session, FakeInfoJob::Reports::color, "GAME", flash_map());
+            auto* job
+                = new FakeInfoJob(w.session, FakeInfoJob::Reports::color, "GAME", flash_map());
             job->reader_folder = drive.path();
             return job;
         };
@@ -1043,8 +1051,8 @@ private slots:
         QTRY_COMPARE(w.info_runs, 2);
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
 
-        const std::pair<Qt::Key, FakeScript*> keys[] = {{Qt::Key_D, &w.dump_script},
-                                                        {Qt::Key_F, &w.flash_script}};
+        const std::pair<Qt::Key, FakeScript*> keys[]
+            = {{Qt::Key_D, &w.dump_script}, {Qt::Key_F, &w.flash_script}};
         for (const auto& [key, script] : keys) {
             QTest::keyClick(w.gui.get(), key, Qt::ControlModifier);
             QTRY_COMPARE(script->runs.load(), 1);
@@ -1095,9 +1103,12 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("job");  // empty: none
-        QTest::newRow("a ROM file") << "game.ngp" << "flash";
-        QTest::newRow("a Color ROM file, upper case") << "GAME.NGC" << "flash";
-        QTest::newRow("a save file") << "saves.ngf" << "save-restore";
+        QTest::newRow("a ROM file") << "game.ngp"
+                                    << "flash";
+        QTest::newRow("a Color ROM file, upper case") << "GAME.NGC"
+                                                      << "flash";
+        QTest::newRow("a save file") << "saves.ngf"
+                                     << "save-restore";
         QTest::newRow("something else") << "notes.txt" << QString();
     }
     void dropped_files_are_offered()
@@ -1124,7 +1135,8 @@ private slots:
         QApplication::sendEvent(w.gui.get(), &drop);
         FakeScript& script = job == "flash" ? w.flash_script : w.restore_script;
         if (job.isEmpty()) {
-            QTRY_VERIFY(console_lines(*w.parts.console).join('\n').contains("is neither a ROM file"));
+            QTRY_VERIFY(
+                console_lines(*w.parts.console).join('\n').contains("is neither a ROM file"));
             QCOMPARE(w.flash_script.runs + w.restore_script.runs, 0);
             return;
         }
