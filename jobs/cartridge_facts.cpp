@@ -1,5 +1,6 @@
 #include "jobs/cartridge_facts.h"
 
+#include "jobs/cartridge_map.h"
 #include "jobs/text/game_report.h"
 
 namespace harvell {
@@ -63,6 +64,17 @@ CartridgeFacts learn_cartridge(const CartridgeProbe& probe)
     facts.game = identify_header(probe.header);
     facts.saves = save_blocks(probe, facts.catalogue_size());
     return facts;
+}
+
+JobResult cartridge_result(const CartridgeProbe& probe, const CartridgeFacts& facts)
+{
+    JobResult result = JobResult::success();
+    if (facts.game)
+        result.game = game_found(*facts.game);
+    result.cartridge = cartridge_type(probe);
+    result.header = header_bytes(probe.header);
+    result.map = lay_out_cartridge(probe, facts.saves.blocks, facts.game ? &*facts.game : nullptr);
+    return result;
 }
 
 }  // namespace harvell

@@ -37,6 +37,10 @@ CartridgeType cartridge_type(const CartridgeProbe& probe);
 // A chip block's bytes, as a job's result carries the header.
 QByteArray header_bytes(const ChipBlock& block);
 
+// A succeeded job's result as the cartridge it probed gives it: the game, the cartridge's kind,
+// its header and its map (the save blocks' contents not read).
+JobResult cartridge_result(const CartridgeProbe& probe, const CartridgeFacts& facts);
+
 // The header block `head` identified; none when it holds no game header.
 std::optional<CartInfo> identify_header(const ChipBlock& head);
 

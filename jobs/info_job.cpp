@@ -68,12 +68,7 @@ JobResult InfoJob::run()
 
     // After the report, for the window's picture: what the chips hold, with the save blocks'
     // contents read (map_read_budget at most). No line; a stop ends the run as a failure.
-    JobResult result = JobResult::success();
-    if (facts.game)
-        result.game = game_found(*facts.game);
-    result.cartridge = cartridge_type(probe);
-    result.header = header_bytes(probe.header);
-    result.map = lay_out_cartridge(probe, facts.saves.blocks, facts.game ? &*facts.game : nullptr);
+    JobResult result = cartridge_result(probe, facts);
     if (stopped() || !read_save_contents(cart, result.map, [this] { return stop_requested(); }))
         return failed();
     return result;

@@ -73,11 +73,14 @@ JobResult SaveRestoreJob::run()
             changing.push_back(block);
     }
     if (!changing.empty()) {
-        const SavesBeforeErase before = keep_saves_before_erase(
-            SaveVault(session().vault_folder(), session().clock().zone),
-            SaveLabel{facts.save_game(), session().clock().now_utc(), MadeBy::restore,
-                      QFileInfo(ngf_file_).absoluteFilePath(), {}},
-            changing);
+        const SavesBeforeErase before
+            = keep_saves_before_erase(SaveVault(session().vault_folder(), session().clock().zone),
+                                      SaveLabel{facts.save_game(),
+                                                session().clock().now_utc(),
+                                                MadeBy::restore,
+                                                QFileInfo(ngf_file_).absoluteFilePath(),
+                                                {}},
+                                      changing);
         for (const QString& line : before.lines)
             emit line_reported(line);
         if (!before.may_erase)
@@ -85,12 +88,7 @@ JobResult SaveRestoreJob::run()
         vault_file_ = before.vault_file;
     }
 
-    JobResult result = JobResult::success();
-    if (facts.game)
-        result.game = game_found(*facts.game);
-    result.cartridge = cartridge_type(probe);
-    result.header = header_bytes(probe.header);
-    result.map = lay_out_cartridge(probe, facts.saves.blocks, facts.game ? &*facts.game : nullptr);
+    JobResult result = cartridge_result(probe, facts);
     const int count = int(touched_.size());
     int tally[3] = {};  // blocks left, programmed only, erased
     emit phase_changed(JobPhase::restoring);
@@ -98,9 +96,10 @@ JobResult SaveRestoreJob::run()
         // Between blocks: a block whose erase has finished is always programmed and checked.
         // A stop while the chip is still erasing ends the wait there (restore_block).
         if (stop_requested()) {
-            report_unfinished(
-                {tr("Stopped after %1 of %2 blocks; the others were not touched.").arg(i).arg(count)},
-                i);
+            report_unfinished({tr("Stopped after %1 of %2 blocks; the others were not touched.")
+                                   .arg(i)
+                                   .arg(count)},
+                              i);
             return failed();
         }
         emit progress_changed(i, count);
@@ -358,8 +357,7 @@ SaveRestoreJob::Restored SaveRestoreJob::restore_block(CartridgeSession& cart,
         for (const ByteRange& piece : pieces) {
             if (!cart.write(block.address + piece.address, target.data() + piece.address,
                             piece.length)) {
-                emit line_reported(
-                    tr("Can not send the save block at %1 to the reader.").arg(at));
+                emit line_reported(tr("Can not send the save block at %1 to the reader.").arg(at));
                 emit line_reported(change == SectorChange::erase
                                        ? tr("That block is now erased, or holds part of what was "
                                             "written.")
@@ -398,9 +396,10 @@ void SaveRestoreJob::report_unfinished(const QStringList& why, int restored)
     QStringList before;
     for (int i = 0; i < restored; ++i)
         before << hex_address(touched_[std::size_t(i)].address);
-    emit line_reported(before.isEmpty()
-                           ? tr("No block was restored.")
-                           : tr("Blocks already restored: %1.").arg(before.join(QLatin1String(", "))));
+    emit line_reported(
+        before.isEmpty()
+            ? tr("No block was restored.")
+            : tr("Blocks already restored: %1.").arg(before.join(QLatin1String(", "))));
     emit line_reported(vault_file_.isEmpty()
                            ? tr("The blocks held no saves before the restore.")
                            : tr("The saves from before the restore are in the vault: %1")
