@@ -10,6 +10,7 @@
 #include "jobs/session.h"
 #include "jobs/vault_job.h"
 #include "os_platform.h"
+#include "vault_files.h"
 
 #include <QDir>
 #include <QSet>
@@ -20,13 +21,6 @@ using namespace harvell;
 using namespace harvell::test;
 
 namespace {
-
-const QDateTime noon(QDate(2026, 12, 16), QTime(12, 0, 0), Qt::UTC);
-
-QStringList names_in(const QString& folder)
-{
-    return QDir(folder).entryList({"*.ngf"}, QDir::Files, QDir::Name);
-}
 
 // A flash's copy of the saves of the game the catalogue names `game`, made at `when`.
 SaveLabel label_of(const QString& game, const QDateTime& when)
@@ -142,7 +136,7 @@ private slots:
         QCOMPARE(again.path, dir.filePath("GAME/2026-12-16 12.00.00 UTC.ngf"));
         QCOMPARE(int(vault.keep(label_of("GAME", noon), "b").outcome), int(Outcome::stored));
         QCOMPARE(int(vault.keep(label_of("GAME", noon), "a").outcome), int(Outcome::stored));
-        QCOMPARE(names_in(dir.filePath("GAME")),
+        QCOMPARE(copies_in(dir.filePath("GAME")),
                  (QStringList{"2026-12-16 12.00.00 UTC (2).ngf", "2026-12-16 12.00.00 UTC (3).ngf",
                               "2026-12-16 12.00.00 UTC.ngf"}));
         QCOMPARE(read_file(vault.files().front().path), QByteArray("a"));
@@ -156,12 +150,12 @@ private slots:
         for (int i = 0; i < made; ++i)
             vault.keep(label_of("GAME", noon.addSecs(i)), QByteArray::number(i));
         vault.keep(label_of("OTHER", noon), "x");
-        const QStringList names = names_in(dir.filePath("GAME"));
+        const QStringList names = copies_in(dir.filePath("GAME"));
         QCOMPARE(names.size(), SaveVault::kept_per_game);
         QCOMPARE(names.first(), noon.addSecs(3).toString("yyyy-MM-dd HH.mm.ss") + " UTC.ngf");
         QVERIFY(!QFileInfo::exists(
             label_path(dir.filePath("GAME/" + noon.toString("yyyy-MM-dd HH.mm.ss") + " UTC.ngf"))));
-        QCOMPARE(names_in(dir.filePath("OTHER")).size(), 1);
+        QCOMPARE(copies_in(dir.filePath("OTHER")).size(), 1);
     }
 
     // The copy just made is never the one pruned, whatever the names around it say: a clock set
@@ -200,7 +194,7 @@ private slots:
         const SaveVault::Kept kept = vault.keep(label_of("GAME", now), "new");
         QVERIFY2(kept.outcome == SaveVault::Kept::Outcome::stored, qPrintable(kept.error));
         QCOMPARE(read_file(kept.path), QByteArray("new"));
-        QVERIFY(names_in(dir.filePath("GAME")).size() >= SaveVault::kept_per_game);
+        QVERIFY(copies_in(dir.filePath("GAME")).size() >= SaveVault::kept_per_game);
         // Listed by the time it was made, not by its name.
         const std::vector<VaultFile> files = vault.files();
         const bool clock_behind

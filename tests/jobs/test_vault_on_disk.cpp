@@ -4,6 +4,7 @@
 #include "cart_images.h"
 #include "fault_support.h"
 #include "jobs/files/save_vault.h"
+#include "vault_files.h"
 
 #include <QDir>
 #include <QProcess>
@@ -16,17 +17,6 @@
 
 using namespace harvell;
 using namespace harvell::test;
-
-namespace {
-
-const QDateTime noon(QDate(2026, 12, 16), QTime(12, 0, 0), Qt::UTC);
-
-QStringList copies_in(const QString& folder)
-{
-    return QDir(folder).entryList({"*.ngf"}, QDir::Files, QDir::Name);
-}
-
-}  // namespace
 
 class VaultOnDiskTest : public QObject {
     Q_OBJECT
