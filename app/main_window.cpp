@@ -878,14 +878,18 @@ void MainWindow::show_progress(int done, int total)
     progress_bar->setMinimum(0);
     progress_bar->setMaximum(total);
     progress_bar->setValue(done);
-    // A phase's end is marked as a whole count of its own: the last line of it stays.
-    if (phase_ && done < total)
+    // A phase's end is marked by a whole count in units of no phase (100 of 100): the line
+    // stays as the phase left it. The phase's own whole count is shown.
+    if (phase_ && (done < total || total == phase_total_)) {
+        phase_total_ = total;
         progress_status->setText(progress_line(*phase_, done, total, phase_clock_.elapsed()));
+    }
 }
 
 void MainWindow::show_phase(JobPhase phase)
 {
     phase_ = phase;
+    phase_total_ = 0;
     phase_clock_.start();
     progress_bar->setFormat(bar_format(phase));
     progress_status->setText(progress_line(phase, 0, 0, 0));

@@ -178,6 +178,7 @@ private:
     QLabel* progress_status;  // under the bar: the phase under way, then how the job ended
     std::optional<JobPhase> phase_;  // of the job under way, once it named one
     QElapsedTimer phase_clock_;      // since the phase began
+    int phase_total_ = 0;            // the whole of the phase, in its own units, once counted
     QElapsedTimer job_clock_;        // since the job began
     QGridLayout* grid;
     QVBoxLayout* console_column;

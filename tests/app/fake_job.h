@@ -35,6 +35,8 @@ struct FakeScript {
     QString report;
     // Runs that find another cartridge than the one expected, before the others succeed.
     std::atomic<int> changed_cartridge{0};
+    // The phase is counted to its whole, then its end marked as every job marks it.
+    std::atomic<bool> whole_phase{false};
 };
 
 class FakeJob : public harvell::Job {
@@ -68,6 +70,11 @@ protected:
             emit line_reported(QStringLiteral("line %1").arg(i));
         emit phase_changed(harvell::JobPhase::writing);
         emit progress_changed(50, 200);
+        if (script_.whole_phase) {
+            emit progress_changed(100 * 1024, 200 * 1024);
+            emit progress_changed(200 * 1024, 200 * 1024);
+            emit progress_changed(100, 100);
+        }
         while ((script_.wait_for_stop && !stop_requested())
                || (script_.hold_after_stop && stop_requested()))
             QThread::msleep(1);

@@ -2,6 +2,7 @@
 // stopping jobs, plain job text, and closing the window while a job runs.
 #include "app/cartridge_view.h"
 #include "app/main_window.h"
+#include "app/progress_text.h"
 #include "app/vault_window.h"
 #include "cartridge_maps.h"
 #include "console_lines.h"
@@ -913,10 +914,15 @@ private slots:
         QCOMPARE(w.parts.progress_bar->format(), bar);
         QVERIFY2(status->text().startsWith(line), qPrintable(status->text()));
         QCOMPARE(w.parts.progress_bar->styleSheet() == normal, result);
-        // The next job starts with a plain bar.
+        // The next job starts with a plain bar. Its phase counted to the whole, the line says
+        // so, not the end's mark in units of no phase (100 of 100).
         w.dump_script.wait_for_stop = true;
+        w.dump_script.whole_phase = true;
         w.parts.dump_button->click();
         QCOMPARE(w.parts.progress_bar->styleSheet(), normal);
+        QTRY_COMPARE(w.parts.progress_bar->maximum(), 100);
+        QCOMPARE(status->text(),
+                 harvell::progress_line(harvell::JobPhase::writing, 200 * 1024, 200 * 1024, 0));
         w.parts.stop_button->click();
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
     }
