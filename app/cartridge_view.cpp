@@ -127,7 +127,8 @@ void paint_blocks(QPainter& painter, const QRect& area, const MapChip& chip, std
 CartridgeView::CartridgeView(QWidget* parent)
     : QWidget(parent)
 {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Its height follows its width; a fixed one would be the height at sizeHint()'s width.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     hide();
@@ -322,12 +323,12 @@ QSize CartridgeView::sizeHint() const
     return QSize(width, heightForWidth(width));
 }
 
-// The window's minimum height counts the picture at its usual width: at the least width it
-// would be much taller (the legend and the caption wrapping), and the window could not be made
-// smaller than that.
+// Only a least width: the height is heightForWidth() at the width the picture gets. A least
+// height here would make the picture taller than it draws at a greater width, and its area
+// would scroll where all of it fits.
 QSize CartridgeView::minimumSizeHint() const
 {
-    return QSize(30 * fontMetrics().averageCharWidth(), heightForWidth(sizeHint().width()));
+    return QSize(30 * fontMetrics().averageCharWidth(), 0);
 }
 
 bool CartridgeView::event(QEvent* event)

@@ -41,9 +41,11 @@ void PictureArea::resizeEvent(QResizeEvent* event)
     fit_height();
 }
 
+// At the area's whole width: with that height, no scroll bar takes width from the picture,
+// which would wrap its caption onto more lines than the height leaves room for.
 int PictureArea::whole_height() const
 {
-    return picture_->heightForWidth(viewport()->width()) + 2 * frameWidth();
+    return picture_->heightForWidth(contentsRect().width()) + 2 * frameWidth();
 }
 
 void PictureArea::fit_height()

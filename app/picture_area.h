@@ -16,7 +16,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    // The whole picture's height at the width the area has now.
+    // The whole picture's height at the width the area has now, without a scroll bar.
     int whole_height() const;
 
 protected:

@@ -5,6 +5,7 @@
 #include "app/about.h"
 #include "app/cartridge_view.h"
 #include "app/main_window.h"
+#include "app/picture_area.h"
 #include "app/screen_fit.h"
 #include "button_pattern.h"
 #include "cart/ngf_file.h"
@@ -30,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
@@ -566,6 +568,14 @@ void WindowTest::picture_of_each_cartridge()
     for (const CartridgeView::Text& text : picture.texts())
         QTRY_VERIFY2_WITH_TIMEOUT(picture.visibleRegion().contains(text.rect),
                                   qPrintable(text.text), job_bound_ms);
+    // The picture has its own height at its width, not the one at a narrower width: where the
+    // window has room for all of it, its area does not scroll.
+    const auto* area = w.gui.findChild<PictureArea*>(QStringLiteral("picture_area"));
+    QVERIFY(area);
+    QTRY_COMPARE_WITH_TIMEOUT(picture.height(), picture.heightForWidth(picture.width()),
+                              job_bound_ms);
+    if (area->height() >= area->whole_height())
+        QTRY_VERIFY_WITH_TIMEOUT(!area->verticalScrollBar()->isVisible(), job_bound_ms);
     QCOMPARE(reader->stop(), 0);
 }
 
