@@ -211,10 +211,10 @@ CartridgeView::Layout CartridgeView::lay_out(const CartridgeMap& map, int width)
 
 int CartridgeView::two_chip_height(int width) const
 {
-    // Every kind of block, so that the legend is as long as it gets, and the longer caption.
+    // Every kind of block, so that the legend is as long as it gets, and the longest caption.
     constexpr std::uint32_t chip_size = 0x200000;
     CartridgeMap map;
-    map.game = GameBlocks::protected_blocks;
+    map.game_size = chip_size + chip_size - 1;  // the longest size text
     map.chips = {{0, chip_size, {}}, {chip_size, chip_size, {}}};
     map.chips[0].blocks = {{0, 0x10000, true, true, SaveContent::none},
                            {0x10000, 0x10000, false, false, SaveContent::none},
@@ -222,7 +222,13 @@ int CartridgeView::two_chip_height(int width) const
                            {0x30000, 0x10000, false, false, SaveContent::erased},
                            {0x40000, chip_size - 0x40000, false, false, SaveContent::not_read}};
     map.chips[1].blocks = {{chip_size, chip_size, false, false, SaveContent::none}};
-    return lay_out(map, width).height;
+    int height = 0;
+    for (const GameBlocks how :
+         {GameBlocks::protected_blocks, GameBlocks::cartridge_extent, GameBlocks::file_extent}) {
+        map.game = how;
+        height = std::max(height, lay_out(map, width).height);
+    }
+    return height;
 }
 
 QString CartridgeView::caption(const CartridgeMap& map)
@@ -239,6 +245,18 @@ QString CartridgeView::caption(const CartridgeMap& map)
     case GameBlocks::protected_blocks:
         return tr("The game is not in the game catalogue: its header's block and the protected "
                   "blocks are drawn as the game's.");
+    case GameBlocks::cartridge_extent:
+        //: %1 is a size, such as "1646 KiB".
+        return tr("The game is not in the game catalogue: read from the cartridge, its data "
+                  "outside the save blocks ends after the first %1; the blocks up to there are "
+                  "drawn as the game's.")
+            .arg(size_text(map.game_size));
+    case GameBlocks::file_extent:
+        //: %1 is a size, such as "1646 KiB".
+        return tr("The game is not in the game catalogue: the file written holds data outside "
+                  "the save blocks in its first %1; the blocks up to there are drawn as the "
+                  "game's.")
+            .arg(size_text(map.game_size));
     }
     return QString();
 }
@@ -267,7 +285,8 @@ QString CartridgeView::block_text(const MapBlock& block, const CartridgeMap& map
     if (block.is_protected)
         return tr("The block at %1 (%2) is protected by its chip from erasing and writing.")
             .arg(at, size);
-    if (map.game == GameBlocks::catalogue)
+    // Known to be erased above the data read from the cartridge.
+    if (map.game == GameBlocks::catalogue || map.game == GameBlocks::cartridge_extent)
         return tr("The block at %1 (%2) is neither the game's nor a save block.").arg(at, size);
     return tr("The block at %1 (%2) is not a save block; whether the game uses it is not known.")
         .arg(at, size);

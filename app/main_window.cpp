@@ -628,11 +628,18 @@ void MainWindow::run(const JobKind& job, const JobRequest& request, bool quiet)
 {
     if (job.has(JobTrait::names_game))
         game_.reset();
-    Job* run = make_job(job, request);
+    // The picture draws how far a game the catalogue does not know reaches.
+    JobRequest asked = request;
+    asked.game_extent = job.id == JobId::info;
+    Job* run = make_job(job, asked);
     // One that writes acts on the cartridge shown, or on none: another put in since is refused.
     if (job.has(JobTrait::writes_cartridge) && shown_)
         run->expect_cartridge(shown_->header);
-    if (!quiet) {
+    if (quiet) {
+        // Info's only phase, the read of how far a game reaches, takes seconds.
+        connect(run, &Job::phase_changed, this,
+                [this] { reader_status->setText(reader_reading_status()); });
+    } else {
         connect(run, &Job::line_reported, this, &MainWindow::show_line);
         connect(run, &Job::progress_changed, this, &MainWindow::show_progress);
         connect(run, &Job::phase_changed, this, &MainWindow::show_phase);

@@ -40,6 +40,10 @@ QString game_line(const JobResult& result)
     // A header's title is padded with blanks.
     const QString title = game.name.trimmed();
     const QString name = game.color ? ReaderStatusText::tr("%1 (Color)").arg(title) : title;
+    if (game.catalogue_size == 0 && result.map.game == GameBlocks::cartridge_extent)
+        //: %1 is the game's name, %2 a size.
+        return ReaderStatusText::tr("%1, data in its first %2")
+            .arg(name, size_text(result.map.game_size));
     if (game.catalogue_size == 0)
         return name;
     //: %1 is the game's name, %2 its size.
@@ -94,6 +98,12 @@ QString reader_removed_status(const QString& folder)
 QString reader_looking_status()
 {
     return ReaderStatusText::tr("A drive came: looking for the reader...");
+}
+
+QString reader_reading_status()
+{
+    return ReaderStatusText::tr(
+        "A reader came: reading how far the game on its cartridge reaches (Esc stops)...");
 }
 
 }  // namespace harvell

@@ -15,5 +15,7 @@ QString reader_status(const JobResult& result);
 QString reader_removed_status(const QString& folder);
 // While the window looks at a reader that has just come.
 QString reader_looking_status();
+// What it says while a quiet Info reads how far the cartridge's game reaches.
+QString reader_reading_status();
 
 }  // namespace harvell

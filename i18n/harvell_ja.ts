@@ -760,6 +760,15 @@
         <source>A drive came: looking for the reader...</source>
         <translation>ドライブが接続されました。リーダーを探しています...</translation>
     </message>
+    <message>
+        <source>%1, data in its first %2</source>
+        <extracomment>%1 is the game&apos;s name, %2 a size.</extracomment>
+        <translation>%1、データは先頭 %2にあります</translation>
+    </message>
+    <message>
+        <source>A reader came: reading how far the game on its cartridge reaches (Esc stops)...</source>
+        <translation>リーダーが接続されました: カートリッジのゲームがどこまであるかを読み取っています（Esc で停止）...</translation>
+    </message>
 </context>
 <context>
     <name>ReaderText</name>
@@ -1121,6 +1130,16 @@ HARVELL_DRIVES names the reader&apos;s folder when the drive scan cannot find it
     <message>
         <source>The block at %1 (%2) is not a save block; whether the game uses it is not known.</source>
         <translation>%1 のブロック（%2）はセーブブロックではありません。ゲームが使っているかはわかりません。</translation>
+    </message>
+    <message>
+        <source>The game is not in the game catalogue: read from the cartridge, its data outside the save blocks ends after the first %1; the blocks up to there are drawn as the game&apos;s.</source>
+        <extracomment>%1 is a size, such as &quot;1646 KiB&quot;.</extracomment>
+        <translation>ゲームカタログにないゲームです: カートリッジから読み取ったところ、セーブブロック以外のデータは先頭 %1で終わっています。そこまでのブロックをゲームのものとして描いています。</translation>
+    </message>
+    <message>
+        <source>The game is not in the game catalogue: the file written holds data outside the save blocks in its first %1; the blocks up to there are drawn as the game&apos;s.</source>
+        <extracomment>%1 is a size, such as &quot;1646 KiB&quot;.</extracomment>
+        <translation>ゲームカタログにないゲームです: 書き込んだファイルのセーブブロック以外のデータは先頭 %1にあります。そこまでのブロックをゲームのものとして描いています。</translation>
     </message>
 </context>
 <context>

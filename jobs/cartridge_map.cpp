@@ -31,6 +31,9 @@ bool holds_game(GameBlocks how, const MapBlock& block, std::uint32_t game_size)
     case GameBlocks::catalogue: return block.address < game_size;
     case GameBlocks::header: return block.address == 0;
     case GameBlocks::protected_blocks: return block.address == 0 || block.is_protected;
+    case GameBlocks::cartridge_extent:
+    case GameBlocks::file_extent:
+        return block.save == SaveContent::none && block.address < game_size;
     }
     return false;
 }
@@ -51,9 +54,9 @@ CartridgeMap lay_out_cartridge(const CartridgeProbe& probe, const std::vector<Fl
             block.address = probed.base + sector.address;
             block.size = sector.size;
             block.is_protected = contains(protected_blocks, block.address);
-            block.game = holds_game(map.game, block, map.game_size);
             if (contains(saves, block.address))
                 block.save = SaveContent::not_read;
+            block.game = holds_game(map.game, block, map.game_size);
             chip.blocks.push_back(block);
         }
         map.chips.push_back(std::move(chip));
@@ -86,6 +89,38 @@ bool read_save_contents(CartridgeSession& cart, CartridgeMap& map,
             if (cart.read_block({block.address, block.size}, bytes))
                 set_save_content(map, block.address, bytes);
         }
+    }
+    return true;
+}
+
+std::vector<FlashSector> extent_blocks(const CartridgeMap& map)
+{
+    std::vector<FlashSector> blocks;
+    if (map.game != GameBlocks::header)
+        return blocks;
+    for (auto chip = map.chips.rbegin(); chip != map.chips.rend(); ++chip)
+        for (auto block = chip->blocks.rbegin(); block != chip->blocks.rend(); ++block)
+            if (block->save == SaveContent::none)
+                blocks.push_back({block->address, block->size});
+    return blocks;
+}
+
+bool find_game_extent(CartridgeMap& map, GameBlocks how, const BlockSource& source)
+{
+    std::vector<std::uint8_t> bytes;
+    for (const FlashSector& block : extent_blocks(map)) {
+        if (!source(block, bytes))
+            return false;
+        const auto last = std::find_if(bytes.rbegin(), bytes.rend(),
+                                       [](std::uint8_t byte) { return byte != erased_byte; });
+        if (last == bytes.rend())
+            continue;
+        map.game = how;
+        map.game_size = block.address + std::uint32_t(bytes.rend() - last);
+        for (MapChip& chip : map.chips)
+            for (MapBlock& each : chip.blocks)
+                each.game = holds_game(map.game, each, map.game_size);
+        return true;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 // The cartridge as the window draws it: each flash chip block by block, with what each block
 // holds as far as the job that made it knows it. Nothing is read for it but, in Info, the save
-// blocks; a job that wrote the cartridge draws it from what it wrote.
+// blocks and, for a game the catalogue does not know, the blocks that tell how far it reaches;
+// a job that wrote the cartridge draws it from what it wrote.
 #pragma once
 
 #include <cstdint>
@@ -43,12 +44,17 @@ enum class GameBlocks {
     header,            // the catalogue does not know the game: the block holding its header
     protected_blocks,  // the same, on a cartridge sold with its game: the header's block and
                        // those its chips protect, which hold the game
+    // The catalogue does not know the game, on a rewritable cartridge: the blocks up to the last
+    // byte that is not erased outside the save blocks (game_size: one past it), as read from
+    // the cartridge, or as the file that a flash wrote there holds it.
+    cartridge_extent,
+    file_extent,
 };
 
 struct CartridgeMap {
     std::vector<MapChip> chips;  // chip 0 first; none: nothing to draw
     GameBlocks game = GameBlocks::no_header;
-    std::uint32_t game_size = 0;  // the catalogue's, with GameBlocks::catalogue
+    std::uint32_t game_size = 0;  // the catalogue's, or the extent: see GameBlocks
 
     bool empty() const { return chips.empty(); }
 };
@@ -70,5 +76,19 @@ void set_save_content(CartridgeMap& map, std::uint32_t address,
 // each data or erased. `stop` is asked before each read; false when it said to stop.
 bool read_save_contents(CartridgeSession& cart, CartridgeMap& map,
                         const std::function<bool()>& stop);
+
+// Gives a block's bytes for find_game_extent(): fewer than its size when the rest are erased
+// (a file that ends there); false when they are not to be had.
+using BlockSource = std::function<bool(const FlashSector& block, std::vector<std::uint8_t>& bytes)>;
+
+// The blocks find_game_extent() looks at, from the top down: all but the save blocks, on a map
+// drawn with GameBlocks::header; none on any other.
+std::vector<FlashSector> extent_blocks(const CartridgeMap& map);
+
+// How far the image of a game the catalogue does not know reaches, on a map drawn with
+// GameBlocks::header: the extent_blocks() are taken from `source` until one holds a byte that
+// is not erased, and the blocks up to that byte become the game's (`how`: cartridge_extent or
+// file_extent). False when `source` gave up first: the map is left as it was.
+bool find_game_extent(CartridgeMap& map, GameBlocks how, const BlockSource& source);
 
 }  // namespace harvell

@@ -142,6 +142,15 @@ JobResult FlashJob::succeeded(const CartridgeProbe& probe) const
     result.header = QByteArray(reinterpret_cast<const char*>(image_.data()),
                                int(header_block_size));
     result.map = lay_out_cartridge(probe, saves, file_game_ ? &*file_game_ : nullptr);
+    // A game the catalogue does not know reaches as far as the file's data.
+    find_game_extent(result.map, GameBlocks::file_extent,
+                     [this](const FlashSector& block, std::vector<std::uint8_t>& bytes) {
+                         const std::size_t from
+                             = std::min<std::size_t>(block.address, image_.size());
+                         const std::size_t to = std::min<std::size_t>(block.end(), image_.size());
+                         bytes.assign(image_.begin() + from, image_.begin() + to);
+                         return true;
+                     });
     for (const FlashSector& block : saves) {
         const std::vector<std::uint8_t> bytes = held_after(block);
         if (!bytes.empty())

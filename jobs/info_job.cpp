@@ -10,8 +10,9 @@
 
 namespace harvell {
 
-InfoJob::InfoJob(Session& session)
-    : Job(session)
+InfoJob::InfoJob(Session& session, bool game_extent)
+    : Job(session),
+      game_extent_(game_extent)
 {
 }
 
@@ -67,11 +68,36 @@ JobResult InfoJob::run()
                                : save_blocks_line(facts.saves.blocks));
 
     // After the report, for the window's picture: what the chips hold, with the save blocks'
-    // contents read (map_read_budget at most). No line; a stop ends the run as a failure.
+    // contents read (map_read_budget at most) and, when asked, the extent of a game the
+    // catalogue does not know. No line; a stop ends the run as a failure.
     JobResult result = cartridge_result(probe, facts);
-    if (stopped() || !read_save_contents(cart, result.map, [this] { return stop_requested(); }))
+    if (stopped() || !read_save_contents(cart, result.map, [this] { return stop_requested(); })
+        || (game_extent_ && !read_game_extent(cart, result.map)))
         return failed();
     return result;
+}
+
+// Reads the blocks from the top down until one holds data. A read that comes back short leaves
+// the picture as it was; only a stop fails the run.
+bool InfoJob::read_game_extent(CartridgeSession& cart, CartridgeMap& map)
+{
+    std::uint32_t total = 0;
+    for (const FlashSector& block : extent_blocks(map))
+        total += block.size;
+    if (total == 0)
+        return true;
+    emit phase_changed(JobPhase::reading);
+    std::uint32_t done = 0;
+    find_game_extent(map, GameBlocks::cartridge_extent,
+                     [&](const FlashSector& block, std::vector<std::uint8_t>& bytes) {
+                         emit progress_changed(int(done), int(total));
+                         if (stop_requested() || !cart.read_block(block, bytes))
+                             return false;
+                         done += block.size;
+                         return true;
+                     });
+    emit progress_changed(int(total), int(total));
+    return !stop_requested();
 }
 
 }  // namespace harvell

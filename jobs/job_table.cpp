@@ -48,7 +48,9 @@ const std::vector<JobKind>& job_kinds()
                            "show the reader, the flash cartridge type and the game in it"),
          {},
          {},
-         [](Session& session, const JobRequest&) -> Job* { return new InfoJob(session); }},
+         [](Session& session, const JobRequest& request) -> Job* {
+             return new InfoJob(session, request.game_extent);
+         }},
         {JobId::dump,
          "dump",
          JobFile::rom_out,

@@ -57,6 +57,9 @@ struct JobRequest {
     bool other_game = false;
     QString game;        // the vault's listing: only the games whose name holds it
     QString vault_copy;  // a restore: copy N of the vault's listing (a number from 1), not a file
+    // Info: also read how far the image of a game the catalogue does not know reaches, which
+    // the window's picture draws (on a flash cartridge, up to its whole size).
+    bool game_extent = false;
 };
 
 // A switch of the command line a job takes, such as --no-check: it sets one field of the

@@ -122,11 +122,18 @@ public:
     harvell::CartridgeType cartridge = harvell::CartridgeType::flash;
     QByteArray header = QByteArrayLiteral("header");
     QString reader_folder;  // where it says it found the reader; empty: it found none
+    // Set: the job reads how far the game reaches, as long as it points to true.
+    const std::atomic<bool>* reading = nullptr;
 
 protected:
     harvell::JobResult run() override
     {
         emit line_reported(line());
+        if (reading) {
+            emit phase_changed(harvell::JobPhase::reading);
+            while (*reading)
+                QThread::msleep(1);
+        }
         if (reports_ == Reports::nothing) {
             harvell::JobResult none = harvell::JobResult::failure();
             none.reader_folder = reader_folder;

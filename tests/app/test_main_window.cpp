@@ -936,15 +936,22 @@ private slots:
         const QString status_file = drive.filePath(QStringLiteral("V-DRIVER.DMP"));
         QVERIFY(QFile(status_file).open(QIODevice::WriteOnly));
         Window w;
-        w.info = [&w, &drive] {
+        std::atomic<bool> reading{true};
+        w.info = [&w, &drive, &reading] {
             auto* job
                 = new FakeInfoJob(w.session, FakeInfoJob::Reports::color, "GAME", flash_map());
             job->reader_folder = drive.path();
+            job->reading = &reading;
             return job;
         };
         auto* status = w.gui->findChild<QLabel*>(QStringLiteral("reader_status"));
         QVERIFY(status);
         w.gui->drives_changed();
+        // The read of how far the game reaches takes seconds: the status says what it waits for.
+        QTRY_COMPARE(status->text(),
+                     QStringLiteral("A reader came: reading how far the game on its cartridge "
+                                    "reaches (Esc stops)..."));
+        reading = false;
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
         QCOMPARE(w.info_runs, 1);
         QCOMPARE(status->text().split('\n').first(), "Reader NGP-FAKE at " + drive.path());

@@ -206,8 +206,8 @@ void FlashWindowTest::stop_button_during_erase()
 }
 
 // The picture of an erased cartridge, then, after a flash, of the cartridge holding the game:
-// its header's block is the game's, drawn by the flash from what it wrote, with no second
-// probe: the job's command files end with its writes.
+// the blocks the file's data reaches are the game's, drawn by the flash from what it wrote, with
+// no second probe: the job's command files end with its writes.
 void FlashWindowTest::flash_draws_the_picture()
 {
     const auto reader = plug_in({"--cart", "flash"});
@@ -224,9 +224,11 @@ void FlashWindowTest::flash_draws_the_picture()
 
     QTest::mouseClick(w.parts.flash_button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
-    QCOMPARE(map.game, GameBlocks::header);
-    QVERIFY(map.chips[0].blocks[0].game);
-    QVERIFY(!map.chips[0].blocks[1].game);
+    QCOMPARE(map.game, GameBlocks::file_extent);
+    QCOMPARE(map.game_size, std::uint32_t(image_size));
+    for (int block = 0; block < 4; ++block)
+        QVERIFY(map.chips[0].blocks[std::size_t(block)].game);
+    QVERIFY(!map.chips[0].blocks[4].game);
     QVERIFY(w.parts.picture->isVisibleTo(&w.gui));
     const QStringList flashed = new_lines(w.parts).mid(info_lines);
     QCOMPARE(flashed.mid(flashed.size() - 4),

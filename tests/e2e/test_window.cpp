@@ -158,7 +158,8 @@ void WindowTest::reader_plugged_in_and_removed_while_open()
     QTRY_VERIFY_WITH_TIMEOUT(idle(w.parts), job_bound_ms);
     QCOMPARE(status->text().split('\n'),
              (QStringList{"Reader NGP-EMU at " + drive, "Flash cartridge, 4096 KiB",
-                          "ASTEROIDS (Color)", "Save blocks with data: 0 of 8"}));
+                          "ASTEROIDS (Color), data in its first 26065 bytes",
+                          "Save blocks with data: 0 of 8"}));
     QVERIFY(w.parts.picture->isVisibleTo(&w.gui));
     QCOMPARE(new_lines(w.parts), (QStringList{"Reader found at " + drive + ".", "<hr>"}));
     // The Info's probe: the chips were asked for their IDs.
@@ -513,12 +514,11 @@ void WindowTest::picture_of_each_cartridge_data()
     QTest::newRow("flash cartridge")
         << QStringList{"--cart", "flash", "--type", "0x85"} + rom << 2
         << QStringList{"The block at 0x000000 (64 KiB) holds part of the game.",
-                       "The block at 0x1E0000 (64 KiB) is not a save block; whether the game uses "
-                       "it is not known.",
+                       // Read from the cartridge: erased, above the game's last data.
+                       "The block at 0x1E0000 (64 KiB) is neither the game's nor a save block.",
                        "The block at 0x1F0000 (32 KiB) is an erased save block.",
                        "The block at 0x1FA000 (8 KiB) is an erased save block.",
-                       "The block at 0x200000 (64 KiB) is not a save block; whether the game uses "
-                       "it is not known.",
+                       "The block at 0x200000 (64 KiB) is neither the game's nor a save block.",
                        "The block at 0x3FC000 (16 KiB) is an erased save block."}
         << QStringList{"The game", "Erased save block", "Other blocks"};
     QTest::newRow("cartridge sold with its game, blocks protected")

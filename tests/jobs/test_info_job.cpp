@@ -87,7 +87,8 @@ struct InfoRun {
     QStringList log;  // the reader's events
 };
 
-InfoRun run_info(const QStringList& options)
+InfoRun run_info(const QStringList& options, bool game_extent = false,
+                 const ProgressHook& on_progress = {})
 {
     InfoRun run;
     EmulatedReader reader(options + QStringList{"--firmware", firmware});
@@ -97,7 +98,7 @@ InfoRun run_info(const QStringList& options)
     }
     Session session{harvell::test::os_platform()};
     session.set_device_dir(reader.root().toStdString());
-    run.record = run_job(new InfoJob(session));
+    run.record = run_job(new InfoJob(session, game_extent), on_progress);
     run.root = reader.root();
     run.log = reader.log();
     if (!run.record.done)
@@ -133,7 +134,8 @@ QStringList map_text(const CartridgeMap& map)
             line += '|';
         lines << line;
     }
-    const char* how[] = {"no header", "catalogue", "header", "protected blocks"};
+    const char* how[] = {"no header",        "catalogue",        "header",
+                         "protected blocks", "cartridge extent", "file extent"};
     lines << QString("game: %1 %2").arg(how[int(map.game)]).arg(map.game_size);
     return lines;
 }
@@ -154,6 +156,7 @@ private slots:
     void report();
     void cartridge_map_data();
     void cartridge_map();
+    void stop_while_reading_the_extent();
 
 private:
     QTemporaryDir dir_;
@@ -173,6 +176,11 @@ void InfoJobTest::initTestCase()
     QByteArray no_header = make_image(0x80000, 7, 0x10, "BROKEN");
     no_header.replace(0, 8, "license ");
     QVERIFY(write_file(dir_.filePath("no_header.ngp"), no_header));
+    // A game the catalogue does not know, reaching into chip 1, with an erased block in between.
+    QByteArray into_chip1 = make_image(0x2F8000, 0xFFF2, 0x10, "LONGBREW");
+    into_chip1.replace(0x100000, 0x10000, QByteArray(0x10000, '\xFF'));
+    into_chip1[into_chip1.size() - 1] = '\0';
+    QVERIFY(write_file(dir_.filePath("into_chip1.ngp"), into_chip1));
 }
 
 void InfoJobTest::report_data()
@@ -322,48 +330,102 @@ void InfoJobTest::report()
 void InfoJobTest::cartridge_map_data()
 {
     QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("game_extent");  // the window's Info, which reads how far a game reaches
     QTest::addColumn<QStringList>("expected");
 
     const QString top_erased = chip_2m("", "EEEE");
     QTest::newRow("flash, homebrew not in the catalogue: its header's block")
-        << QStringList{"--cart", "flash", "--rom", fixture("asteroids_neo.ngp")}
+        << QStringList{"--cart", "flash", "--rom", fixture("asteroids_neo.ngp")} << false
         << QStringList{"000000 2048K: " + chip_2m("G", "EEEE"), "200000 2048K: " + top_erased,
                        "game: header 0"};
     QTest::newRow("flash, saves written in chip 0's top blocks")
-        << QStringList{"--cart", "flash", "--rom", dir_.filePath("saves.ngp")}
+        << QStringList{"--cart", "flash", "--rom", dir_.filePath("saves.ngp")} << false
         << QStringList{"000000 2048K: " + chip_2m("G", "DDEE"), "200000 2048K: " + top_erased,
                        "game: header 0"};
     // Nine save blocks, 192 KiB: chip 1's four lie beyond what Info reads.
     QTest::newRow("flash, a 1 MiB game the catalogue knows")
-        << QStringList{"--cart", "flash", "--rom", dir_.filePath("by_id.ngp")}
+        << QStringList{"--cart", "flash", "--rom", dir_.filePath("by_id.ngp")} << false
         << QStringList{"000000 2048K: " + chip_2m(QString(15, 'G') + "D", "EEEE"),
                        "200000 2048K: " + chip_2m("", "????"), "game: catalogue 1048576"};
     QTest::newRow("flash, erased")
-        << QStringList{"--cart", "flash", "--type", "0x81"}
+        << QStringList{"--cart", "flash", "--type", "0x81"} << false
         << QStringList{"000000 2048K: " + top_erased, "200000 2048K: " + top_erased,
                        "game: no header 0"};
     QTest::newRow("official, the game unknown: the protected blocks hold it")
         << QStringList{"--cart",    "official", "--id",  "98:2F:00",
                        "--protect", "0-1F0000", "--rom", dir_.filePath("saves.ngp")}
+        << false
         << QStringList{"000000 2048K: " + QString(32, 'P') + "DEE", "game: protected blocks 0"};
     QTest::newRow("official, the game known, every block protected")
         << QStringList{"--cart",    "official", "--id",  "98:2C",
                        "--protect", "0-FC000",  "--rom", dir_.filePath("by_id.ngp")}
-        << QStringList{"000000 1024K: " + QString(19, 'P'), "game: catalogue 1048576"};
+        << false << QStringList{"000000 1024K: " + QString(19, 'P'), "game: catalogue 1048576"};
+    // The window's Info: the blocks up to the last byte that is not erased, save blocks aside.
+    QTest::newRow("window, homebrew in one block")
+        << QStringList{"--cart", "flash", "--rom", fixture("asteroids_neo.ngp")} << true
+        << QStringList{"000000 2048K: " + chip_2m("G", "EEEE"), "200000 2048K: " + top_erased,
+                       "game: cartridge extent 26065"};
+    QTest::newRow("window, a 1.6 MiB homebrew ending inside a block")
+        << QStringList{"--cart", "flash", "--rom", fixture("pdroms401.ngp")} << true
+        << QStringList{"000000 2048K: " + chip_2m(QString(26, 'G'), "EEEE"),
+                       "200000 2048K: " + top_erased, "game: cartridge extent 1685442"};
+    QTest::newRow("window, data in the save blocks is not the game's")
+        << QStringList{"--cart", "flash", "--rom", dir_.filePath("saves.ngp")} << true
+        << QStringList{"000000 2048K: " + chip_2m(QString(31, 'G'), "DDEE"),
+                       "200000 2048K: " + top_erased, "game: cartridge extent 2031616"};
+    QTest::newRow("window, into chip 1 past an erased block")
+        << QStringList{"--cart", "flash", "--rom", dir_.filePath("into_chip1.ngp")} << true
+        << QStringList{"000000 2048K: " + chip_2m(QString(31, 'G'), "DDDD"),
+                       "200000 2048K: " + chip_2m(QString(16, 'G'), "EEEE"),
+                       "game: cartridge extent 3112960"};
+    QTest::newRow("window, a game the catalogue knows reads nothing more")
+        << QStringList{"--cart", "flash", "--rom", dir_.filePath("by_id.ngp")} << true
+        << QStringList{"000000 2048K: " + chip_2m(QString(15, 'G') + "D", "EEEE"),
+                       "200000 2048K: " + chip_2m("", "????"), "game: catalogue 1048576"};
     QTest::newRow("no chip answers")
-        << QStringList{"--cart", "rom", "--rom", dir_.filePath("by_id.ngp")}
+        << QStringList{"--cart", "rom", "--rom", dir_.filePath("by_id.ngp")} << false
         << QStringList{"game: catalogue 1048576"};
 }
 
 void InfoJobTest::cartridge_map()
 {
     QFETCH(QStringList, options);
+    QFETCH(bool, game_extent);
     QFETCH(QStringList, expected);
 
-    const InfoRun run = run_info(options);
+    const InfoRun run = run_info(options, game_extent);
     QVERIFY2(run.error.isEmpty(), qPrintable(run.error));
     QCOMPARE(run.record.results, QList<int>{1});
     QCOMPARE(map_text(run.record.last.map), expected);
+}
+
+// Reading how far a game reaches can take the whole cartridge: a stop ends it after the block
+// under way, as a stop, with the report complete and the rest of the cartridge not read.
+void InfoJobTest::stop_while_reading_the_extent()
+{
+    const InfoRun run = run_info({"--cart", "flash", "--rom", fixture("asteroids_neo.ngp")}, true,
+                                 [](int done, int total, const std::function<void()>& stop) {
+                                     if (total > 0 && done >= 0x20000)
+                                         stop();
+                                 });
+    QVERIFY2(run.error.isEmpty(), qPrintable(run.error));
+    QCOMPARE(run.record.results, QList<int>{0});
+    QVERIFY(run.record.last.stopped);
+    QVERIFY(run.record.last.map.empty());
+    const QStringList report = run.record.lines;
+    QVERIFY(report.contains(QStringLiteral("Save blocks: 0x1F0000 32 KiB, 0x1F8000 8 KiB, "
+                                           "0x1FA000 8 KiB, 0x1FC000 16 KiB, 0x3F0000 32 KiB, "
+                                           "0x3F8000 8 KiB, 0x3FA000 8 KiB, 0x3FC000 16 KiB")));
+    // From the top down, two blocks of chip 1 were read; nothing of chip 0's game area was but
+    // the first KiB of each block, where the probe reads its protection.
+    int reads_of_chip0_body = 0;
+    const QRegularExpression read_at(QStringLiteral("^read file=DUMP.ROM offset=(\\d+) "));
+    for (const QString& event : run.log) {
+        const QRegularExpressionMatch match = read_at.match(event);
+        const qint64 offset = match.hasMatch() ? match.captured(1).toLongLong() : -1;
+        reads_of_chip0_body += offset >= 0x10000 && offset < 0x1F0000 && offset % 0x10000 != 0;
+    }
+    QCOMPARE(reads_of_chip0_body, 0);
 }
 
 HARVELL_EMULATOR_TEST_MAIN(InfoJobTest)
