@@ -5,15 +5,16 @@
 #include "app/console.h"
 #include "app/drive_watch.h"
 #include "app/file_names.h"
-#include "app/plain_message.h"
-#include "app/vault_window.h"
-#include "jobs/files/app_places.h"
 #include "app/manual_link.h"
+#include "app/mnemonic.h"
 #include "app/picture_area.h"
+#include "app/plain_message.h"
 #include "app/progress_text.h"
 #include "app/reader_status.h"
 #include "app/screen_fit.h"
+#include "app/vault_window.h"
 #include "jobs/file_preview.h"
+#include "jobs/files/app_places.h"
 #include "jobs/files/save_vault.h"
 #include "jobs/files/user_files.h"
 #include "jobs/job.h"
@@ -66,6 +67,33 @@ int button_height(const JobKind& job)
     default: return 33;
     }
 }
+
+// The Alt keys of the window's buttons and boxes. The menu bar takes F, S and H.
+QChar button_key(const JobKind& job)
+{
+    switch (job.id) {
+    case JobId::info: return QLatin1Char('I');
+    case JobId::dump: return QLatin1Char('D');
+    case JobId::flash: return QLatin1Char('L');
+    default: return QChar();
+    }
+}
+// The Saves menu's jobs' shortcuts.
+QKeySequence menu_shortcut(const JobKind& job)
+{
+    switch (job.id) {
+    case JobId::save_backup: return QKeySequence(Qt::CTRL | Qt::Key_B);
+    case JobId::save_restore: return QKeySequence(Qt::CTRL | Qt::Key_R);
+    default: return QKeySequence();
+    }
+}
+constexpr QLatin1Char about_key('A');
+constexpr QLatin1Char saves_key('E');
+constexpr QLatin1Char stop_key('T');
+constexpr QLatin1Char verify_key('V');
+constexpr QLatin1Char report_key('R');
+constexpr QLatin1Char clean_key('C');
+constexpr QLatin1Char copy_report_key('P');
 
 // "info_button", "save_backup_action": what tests and the accessibility tree find them by.
 QString object_name(const JobKind& job, const char* suffix)
@@ -139,7 +167,7 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
     progress_bar->setObjectName(QStringLiteral("progress_bar"));
     progress_row->addWidget(progress_bar);
 
-    stop_button = new QPushButton(tr("Stop"), this);
+    stop_button = new QPushButton(with_mnemonic(tr("Stop"), stop_key), this);
     stop_button->setObjectName(QStringLiteral("stop_button"));
     progress_row->addWidget(stop_button);
     console_column->addLayout(progress_row);
@@ -156,8 +184,9 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
     for (const JobKind& job : job_kinds()) {
         if (job.place != WindowPlace::button)
             continue;
-        QPushButton* button = command_button(job_table_text(job.caption),
-                                             object_name(job, "button"), button_height(job), this);
+        QPushButton* button
+            = command_button(with_mnemonic(job_table_text(job.caption), button_key(job)),
+                             object_name(job, "button"), button_height(job), this);
         connect(button, &QPushButton::clicked, this, [this, &job] { start(job); });
         if (job.id == JobId::info)
             button->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
@@ -167,15 +196,20 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
         setTabOrder(previous, button);
         previous = button;
     }
-    about_button = command_button(tr("About"), QStringLiteral("about_button"), 33, this);
+    about_button = command_button(with_mnemonic(tr("About"), about_key),
+                                  QStringLiteral("about_button"), 33, this);
     button_column->addWidget(about_button);
-    saves_button = command_button(tr("Saves"), QStringLiteral("saves_button"), 33, this);
+    saves_button = command_button(with_mnemonic(tr("Saves"), saves_key),
+                                  QStringLiteral("saves_button"), 33, this);
     auto* saves_menu = new QMenu(saves_button);
     saves_menu->setObjectName(QStringLiteral("saves_menu"));
     for (const JobKind& job : job_kinds()) {
-        if (job.place == WindowPlace::saves_menu)
-            saves_menu->addAction(job_table_text(job.caption), this, [this, &job] { start(job); })
-                ->setObjectName(object_name(job, "action"));
+        if (job.place != WindowPlace::saves_menu)
+            continue;
+        QAction* action = saves_menu->addAction(job_table_text(job.caption), this,
+                                                [this, &job] { start(job); });
+        action->setObjectName(object_name(job, "action"));
+        action->setShortcut(menu_shortcut(job));
     }
     saves_menu->addSeparator();
     saves_menu->addAction(tr("Vault..."), this, &MainWindow::open_vault)
@@ -188,7 +222,7 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
     build_menu_bar(saves_menu);
     button_column->addWidget(saves_button);
     job_buttons_ << saves_button;
-    verify_check = new QCheckBox(tr("Verify after flashing"), this);
+    verify_check = new QCheckBox(with_mnemonic(tr("Verify after flashing"), verify_key), this);
     verify_check->setObjectName(QStringLiteral("verify_check"));
     verify_check->setToolTip(
         tr("Flash then reads the cartridge back and compares it with the file."));
@@ -199,7 +233,8 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
     connect(verify_check, &QCheckBox::toggled, this,
             [this](bool on) { settings()->setValue(QStringLiteral("verify_after_flashing"), on); });
     // On two lines: the column stays as narrow as the window allows.
-    report_check = new QCheckBox(tr("Save a report\nwith each dump"), this);
+    report_check
+        = new QCheckBox(with_mnemonic(tr("Save a report\nwith each dump"), report_key), this);
     report_check->setObjectName(QStringLiteral("report_check"));
     report_check->setToolTip(tr("Dump then also writes a text report beside the file: its "
                                 "hashes, the reader, the cartridge and the databases' verdicts."));
@@ -208,12 +243,13 @@ MainWindow::MainWindow(Session& session, WindowOptions options, QWidget* parent)
     connect(report_check, &QCheckBox::toggled, this,
             [this](bool on) { settings()->setValue(QStringLiteral("report_with_each_dump"), on); });
     // Not remembered: the raw dump stays the default.
-    clean_check = new QCheckBox(tr("Clean dump"), this);
+    clean_check = new QCheckBox(with_mnemonic(tr("Clean dump"), clean_key), this);
     clean_check->setObjectName(QStringLiteral("clean_check"));
     clean_check->setToolTip(tr("Dump then writes the image with its save blocks taken as erased, "
                                "and the saves beside it as a .ngf file."));
-    copy_report_button = new QPushButton(tr("Copy report"), this);
+    copy_report_button = new QPushButton(with_mnemonic(tr("Copy report"), copy_report_key), this);
     copy_report_button->setObjectName(QStringLiteral("copy_report_button"));
+    copy_report_button->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     copy_report_button->setToolTip(tr("Copies the last dump's report to the clipboard."));
     copy_report_button->setEnabled(false);
     connect(copy_report_button, &QPushButton::clicked, this,

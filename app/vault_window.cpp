@@ -1,6 +1,7 @@
 #include "app/vault_window.h"
 
 #include "app/file_names.h"
+#include "app/mnemonic.h"
 #include "app/plain_message.h"
 #include "jobs/files/user_files.h"
 #include "jobs/session.h"
@@ -73,12 +74,17 @@ VaultWindow::VaultWindow(const Session& session, const std::optional<SaveGame>& 
     list->setRootIsDecorated(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    restore_button = button(tr("Restore"), "vault_restore_button", this);
+    // Alt keys apart from the Close button's own.
+    restore_button
+        = button(with_mnemonic(tr("Restore"), QLatin1Char('R')), "vault_restore_button", this);
     restore_button->setToolTip(tr("Writes the copy into the save blocks of the cartridge in the "
                                   "reader, as Restore saves... does."));
-    show_button = button(tr("Show in folder"), "vault_show_button", this);
-    export_button = button(tr("Export as .ngf..."), "vault_export_button", this);
-    delete_button = button(tr("Delete"), "vault_delete_button", this);
+    show_button
+        = button(with_mnemonic(tr("Show in folder"), QLatin1Char('S')), "vault_show_button", this);
+    export_button = button(with_mnemonic(tr("Export as .ngf..."), QLatin1Char('E')),
+                           "vault_export_button", this);
+    delete_button
+        = button(with_mnemonic(tr("Delete"), QLatin1Char('D')), "vault_delete_button", this);
     auto* close_buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
 
     auto* buttons = new QHBoxLayout;

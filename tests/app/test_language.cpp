@@ -8,7 +8,10 @@
 #include "window_parts.h"
 
 #include <QDir>
+#include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -26,15 +29,16 @@ private slots:
         QTest::addColumn<QString>("hint");            // the console's first hint
         QTest::addColumn<QStringList>("dump_lines");  // a dump refused before the reader
 
-        const QStringList english_captions{"Info", "Dump",  "Flash",
-                                           "Stop", "Saves", "Verify after flashing"};
+        // Each with its Alt key, the same in every language.
+        const QStringList english_captions{"&Info", "&Dump",  "F&lash",
+                                           "S&top", "Sav&es", "&Verify after flashing"};
         const QStringList english_dump{"Dump rom fail!",
                                        "Can not save {dir}: it is a folder; it was left as it is.",
                                        ">Failure!"};
         QTest::newRow("Japanese")
             << "ja"
-            << "ja"
-            << QStringList{"情報", "吸い出し", "書き込み", "停止", "セーブ", "書き込み後に検証"}
+            << "ja" << QStringList{"情報(&I)", "吸い出し(&D)", "書き込み(&L)",
+                                   "停止(&T)", "セーブ(&E)",   "書き込み後に検証(&V)"}
             << "セーブをバックアップ..."
             << "情報 を押すとカートリッジの情報を表示します！"
             << QStringList{"ROM の吸い出しに失敗しました！",
@@ -45,7 +49,7 @@ private slots:
                                  << "Press Info to show cartridge info !" << english_dump;
         QTest::newRow("a locale name")
             << "ja_JP.UTF-8"
-            << "ja" << QStringList{"情報"} << "セーブをバックアップ..."
+            << "ja" << QStringList{"情報(&I)"} << "セーブをバックアップ..."
             << "情報 を押すとカートリッジの情報を表示します！" << QStringList{};
         QTest::newRow("no translation: English")
             << "de"
@@ -81,6 +85,22 @@ private slots:
                                             parts.saves_button, parts.verify_check};
         for (int i = 0; i < captions.size(); ++i)
             QCOMPARE(shown[i]->text(), captions[i]);
+        // Every button, box and menu of the window has an Alt key, and no two share one.
+        QStringList texts;
+        for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
+            if (!button->objectName().startsWith(QLatin1String("qt_")))  // Qt's own, unseen
+                texts << button->text();
+        for (const QMenuBar* bar : window.findChildren<QMenuBar*>())
+            for (const QAction* menu : bar->actions())
+                texts << menu->text();
+        QSet<QKeySequence> keys;
+        for (const QString& text : texts) {
+            const QKeySequence key = QKeySequence::mnemonic(text);
+            QVERIFY2(!key.isEmpty(), qPrintable(text + " has no Alt key"));
+            QVERIFY2(!keys.contains(key), qPrintable(text + " shares its Alt key"));
+            keys << key;
+        }
+        QCOMPARE(keys.size(), 13);
         QCOMPARE(parts.saves_button->menu()->actions().value(0)->text(), saves_entry);
         const QStringList startup = console_lines(*parts.console, true);
         QCOMPARE(startup.value(1), hint);

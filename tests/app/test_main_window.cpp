@@ -415,7 +415,7 @@ private slots:
         {
             Window first(QStringLiteral("cart.ngp"), false, settings);
             QVERIFY(first.parts.verify_check);
-            QCOMPARE(first.parts.verify_check->text(), QStringLiteral("Verify after flashing"));
+            QCOMPARE(first.parts.verify_check->text(), QStringLiteral("&Verify after flashing"));
             QVERIFY(first.parts.verify_check->isChecked());
             first.parts.flash_button->click();
             QTRY_COMPARE(button_pattern(first.parts), QStringLiteral("idle"));
@@ -1064,8 +1064,10 @@ private slots:
         QTRY_COMPARE(w.info_runs, 2);
         QTRY_COMPARE(button_pattern(w.parts), QStringLiteral("idle"));
 
-        const std::pair<Qt::Key, FakeScript*> keys[]
-            = {{Qt::Key_D, &w.dump_script}, {Qt::Key_F, &w.flash_script}};
+        const std::pair<Qt::Key, FakeScript*> keys[] = {{Qt::Key_D, &w.dump_script},
+                                                        {Qt::Key_F, &w.flash_script},
+                                                        {Qt::Key_B, &w.backup_script},
+                                                        {Qt::Key_R, &w.restore_script}};
         for (const auto& [key, script] : keys) {
             QTest::keyClick(w.gui.get(), key, Qt::ControlModifier);
             QTRY_COMPARE(script->runs.load(), 1);

@@ -28,15 +28,22 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
 
+#include "app/drive_watch.h"
 #include "jobs/job.h"
 #include "jobs/job_table.h"
+
+#include <windows.h>
+
+#include <dbt.h>
 
 #include <cstdio>
 #include <functional>
@@ -86,10 +93,20 @@ QWidget* main_window()
     return nullptr;
 }
 
+// A button's text as it reads, without the mark of its Alt key ("&Info", "情報(&I)").
+QString without_mnemonic(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
+    const QString kept(QChar(0x1));
+    return text.replace(QStringLiteral("&&"), kept)
+        .remove(QLatin1Char('&'))
+        .replace(kept, QStringLiteral("&"));
+}
+
 QPushButton* button(QWidget* window, const QString& caption)
 {
     for (QPushButton* b : window->findChildren<QPushButton*>())
-        if (b->text() == caption)
+        if (without_mnemonic(b->text()) == caption)
             return b;
     return nullptr;
 }
