@@ -90,6 +90,11 @@ window() {
   cmp "$home/flash.ngp" "$work/cart.bin" >&2 || fail "the cartridge does not hold the flashed file"
 }
 
+# The window's font: Qt asks for "MS Shell Dlg 2", which Windows maps to Tahoma. Without a Tahoma
+# in the prefix's font folder Qt takes the first font it finds, whose lines can be 46 px apart.
+for tahoma in /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf; do
+  [ -f "$tahoma" ] && cp "$tahoma" "$prefix/drive_c/windows/Fonts/"
+done
 begin "the window under Wine: console text drawn, Info, Dump, Flash, a backup and a restore"
 window "" dump.ngp
 end

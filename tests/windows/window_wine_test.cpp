@@ -222,6 +222,24 @@ QStringList run_with_file(QWidget* window, QTextEdit* console, const char* verb,
     return console_lines(console).mid(before);
 }
 
+// The volume messages Windows sends every top-level window reach the drive watch. Wine sends
+// none by itself, so the test sends them as Windows does. The drive list stays as it was, so
+// the watch's poll tells nothing: only the message can.
+void check_volume_messages(QWidget* window)
+{
+    harvell::DriveWatch watch;
+    QSignalSpy told(&watch, &harvell::DriveWatch::drives_changed);
+    const auto hwnd = reinterpret_cast<HWND>(window->winId());
+    SendMessageW(hwnd, WM_DEVICECHANGE, DBT_DEVICEQUERYREMOVE, 0);
+    check(!told.wait(3 * harvell::DriveWatch::settle_ms),
+          "a question whether a volume may go is no change");
+    SendMessageW(hwnd, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, 0);
+    check(told.wait(30000), "a volume's arrival is told");
+    told.clear();
+    SendMessageW(hwnd, WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, 0);
+    check(told.wait(30000), "a volume's removal is told");
+}
+
 void drive_window()
 {
     QWidget* window = main_window();
@@ -231,6 +249,7 @@ void drive_window()
         return;
     }
     check(QTest::qWaitForWindowExposed(window), "the window is exposed");
+    check_volume_messages(window);
     auto* console = window->findChild<QTextEdit*>();
     for (const QString& shown : {caption("info"), caption("dump"), caption("flash"),
                                  window_text("About"), window_text("Stop")})
@@ -245,6 +264,10 @@ void drive_window()
                 qPrintable(console->font().family()), qPrintable(font.family()), font.pointSize(),
                 font.fixedPitch());
     check(font.fixedPitch(), "the console's font is fixed-width");
+    const QFontInfo window_font(window->font());
+    std::printf("window font: asked %s, got %s %dpt, line spacing %d px\n",
+                qPrintable(window->font().family()), qPrintable(window_font.family()),
+                window_font.pointSize(), window->fontMetrics().lineSpacing());
     const int start_pixels = text_pixels(console);
     check(
         start_pixels >= 50,
