@@ -105,12 +105,12 @@ std::vector<FlashSector> extent_blocks(const CartridgeMap& map)
     return blocks;
 }
 
-bool find_game_extent(CartridgeMap& map, GameBlocks how, const BlockSource& source)
+void find_game_extent(CartridgeMap& map, GameBlocks how, const BlockSource& source)
 {
     std::vector<std::uint8_t> bytes;
     for (const FlashSector& block : extent_blocks(map)) {
         if (!source(block, bytes))
-            return false;
+            return;
         const auto last = std::find_if(bytes.rbegin(), bytes.rend(),
                                        [](std::uint8_t byte) { return byte != erased_byte; });
         if (last == bytes.rend())
@@ -120,9 +120,8 @@ bool find_game_extent(CartridgeMap& map, GameBlocks how, const BlockSource& sour
         for (MapChip& chip : map.chips)
             for (MapBlock& each : chip.blocks)
                 each.game = holds_game(map.game, each, map.game_size);
-        return true;
+        return;
     }
-    return true;
 }
 
 }  // namespace harvell

@@ -88,7 +88,8 @@ std::vector<FlashSector> extent_blocks(const CartridgeMap& map);
 // How far the image of a game the catalogue does not know reaches, on a map drawn with
 // GameBlocks::header: the extent_blocks() are taken from `source` until one holds a byte that
 // is not erased, and the blocks up to that byte become the game's (`how`: cartridge_extent or
-// file_extent). False when `source` gave up first: the map is left as it was.
-bool find_game_extent(CartridgeMap& map, GameBlocks how, const BlockSource& source);
+// file_extent). When `source` gives up first, or every block is erased, the map is left as
+// it was.
+void find_game_extent(CartridgeMap& map, GameBlocks how, const BlockSource& source);
 
 }  // namespace harvell
