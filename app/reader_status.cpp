@@ -40,7 +40,9 @@ QString game_line(const JobResult& result)
     // A header's title is padded with blanks.
     const QString title = game.name.trimmed();
     const QString name = game.color ? ReaderStatusText::tr("%1 (Color)").arg(title) : title;
-    if (game.catalogue_size == 0 && result.map.game == GameBlocks::cartridge_extent)
+    // Read from the cartridge by Info, or taken from the file a flash wrote.
+    if (result.map.game == GameBlocks::cartridge_extent
+        || result.map.game == GameBlocks::file_extent)
         //: %1 is the game's name, %2 a size.
         return ReaderStatusText::tr("%1, data in its first %2")
             .arg(name, size_text(result.map.game_size));

@@ -43,6 +43,15 @@ private slots:
             << found(CartridgeType::flash, flash_map(), "ASTEROIDS   ", true)
             << QStringList{reader, "Flash cartridge, 4096 KiB", "ASTEROIDS (Color)",
                            "Save blocks with data: 2 of 8 (4 not read)"};
+        // After a flash of a game the catalogue does not know: as far as the file's data reaches.
+        harvell::CartridgeMap flashed = flash_map();
+        flashed.game = harvell::GameBlocks::file_extent;
+        flashed.game_size = 26065;
+        QTest::newRow("flash cartridge, a homebrew game just flashed")
+            << found(CartridgeType::flash, flashed, "ASTEROIDS   ", true)
+            << QStringList{reader, "Flash cartridge, 4096 KiB",
+                           "ASTEROIDS (Color), data in its first 26065 bytes",
+                           "Save blocks with data: 2 of 8 (4 not read)"};
         QTest::newRow("sold with its game, known to the catalogue")
             << found(CartridgeType::sold_with_game, official_map(), "Baseball Stars", false,
                      0x100000)
